@@ -1,0 +1,36 @@
+/*
+ * os2host.h --
+ *
+ *	What the platform stand-in offers beyond the OS/2 interfaces: the
+ *	descriptors whose readiness ends a message wait, and the mapping of
+ *	OS/2 file names onto host paths.
+ */
+
+#ifndef OS2HOST_H
+#define OS2HOST_H
+
+#include "os2def.h"
+
+OS2_EXTERN_C_BEGIN
+
+/*
+ * A watched descriptor that becomes ready (for any of the events asked)
+ * ends the wait of WinGetMsg on the calling thread's queue, which then
+ * returns a WM_NULL message without a window.  Events 0 removes the watch.
+ */
+#define OS2HOST_READABLE 0x1
+#define OS2HOST_WRITABLE 0x2
+#define OS2HOST_EXCEPTION 0x4
+
+BOOL OS2API Os2HostWatchDescriptor(int fd, ULONG events);
+
+/*
+ * Maps an OS/2 file name (drive letter, "\" or "/", relative to the current
+ * drive and directory) onto the host path it stands for.  Returns NO_ERROR,
+ * or the code DosOpen would return for a name that cannot be mapped.
+ */
+APIRET OS2API Os2HostMapName(PCSZ pszName, PCHAR pszHost, ULONG cbHost);
+
+OS2_EXTERN_C_END
+
+#endif /* OS2HOST_H */
