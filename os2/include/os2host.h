@@ -25,6 +25,13 @@ OS2_EXTERN_C_BEGIN
 BOOL OS2API Os2HostWatchDescriptor(int fd, ULONG events);
 
 /*
+ * The events (of those asked) for which a descriptor is ready now, without
+ * waiting; 0 for none or a bad descriptor.
+ */
+
+ULONG OS2API Os2HostDescriptorReady(int fd, ULONG events);
+
+/*
  * Maps an OS/2 file name (drive letter, "\" or "/", relative to the current
  * drive and directory) onto the host path it stands for.  Returns NO_ERROR,
  * or the code DosOpen would return for a name that cannot be mapped.
