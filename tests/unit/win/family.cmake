@@ -7,3 +7,12 @@ if(OS2_TCLSH)
   set_tests_properties(unit/win-os2testpkg PROPERTIES
       ENVIRONMENT "${OS2_TEST_ENV}" DEPENDS unit/win)
 endif()
+
+add_executable(windemo ${CMAKE_CURRENT_LIST_DIR}/demo/windemo.cpp)
+target_link_libraries(windemo PRIVATE os2sys)
+add_test(NAME unit/win-demo COMMAND windemo --self-test --timeout 20000
+    --png ${CMAKE_BINARY_DIR}/tmp/windemo.png)
+set_tests_properties(unit/win-demo PROPERTIES ENVIRONMENT "${OS2_TEST_ENV}")
+add_test(NAME unit/win-xvfb COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/demo/xvfb_demo.sh
+    $<TARGET_FILE:windemo>)
+set_tests_properties(unit/win-xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
