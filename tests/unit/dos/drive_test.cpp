@@ -129,6 +129,20 @@ TEST_F(DriveNameTest, InitialDriveHoldsTheHostDirectory)
     EXPECT_EQ(currentDir(3), onC);
 }
 
+TEST_F(DriveNameTest, OutsideEveryDriveTheProcessMovesToTheFirstRoot)
+{
+    setenv("OS2_DRIVES", ("C=" + dDir + ";E=" + eDir).c_str(), 1);
+    ASSERT_EQ(chdir("/"), 0);
+    Os2HostResetDrives();
+    ULONG drive = 0, logical;
+    ASSERT_EQ(DosQueryCurrentDisk(&drive, &logical), NO_ERROR);
+    EXPECT_EQ(drive, 3u);
+    EXPECT_EQ(logical, 0x14u);
+    char cwd[PATH_MAX];
+    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), dDir);
+    EXPECT_EQ(hostName("\\usr"), dDir + "/usr");
+}
+
 TEST_F(DriveNameTest, FileSystemNamesFollowTheSetting)
 {
     struct Case {

@@ -213,6 +213,7 @@ TEST_F(FileTest, PipesGiveEndOfFileAndBrokenPipe)
     ULONG type, attr, count;
     ASSERT_EQ(DosQueryHType(readEnd, &type, &attr), NO_ERROR);
     EXPECT_EQ(type, static_cast<ULONG>(HANDTYPE_PIPE));
+    EXPECT_EQ(DosSetFilePtr(readEnd, 0, FILE_BEGIN, &count), ERROR_SEEK_ON_DEVICE);
     ASSERT_EQ(DosWrite(writeEnd, "ping", 4, &count), NO_ERROR);
     ASSERT_EQ(DosClose(writeEnd), NO_ERROR);
     char buffer[8];
