@@ -487,7 +487,7 @@ bool FrameTrackingAt(Window *hit, POINTL p, ULONG *fs, Window **frame)
 
 void RegisterBuiltInClasses()
 {
-    RegisterClassRecord("#1", FrameProc, CS_FRAME | CS_HITTEST, 8);
+    RegisterClassRecord("#1", FrameProc, CS_FRAME | CS_HITTEST | CS_CLIPCHILDREN, 8);
     RegisterClassRecord("#9", TitleBarProc, CS_HITTEST, 4);
     RegisterClassRecord("#4", FrameButtonProc, CS_HITTEST, 4);
 }
@@ -555,6 +555,8 @@ void FrameActivationChanged(Window *top)
     if (Window *bar = ChildWithId(top, FID_TITLEBAR)) {
         ExposeWindow(bar);
     }
+    /* The border's colour follows activation too. */
+    WinInvalidateRect(top->hwnd, nullptr, FALSE);
 }
 
 void FrameTextChanged(Window *w)

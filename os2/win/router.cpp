@@ -147,8 +147,15 @@ Window *MouseTarget(POINTL p)
         return c;
     }
     Window *hit = HitTest(Desktop(), p, true);
-    if (!hit || hit == Desktop() || (hit->style & WS_DISABLED)) {
+    if (!hit || hit == Desktop()) {
         return nullptr;
+    }
+    /* A disabled window, or one inside a disabled window, takes no input:
+     * that is how a modal box holds off its owner. */
+    for (Window *a = hit; a && a != Desktop(); a = a->parent) {
+        if (a->style & WS_DISABLED) {
+            return nullptr;
+        }
     }
     return hit;
 }

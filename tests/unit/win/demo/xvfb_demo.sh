@@ -39,6 +39,12 @@ xdotool mousemove $2 $3 click 1
 waitfor '^click'
 xdotool key a
 waitfor '^char a'
+# A modal message box: Enter takes its default button, Yes.
+xdotool key m
+waitfor '^char m'
+sleep 0.3
+xdotool key Return
+waitfor '^msgbox yes'
 xdotool mousemove $4 $5 click 1
 waitfor '^close'
 wait $app
