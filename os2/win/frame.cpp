@@ -213,6 +213,15 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_PAINT:
         PaintFrame(w);
         return 0;
+    case WM_CHAR:
+        /* Alt+F4 is the keyboard's close action. */
+        if ((SHORT1FROMMP(mp1) & (KC_ALT | KC_VIRTUALKEY | KC_KEYUP))
+                == (KC_ALT | KC_VIRTUALKEY)
+            && SHORT2FROMMP(mp2) == VK_F4) {
+            WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPVOID);
+            return MRFROMLONG(TRUE);
+        }
+        break;
     case WM_ERASEBACKGROUND:
         return MRFROMLONG(FALSE);
     }
