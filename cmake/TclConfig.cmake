@@ -73,3 +73,8 @@ add_custom_target(tclgeneric_archive DEPENDS ${TCL_GENERIC_ARCHIVE})
 add_library(tclgeneric STATIC IMPORTED GLOBAL)
 set_target_properties(tclgeneric PROPERTIES IMPORTED_LOCATION ${TCL_GENERIC_ARCHIVE})
 add_dependencies(tclgeneric tclgeneric_archive)
+
+# lib/tcl8.6 beside the bin directory, where the library's search for
+# init.tcl and its encodings looks first after TCL_LIBRARY.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+file(CREATE_LINK ${TCL_SCRIPT_LIBRARY} ${CMAKE_BINARY_DIR}/lib/tcl8.6 SYMBOLIC)
