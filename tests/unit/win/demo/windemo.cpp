@@ -7,7 +7,9 @@
  *	    ready X Y SX SY	the box's and the system menu's centres, in
  *				host coordinates (origin top left)
  *	    click X Y		a button-1 press in the box (client coordinates)
- *	    char C		a character typed
+ *	    char C		a character typed; "m" asks a question in a
+ *				message box
+ *	    msgbox ANSWER	the answer given to it (yes or no)
  *	    close		the frame was closed
  *	With --self-test it clicks itself through the test control: the box
  *	once, then the system menu, and succeeds if both arrived.  --png FILE
@@ -58,6 +60,13 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if ((SHORT1FROMMP(mp1) & KC_CHAR) && !(SHORT1FROMMP(mp1) & KC_KEYUP)) {
             printf("char %c\n", int(SHORT1FROMMP(mp2)));
             fflush(stdout);
+            if (SHORT1FROMMP(mp2) == 'm') {
+                ULONG answer = WinMessageBox(HWND_DESKTOP, hwnd,
+                    "Do you like this box?\nIt is modal.", "Question", 0,
+                    MB_YESNO | MB_ICONQUESTION);
+                printf("msgbox %s\n", answer == MBID_YES ? "yes" : "no");
+                fflush(stdout);
+            }
         }
         return MRFROMLONG(TRUE);
     case WM_CLOSE:

@@ -39,6 +39,12 @@ xdotool mousemove $2 $3 click 1
 waitfor '^click'
 xdotool key a
 waitfor '^char a'
+# A modal message box: Enter takes its default button, Yes.
+xdotool key m
+waitfor '^char m'
+sleep 0.3
+xdotool key Return
+waitfor '^msgbox yes'
 xdotool mousemove $4 $5 click 1
 waitfor '^close'
 wait $app
@@ -48,4 +54,22 @@ if [ $status -ne 0 ]; then
     echo "FAILED: the program ended with status $status"; cat "$work/err"
     exit 1
 fi
-echo "1 passed, 0 failed"
+
+# The display goes away under a running program: it carries on without
+# one until its time is up (status 2), and does not crash.
+: >"$work/out"
+OS2_HOST=x11 "$demo" --timeout 1500 >"$work/out" 2>"$work/err" &
+app=$!
+waitfor '^ready'
+kill $xvfb
+wait $xvfb 2>/dev/null
+xvfb=
+wait $app
+status=$?
+app=
+if [ $status -ne 2 ]; then
+    echo "FAILED: after the display went away the program ended with status $status"
+    cat "$work/err"
+    exit 1
+fi
+echo "2 passed, 0 failed"
