@@ -411,6 +411,27 @@ HENUM OS2API WinBeginEnumWindows(HWND hwnd);
 HWND OS2API WinGetNextWindow(HENUM henum);
 BOOL OS2API WinEndEnumWindows(HENUM henum);
 
+/* WM_QUERYWINDOWPARAMS: a window that keeps its own text (the MLE)
+ * answers TRUE; WinQueryWindowText asks it before the stored text.  With
+ * WPM_TEXT, cchText is the buffer's size on the way in and the count
+ * copied (without the NUL) on the way out. */
+#define WPM_TEXT 0x0001
+#define WPM_CTLDATA 0x0002
+#define WPM_PRESPARAMS 0x0004
+#define WPM_CCHTEXT 0x0008
+#define WPM_CBCTLDATA 0x0010
+#define WPM_CBPRESPARAMS 0x0020
+
+typedef struct _WNDPARAMS {
+    ULONG fsStatus;
+    ULONG cchText;
+    PSZ pszText;
+    ULONG cbPresParams;
+    PVOID pPresParams;
+    ULONG cbCtlData;
+    PVOID pCtlData;
+} WNDPARAMS, *PWNDPARAMS;
+
 BOOL OS2API WinSetWindowText(HWND hwnd, PCSZ pszText);
 LONG OS2API WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer);
 LONG OS2API WinQueryWindowTextLength(HWND hwnd);

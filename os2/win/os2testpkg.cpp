@@ -17,6 +17,8 @@
  *	    msgbox answer name		queue a message-box answer (ok, yes ...)
  *	    msgbox log			{title text style answer} per box
  *	    msgbox clear		forget the log and queued answers
+ *	    text hwnd			the window's whole text, code page 850
+ *					read as the system's characters
  *	    windows ?hwnd?		the children of hwnd (the desktop), top
  *					first: {hwnd class text x y cx cy
  *					visible id}
@@ -280,6 +282,30 @@ int WindowsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
+int TextCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    HWND hwnd;
+    if (objc != 2) {
+        return Usage(interp, objv, "hwnd");
+    }
+    if (GetHandle(interp, objv[1], &hwnd) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (!WinIsWindow(0, hwnd)) {
+        return Failed(interp, "text");
+    }
+    std::string text(size_t(WinQueryWindowTextLength(hwnd)) + 1, '\0');
+    text.resize(size_t(WinQueryWindowText(hwnd, LONG(text.size()), &text[0])));
+    Tcl_Encoding cp850 = Tcl_GetEncoding(nullptr, "cp850");
+    Tcl_DString ds;
+    Tcl_ExternalToUtfDString(cp850, text.data(), int(text.size()), &ds);
+    Tcl_DStringResult(interp, &ds);
+    if (cp850) {
+        Tcl_FreeEncoding(cp850);
+    }
+    return TCL_OK;
+}
+
 int SwitchListCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     if (objc != 1) {
@@ -368,7 +394,8 @@ extern "C" __attribute__((visibility("default"))) int Os2test_Init(Tcl_Interp *i
         {"move", MoveCmd, nullptr}, {"button", ButtonCmd, nullptr},
         {"click", ClickCmd, nullptr}, {"drag", DragCmd, nullptr},
         {"key", KeyCmd, nullptr}, {"type", TypeCmd, nullptr},
-        {"msgbox", MsgBoxCmd, nullptr}, {"windows", WindowsCmd, nullptr},
+        {"msgbox", MsgBoxCmd, nullptr}, {"text", TextCmd, nullptr},
+        {"windows", WindowsCmd, nullptr},
         {"switchlist", SwitchListCmd, nullptr}, {"clipboard", ClipboardCmd, nullptr},
         {"focus", FocusCmd, reinterpret_cast<ClientData>(WinQueryFocus)},
         {"active", FocusCmd, reinterpret_cast<ClientData>(WinQueryActiveWindow)},

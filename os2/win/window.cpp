@@ -761,6 +761,12 @@ LONG OS2API WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer)
     if (!w || !pchBuffer || cchBufferMax <= 0) {
         return 0;
     }
+    WNDPARAMS wp = {WPM_TEXT, ULONG(cchBufferMax), pchBuffer, 0, nullptr, 0, nullptr};
+    if (CallWindowProc(w, WM_QUERYWINDOWPARAMS, MPFROMP(&wp), MPVOID)) {
+        size_t copied = std::min(size_t(wp.cchText), size_t(cchBufferMax - 1));
+        pchBuffer[copied] = '\0';
+        return LONG(copied);
+    }
     size_t n = std::min(w->text.size(), size_t(cchBufferMax - 1));
     memcpy(pchBuffer, w->text.data(), n);
     pchBuffer[n] = '\0';
@@ -770,7 +776,14 @@ LONG OS2API WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer)
 LONG OS2API WinQueryWindowTextLength(HWND hwnd)
 {
     Window *w = LookUp(hwnd);
-    return w ? LONG(w->text.size()) : 0;
+    if (!w) {
+        return 0;
+    }
+    WNDPARAMS wp = {WPM_CCHTEXT, 0, nullptr, 0, nullptr, 0, nullptr};
+    if (CallWindowProc(w, WM_QUERYWINDOWPARAMS, MPFROMP(&wp), MPVOID)) {
+        return LONG(wp.cchText);
+    }
+    return LONG(w->text.size());
 }
 
 MRESULT OS2API WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)

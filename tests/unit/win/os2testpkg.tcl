@@ -23,11 +23,14 @@ check commands {lsort [info commands ::os2test::*]} [lsort {
     ::os2test::move ::os2test::button ::os2test::click ::os2test::drag
     ::os2test::key ::os2test::type ::os2test::msgbox ::os2test::windows
     ::os2test::switchlist ::os2test::clipboard ::os2test::focus
-    ::os2test::active ::os2test::capture ::os2test::snapshot ::os2test::pel}]
+    ::os2test::active ::os2test::capture ::os2test::snapshot ::os2test::pel
+    ::os2test::text}]
 check background {os2test::pel 0 0} 0x008080
 check offscreen {os2test::pel -1 0} "error: pel failed"
 check nowindows {os2test::windows} {}
 check noswitch {os2test::switchlist} {}
+check desktoptext {os2test::text 1} {}
+check notext {os2test::text 0x7fffffff} "error: text failed"
 check noclip {os2test::clipboard} {}
 check nofocus {os2test::focus} 0x0
 check answer {os2test::msgbox answer yes} {}
