@@ -11,6 +11,7 @@
 #include "bseerr.h"
 #include "bsedos.h"
 #include "pmwin.h"
+#include "pmmle.h"
 #include "os2host.h"
 
 #endif /* OS2_H */

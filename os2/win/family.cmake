@@ -15,6 +15,7 @@ target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/clipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pointer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/testctl.cpp)
 
 # The test control's Tcl package, built against Tcl's stubs so that any

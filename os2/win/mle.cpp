@@ -1,0 +1,1513 @@
+/*
+ * mle.cpp --
+ *
+ *	The multi-line edit control, WC_MLE: a text of code page 850
+ *	characters with line breaks, shown with word wrap or scrolled
+ *	sideways, a border, vertical and horizontal scroll bars, a caret and
+ *	a selection; keyboard and mouse editing, the clipboard (Shift+Delete,
+ *	Ctrl+Insert, Shift+Insert), import and export through a buffer the
+ *	owner lends, and a text limit whose overflow the owner is asked to
+ *	mend.  The control keeps no copy of its text in the window record:
+ *	WinQueryWindowText asks it with WM_QUERYWINDOWPARAMS.
+ *
+ *	Text is kept so that output at the end and removal at the front cost
+ *	what they touch, whatever the size of the text: the front of the
+ *	buffer is dropped lazily and line starts are stored against an
+ *	origin that moves with it.  Rows (what word wrap makes of a line)
+ *	are laid out on demand; only their count per line is remembered.
+ */
+
+#include "winint.h"
+#include "pmgpi.h"
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <new>
+
+namespace os2win {
+
+namespace {
+
+constexpr char kBreak = '\n';
+constexpr LONG kMargin = 2;          /* pels between the text and its edge */
+constexpr LONG kCaretWidth = 2;
+constexpr LONG kMinThumb = 8;
+constexpr LONG kTabColumns = 8;
+constexpr LONG kNoLimit = 0x7fffffff;
+
+/* The text, with cheap removal at the front. */
+class TextBuffer {
+public:
+    LONG Length() const { return LONG(buf.size() - head); }
+    char At(LONG i) const { return buf[head + size_t(i)]; }
+    const char *Data(LONG i) const { return buf.data() + head + size_t(i); }
+    void Insert(LONG at, const std::string &s) { buf.insert(head + size_t(at), s); }
+    void Erase(LONG at, LONG n)
+    {
+        if (at > 0) {
+            buf.erase(head + size_t(at), size_t(n));
+            return;
+        }
+        head += size_t(n);
+        if (head >= buf.size() / 2) {
+            buf.erase(0, head);
+            head = 0;
+        }
+    }
+
+private:
+    std::string buf;
+    size_t head = 0;
+};
+
+/* Where lines start; stored values are IPTs plus an origin that grows as
+ * the front of the text is removed. */
+class LineIndex {
+public:
+    LineIndex() : starts(1, 0), rowCounts(1, 0) {}
+    LONG Count() const { return LONG(starts.size()); }
+    LONG Start(LONG line) const { return LONG(starts[size_t(line)] - origin); }
+    LONG LineOf(LONG ipt) const
+    {
+        auto it = std::upper_bound(starts.begin(), starts.end(), int64_t(ipt) + origin);
+        return LONG(it - starts.begin()) - 1;
+    }
+    /* Row counts of lines (0 when not laid out yet). */
+    LONG RowCount(LONG line) const { return rowCounts[size_t(line)]; }
+    void SetRowCount(LONG line, LONG n) { rowCounts[size_t(line)] = n; }
+    void ForgetRows() { std::fill(rowCounts.begin(), rowCounts.end(), 0); }
+
+    /* s (internal characters) was inserted at ipt. */
+    void Inserted(LONG ipt, const std::string &s)
+    {
+        LONG line = LineOf(ipt);
+        LONG n = LONG(s.size());
+        for (size_t i = size_t(line) + 1; i < starts.size(); i++) {
+            starts[i] += n;
+        }
+        std::vector<int64_t> fresh;
+        for (LONG k = 0; k < n; k++) {
+            if (s[size_t(k)] == kBreak) {
+                fresh.push_back(int64_t(ipt) + k + 1 + origin);
+            }
+        }
+        starts.insert(starts.begin() + line + 1, fresh.begin(), fresh.end());
+        rowCounts.insert(rowCounts.begin() + line + 1, fresh.size(), 0);
+        rowCounts[size_t(line)] = 0;
+    }
+
+    /* n characters at ipt were removed. */
+    void Erased(LONG ipt, LONG n)
+    {
+        LONG first = LineOf(ipt);
+        LONG last = LineOf(ipt + n);
+        starts.erase(starts.begin() + first + 1, starts.begin() + last + 1);
+        rowCounts.erase(rowCounts.begin() + first + 1, rowCounts.begin() + last + 1);
+        rowCounts[size_t(first)] = 0;
+        if (ipt == 0) {
+            origin += n;
+            starts[0] = origin;
+            return;
+        }
+        for (size_t i = size_t(first) + 1; i < starts.size(); i++) {
+            starts[i] -= n;
+        }
+    }
+
+private:
+    std::deque<int64_t> starts;
+    std::deque<LONG> rowCounts;
+    int64_t origin = 0;
+};
+
+struct RowPos {
+    LONG line;
+    LONG row;
+};
+
+bool operator<(const RowPos &a, const RowPos &b)
+{
+    return a.line < b.line || (a.line == b.line && a.row < b.row);
+}
+
+/* Parts of the window, in window coordinates. */
+struct Layout {
+    RECTL text;    /* where rows are drawn */
+    RECTL vscroll; /* empty without MLS_VSCROLL */
+    RECTL hscroll;
+    RECTL corner;
+    LONG border;
+};
+
+enum class Drag { None, Text, VThumb, HThumb };
+
+struct Mle {
+    HWND hwnd = 0;
+    bool alive = true;
+    TextBuffer text;
+    LineIndex lines;
+    LONG limit = kNoLimit;
+    IPT anchor = 0, cursor = 0;
+    IPT top = 0;            /* first character of the top row */
+    LONG xOffset = 0;       /* pels scrolled sideways, without word wrap */
+    LONG goalX = -1;        /* x kept by up and down moves */
+    bool wrap = false;
+    bool overwrite = false;
+    bool focused = false;
+    bool refreshOff = false;
+    USHORT format = MLFIE_CFTEXT;
+    char *ieBuffer = nullptr;
+    ULONG ieSize = 0;
+    LONG widths[256] = {};
+    LONG rowHeight = 16, ascender = 12, tabStop = 64;
+    LONG widestLine = 0;    /* the widest row seen, for the side scroll bar */
+    Drag drag = Drag::None;
+    LONG dragOffset = 0;    /* pointer to thumb, while a thumb is dragged */
+};
+
+using MleRef = std::shared_ptr<Mle>;
+
+std::map<HWND, MleRef> &Controls()
+{
+    static auto *controls = new std::map<HWND, MleRef>;
+    return *controls;
+}
+
+MleRef Find(HWND hwnd)
+{
+    auto it = Controls().find(hwnd);
+    return it == Controls().end() ? nullptr : it->second;
+}
+
+ULONG StyleOf(const Mle &m)
+{
+    Window *w = LookUpQuietly(m.hwnd);
+    return w ? w->style : 0;
+}
+
+MRESULT Notify(Mle &m, USHORT code, MPARAM mp2)
+{
+    Window *w = LookUpQuietly(m.hwnd);
+    if (!w || !w->owner || !LookUpQuietly(w->owner)) {
+        return 0;
+    }
+    return WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(USHORT(w->id), code), mp2);
+}
+
+/* ---- Geometry. */
+
+Layout LayOut(const Mle &m)
+{
+    Window *w = LookUpQuietly(m.hwnd);
+    ULONG style = w ? w->style : 0;
+    LONG cx = w ? w->cx : 0, cy = w ? w->cy : 0;
+    Layout l = {};
+    l.border = (style & MLS_BORDER) ? SysValue(SV_CXBORDER) : 0;
+    RECTL in = {l.border, l.border, std::max(l.border, cx - l.border),
+        std::max(l.border, cy - l.border)};
+    LONG vx = (style & MLS_VSCROLL) ? SysValue(SV_CXVSCROLL) : 0;
+    LONG hy = (style & MLS_HSCROLL) ? SysValue(SV_CYHSCROLL) : 0;
+    vx = std::min(vx, in.xRight - in.xLeft);
+    hy = std::min(hy, in.yTop - in.yBottom);
+    if (vx) {
+        l.vscroll = RECTL{in.xRight - vx, in.yBottom + hy, in.xRight, in.yTop};
+    }
+    if (hy) {
+        l.hscroll = RECTL{in.xLeft, in.yBottom, in.xRight - vx, in.yBottom + hy};
+    }
+    if (vx && hy) {
+        l.corner = RECTL{in.xRight - vx, in.yBottom, in.xRight, in.yBottom + hy};
+    }
+    l.text = RECTL{in.xLeft, in.yBottom + hy, in.xRight - vx, in.yTop};
+    return l;
+}
+
+LONG WrapWidth(const Mle &m)
+{
+    RECTL t = LayOut(m).text;
+    return t.xRight - t.xLeft - 2 * kMargin;
+}
+
+LONG VisibleRows(const Mle &m)
+{
+    RECTL t = LayOut(m).text;
+    return std::max<LONG>(1, (t.yTop - t.yBottom) / m.rowHeight);
+}
+
+/* ---- Lines and rows. */
+
+LONG LineEnd(const Mle &m, LONG line)
+{
+    return line + 1 < m.lines.Count() ? m.lines.Start(line + 1) - 1 : m.text.Length();
+}
+
+LONG Advance(const Mle &m, char c, LONG x)
+{
+    if (c == '\t') {
+        return m.tabStop - x % m.tabStop;
+    }
+    return m.widths[UCHAR(c)];
+}
+
+/* Where the rows of a line start, as offsets from the line's start. */
+void RowStarts(Mle &m, LONG line, std::vector<LONG> &starts)
+{
+    starts.assign(1, 0);
+    LONG s = m.lines.Start(line), e = LineEnd(m, line);
+    LONG width = WrapWidth(m);
+    if (m.wrap && width > 0) {
+        LONG x = 0, rowStart = s, afterBlank = -1;
+        for (LONG i = s; i < e; i++) {
+            char c = m.text.At(i);
+            bool blank = c == ' ' || c == '\t';
+            LONG cw = Advance(m, c, x);
+            /* Blanks may hang past the edge; a word that does not fit goes
+             * to the next row, or is cut when it fills a row alone. */
+            if (!blank && x + cw > width && i > rowStart) {
+                rowStart = afterBlank > rowStart ? afterBlank : i;
+                starts.push_back(rowStart - s);
+                afterBlank = -1;
+                x = 0;
+                for (LONG k = rowStart; k < i; k++) {
+                    x += Advance(m, m.text.At(k), x);
+                }
+                cw = Advance(m, c, x);
+            }
+            x += cw;
+            if (blank) {
+                afterBlank = i + 1;
+            }
+        }
+    }
+    m.lines.SetRowCount(line, LONG(starts.size()));
+}
+
+LONG RowCount(Mle &m, LONG line)
+{
+    LONG n = m.lines.RowCount(line);
+    if (n == 0) {
+        std::vector<LONG> starts;
+        RowStarts(m, line, starts);
+        n = LONG(starts.size());
+    }
+    return n;
+}
+
+/* The row showing ipt; a position where a row wraps belongs to the row it
+ * begins. */
+RowPos RowOf(Mle &m, IPT ipt)
+{
+    LONG line = m.lines.LineOf(ipt);
+    std::vector<LONG> starts;
+    RowStarts(m, line, starts);
+    LONG off = ipt - m.lines.Start(line);
+    LONG row = LONG(std::upper_bound(starts.begin(), starts.end(), off) - starts.begin()) - 1;
+    return RowPos{line, row};
+}
+
+/* The characters of a row: [*start, *end), the line break left out. */
+void RowSpan(Mle &m, RowPos p, LONG *start, LONG *end)
+{
+    std::vector<LONG> starts;
+    RowStarts(m, p.line, starts);
+    LONG s = m.lines.Start(p.line);
+    LONG row = std::min<LONG>(p.row, LONG(starts.size()) - 1);
+    *start = s + starts[size_t(row)];
+    *end = size_t(row) + 1 < starts.size() ? s + starts[size_t(row) + 1] : LineEnd(m, p.line);
+}
+
+RowPos StepRows(Mle &m, RowPos p, LONG delta)
+{
+    while (delta > 0) {
+        LONG n = RowCount(m, p.line);
+        if (p.row + delta < n) {
+            p.row += delta;
+            return p;
+        }
+        if (p.line + 1 >= m.lines.Count()) {
+            p.row = n - 1;
+            return p;
+        }
+        delta -= n - p.row;
+        p.line++;
+        p.row = 0;
+    }
+    while (delta < 0) {
+        if (p.row + delta >= 0) {
+            p.row += delta;
+            return p;
+        }
+        if (p.line == 0) {
+            p.row = 0;
+            return p;
+        }
+        delta += p.row + 1;
+        p.line--;
+        p.row = RowCount(m, p.line) - 1;
+    }
+    return p;
+}
+
+/* Rows from a down to b (a not after b), counting no further than cap. */
+LONG RowsBetween(Mle &m, RowPos a, RowPos b, LONG cap)
+{
+    if (a.line == b.line) {
+        return b.row - a.row;
+    }
+    LONG n = RowCount(m, a.line) - a.row;
+    for (LONG l = a.line + 1; l < b.line && n < cap; l++) {
+        n += RowCount(m, l);
+    }
+    return n >= cap ? cap : n + b.row;
+}
+
+LONG RowStartIpt(Mle &m, RowPos p)
+{
+    LONG s, e;
+    RowSpan(m, p, &s, &e);
+    return s;
+}
+
+/* x of ipt in its row, from the row's start. */
+LONG XInRow(Mle &m, LONG rowStart, IPT ipt)
+{
+    LONG x = 0;
+    for (LONG i = rowStart; i < ipt; i++) {
+        x += Advance(m, m.text.At(i), x);
+    }
+    return x;
+}
+
+/* The position in a row nearest to x. */
+IPT IptAtX(Mle &m, RowPos p, LONG x)
+{
+    LONG s, e;
+    RowSpan(m, p, &s, &e);
+    bool lastRow = p.row + 1 >= RowCount(m, p.line);
+    LONG at = 0;
+    for (LONG i = s; i < e; i++) {
+        LONG cw = Advance(m, m.text.At(i), at);
+        if (x < at + cw / 2) {
+            return i;
+        }
+        at += cw;
+    }
+    /* Past a wrapped row's end: before its last character, so that the
+     * caret stays on this row. */
+    return (lastRow || e == s) ? e : e - 1;
+}
+
+/* ---- The view. */
+
+void Invalidate(Mle &m)
+{
+    if (!m.refreshOff) {
+        WinInvalidateRect(m.hwnd, nullptr, FALSE);
+    }
+}
+
+void SetTop(Mle &m, IPT top)
+{
+    top = RowStartIpt(m, RowOf(m, std::min(std::max<IPT>(top, 0), m.text.Length())));
+    if (top != m.top) {
+        m.top = top;
+        Invalidate(m);
+        Notify(m, MLN_VSCROLL, MPVOID);
+    }
+}
+
+void SetXOffset(Mle &m, LONG x)
+{
+    x = m.wrap ? 0 : std::max<LONG>(0, x);
+    if (x != m.xOffset) {
+        m.xOffset = x;
+        Invalidate(m);
+        Notify(m, MLN_HSCROLL, MPVOID);
+    }
+}
+
+void ShowCursor(Mle &m)
+{
+    RowPos c = RowOf(m, m.cursor);
+    RowPos t = RowOf(m, m.top);
+    LONG visible = VisibleRows(m);
+    if (c < t) {
+        SetTop(m, RowStartIpt(m, c));
+    } else if (RowsBetween(m, t, c, visible) >= visible) {
+        SetTop(m, RowStartIpt(m, StepRows(m, c, -(visible - 1))));
+    }
+    if (!m.wrap) {
+        LONG x = XInRow(m, RowStartIpt(m, c), m.cursor);
+        LONG width = std::max<LONG>(1, WrapWidth(m) - kCaretWidth);
+        if (x < m.xOffset) {
+            SetXOffset(m, x - width / 4);
+        } else if (x > m.xOffset + width) {
+            SetXOffset(m, x - width * 3 / 4);
+        }
+    }
+}
+
+/* Lines were re-laid out: the top goes back to the start of its row. */
+void Reformat(Mle &m)
+{
+    m.lines.ForgetRows();
+    m.top = RowStartIpt(m, RowOf(m, m.top));
+    if (m.wrap) {
+        m.xOffset = 0;
+    }
+    Invalidate(m);
+}
+
+void Select(Mle &m, IPT anchor, IPT cursor)
+{
+    LONG len = m.text.Length();
+    m.anchor = std::min(std::max<IPT>(anchor, 0), len);
+    m.cursor = std::min(std::max<IPT>(cursor, 0), len);
+    ShowCursor(m);
+    Invalidate(m);
+}
+
+IPT SelMin(const Mle &m)
+{
+    return std::min(m.anchor, m.cursor);
+}
+
+IPT SelMax(const Mle &m)
+{
+    return std::max(m.anchor, m.cursor);
+}
+
+/* ---- Editing. */
+
+IPT ShiftForInsert(IPT p, IPT at, LONG n)
+{
+    return p > at ? p + n : p;
+}
+
+IPT ShiftForErase(IPT p, IPT at, LONG n)
+{
+    return p <= at ? p : p < at + n ? at : p - n;
+}
+
+void InsertRaw(Mle &m, IPT at, const std::string &s)
+{
+    m.text.Insert(at, s);
+    m.lines.Inserted(at, s);
+    LONG n = LONG(s.size());
+    m.anchor = ShiftForInsert(m.anchor, at, n);
+    m.cursor = ShiftForInsert(m.cursor, at, n);
+    m.top = ShiftForInsert(m.top, at, n);
+    m.top = RowStartIpt(m, RowOf(m, m.top));
+    Invalidate(m);
+}
+
+LONG EraseRaw(Mle &m, IPT at, LONG n)
+{
+    at = std::min(std::max<IPT>(at, 0), m.text.Length());
+    n = std::min(std::max<LONG>(n, 0), m.text.Length() - at);
+    if (n == 0) {
+        return 0;
+    }
+    m.lines.Erased(at, n);
+    m.text.Erase(at, n);
+    m.anchor = ShiftForErase(m.anchor, at, n);
+    m.cursor = ShiftForErase(m.cursor, at, n);
+    m.top = RowStartIpt(m, RowOf(m, ShiftForErase(m.top, at, n)));
+    Invalidate(m);
+    Notify(m, MLN_CHANGE, MPVOID);
+    return n;
+}
+
+/* Makes room for n more characters, asking the owner when the limit is
+ * in the way: MLN_TEXTOVERFLOW for typing, MLN_OVERFLOW otherwise.  The
+ * owner answers TRUE after mending, and the check is made once more. */
+bool RoomFor(const MleRef &m, LONG n, bool typed)
+{
+    for (int attempt = 0;; attempt++) {
+        int64_t over = int64_t(m->text.Length()) + n - m->limit;
+        if (over <= 0) {
+            return true;
+        }
+        if (attempt > 0) {
+            break;
+        }
+        LONG overBy = LONG(std::min<int64_t>(over, kNoLimit));
+        MLEOVERFLOW info = {MLFETL_TEXTBYTES, overBy, 0, 0};
+        MRESULT mended = typed ? Notify(*m, MLN_TEXTOVERFLOW, MPFROMLONG(overBy))
+                               : Notify(*m, MLN_OVERFLOW, MPFROMP(&info));
+        if (!m->alive || !mended) {
+            break;
+        }
+    }
+    if (typed && m->alive) {
+        WinAlarm(HWND_DESKTOP, WA_WARNING);
+    }
+    return false;
+}
+
+/* Inserts s at *at, advancing *at past it; *at is read after the owner
+ * has mended an overflow, which may move it.  False when nothing was
+ * inserted. */
+bool Insert(const MleRef &m, IPT *at, const std::string &s, bool typed)
+{
+    if (s.empty()) {
+        return true;
+    }
+    if (!RoomFor(m, LONG(s.size()), typed)) {
+        return false;
+    }
+    IPT where = std::min(std::max<IPT>(*at, 0), m->text.Length());
+    try {
+        InsertRaw(*m, where, s);
+    } catch (const std::bad_alloc &) {
+        Notify(*m, MLN_MEMERROR, MPVOID);
+        return false;
+    }
+    *at = where + LONG(s.size());
+    Notify(*m, MLN_CHANGE, MPVOID);
+    return true;
+}
+
+/* Bytes in the import format to internal characters; a NUL ends them. */
+std::string FromExternal(const char *p, size_t n, USHORT format)
+{
+    std::string s;
+    s.reserve(n);
+    for (size_t i = 0; i < n && p[i]; i++) {
+        if (p[i] == '\r' && format != MLFIE_NOTRANS && i + 1 < n && p[i + 1] == '\n') {
+            continue;
+        }
+        s += p[i];
+    }
+    return s;
+}
+
+/* Internal characters from ipt to bytes: at most count characters and
+ * size bytes; a break is never split.  Returns the characters taken. */
+LONG ToExternal(const Mle &m, IPT ipt, LONG count, size_t size, std::string &out)
+{
+    bool crlf = m.format != MLFIE_NOTRANS;
+    LONG taken = 0;
+    LONG len = m.text.Length();
+    while (taken < count && ipt + taken < len) {
+        char c = m.text.At(ipt + taken);
+        size_t need = (c == kBreak && crlf) ? 2 : 1;
+        if (out.size() + need > size) {
+            break;
+        }
+        if (c == kBreak && crlf) {
+            out += '\r';
+        }
+        out += c;
+        taken++;
+    }
+    return taken;
+}
+
+std::string Selected(const Mle &m)
+{
+    std::string out;
+    LONG n = SelMax(m) - SelMin(m);
+    ToExternal(m, SelMin(m), n, size_t(n) * 2, out);
+    return out;
+}
+
+void DeleteSelection(Mle &m)
+{
+    IPT lo = SelMin(m);
+    EraseRaw(m, lo, SelMax(m) - lo);
+    m.anchor = m.cursor = lo;
+}
+
+/* Replaces the selection with s; the caret ends behind it. */
+bool ReplaceSelection(const MleRef &m, const std::string &s, bool typed)
+{
+    if (StyleOf(*m) & MLS_READONLY) {
+        return false;
+    }
+    DeleteSelection(*m);
+    /* The cursor itself is the insertion point: an owner mending an
+     * overflow moves it with the text. */
+    if (!Insert(m, &m->cursor, s, typed)) {
+        return false;
+    }
+    Select(*m, m->cursor, m->cursor);
+    return true;
+}
+
+/* ---- The clipboard, in CF_TEXT: CR LF lines ending in a NUL. */
+
+bool CopyToClipboard(Mle &m)
+{
+    if (m.anchor == m.cursor) {
+        return false;
+    }
+    std::string text = Selected(m);
+    HAB hab = WinQueryAnchorBlock(m.hwnd);
+    PVOID block = nullptr;
+    if (DosAllocSharedMem(&block, nullptr, ULONG(text.size() + 1),
+            PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE) != NO_ERROR) {
+        Notify(m, MLN_MEMERROR, MPVOID);
+        return false;
+    }
+    memcpy(block, text.c_str(), text.size() + 1);
+    if (!WinOpenClipbrd(hab)) {
+        DosFreeMem(block);
+        Notify(m, MLN_CLPBDFAIL, MPVOID);
+        return false;
+    }
+    WinEmptyClipbrd(hab);
+    BOOL set = WinSetClipbrdData(hab, uintptr_t(block), CF_TEXT, CFI_POINTER);
+    WinCloseClipbrd(hab);
+    if (!set) {
+        DosFreeMem(block);
+        Notify(m, MLN_CLPBDFAIL, MPVOID);
+    }
+    return set;
+}
+
+bool PasteFromClipboard(const MleRef &m)
+{
+    HAB hab = WinQueryAnchorBlock(m->hwnd);
+    if (!WinOpenClipbrd(hab)) {
+        Notify(*m, MLN_CLPBDFAIL, MPVOID);
+        return false;
+    }
+    const char *data = reinterpret_cast<const char *>(WinQueryClipbrdData(hab, CF_TEXT));
+    std::string text = data ? FromExternal(data, strlen(data), MLFIE_CFTEXT) : "";
+    WinCloseClipbrd(hab);
+    return data && m->alive && ReplaceSelection(m, text, false);
+}
+
+/* ---- Keyboard. */
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == kBreak;
+}
+
+IPT WordRight(const Mle &m, IPT p)
+{
+    LONG len = m.text.Length();
+    while (p < len && !IsBlank(m.text.At(p))) {
+        p++;
+    }
+    while (p < len && IsBlank(m.text.At(p))) {
+        p++;
+    }
+    return p;
+}
+
+IPT WordLeft(const Mle &m, IPT p)
+{
+    while (p > 0 && IsBlank(m.text.At(p - 1))) {
+        p--;
+    }
+    while (p > 0 && !IsBlank(m.text.At(p - 1))) {
+        p--;
+    }
+    return p;
+}
+
+IPT RowEndIpt(Mle &m, RowPos p)
+{
+    LONG s, e;
+    RowSpan(m, p, &s, &e);
+    bool lastRow = p.row + 1 >= RowCount(m, p.line);
+    return (lastRow || e == s) ? e : e - 1;
+}
+
+/* The cursor moves; with Shift the anchor stays, extending the selection. */
+void MoveCursor(Mle &m, IPT to, bool extend, bool keepGoal = false)
+{
+    if (!keepGoal) {
+        m.goalX = -1;
+    }
+    Select(m, extend ? m.anchor : to, to);
+}
+
+void MoveRows(Mle &m, LONG delta, bool extend, bool scroll)
+{
+    RowPos c = RowOf(m, m.cursor);
+    if (m.goalX < 0) {
+        m.goalX = XInRow(m, RowStartIpt(m, c), m.cursor);
+    }
+    RowPos to = StepRows(m, c, delta);
+    if (scroll) {
+        SetTop(m, RowStartIpt(m, StepRows(m, RowOf(m, m.top), delta)));
+    }
+    MoveCursor(m, IptAtX(m, to, m.goalX), extend, true);
+}
+
+bool VirtualKey(const MleRef &mr, USHORT vk, USHORT kc, LONG repeat)
+{
+    Mle &m = *mr;
+    bool shift = (kc & KC_SHIFT) != 0, ctrl = (kc & KC_CTRL) != 0;
+    bool readOnly = (StyleOf(m) & MLS_READONLY) != 0;
+    switch (vk) {
+    case VK_LEFT:
+        if (!shift && m.anchor != m.cursor) {
+            MoveCursor(m, SelMin(m), false);
+        } else {
+            MoveCursor(m, ctrl ? WordLeft(m, m.cursor) : m.cursor - repeat, shift);
+        }
+        return true;
+    case VK_RIGHT:
+        if (!shift && m.anchor != m.cursor) {
+            MoveCursor(m, SelMax(m), false);
+        } else {
+            MoveCursor(m, ctrl ? WordRight(m, m.cursor) : m.cursor + repeat, shift);
+        }
+        return true;
+    case VK_UP:
+        MoveRows(m, -repeat, shift, false);
+        return true;
+    case VK_DOWN:
+        MoveRows(m, repeat, shift, false);
+        return true;
+    case VK_PAGEUP:
+        MoveRows(m, -repeat * std::max<LONG>(1, VisibleRows(m) - 1), shift, true);
+        return true;
+    case VK_PAGEDOWN:
+        MoveRows(m, repeat * std::max<LONG>(1, VisibleRows(m) - 1), shift, true);
+        return true;
+    case VK_HOME:
+        MoveCursor(m, ctrl ? 0 : RowStartIpt(m, RowOf(m, m.cursor)), shift);
+        return true;
+    case VK_END:
+        MoveCursor(m, ctrl ? m.text.Length() : RowEndIpt(m, RowOf(m, m.cursor)), shift);
+        return true;
+    case VK_INSERT:
+        if (ctrl) {
+            CopyToClipboard(m);
+        } else if (shift) {
+            if (!readOnly) {
+                PasteFromClipboard(mr);
+            }
+        } else {
+            m.overwrite = !m.overwrite;
+        }
+        return true;
+    case VK_DELETE:
+        if (readOnly) {
+            return true;
+        }
+        if (shift) {
+            if (CopyToClipboard(m)) {
+                DeleteSelection(m);
+                Select(m, m.cursor, m.cursor);
+            }
+        } else if (m.anchor != m.cursor) {
+            DeleteSelection(m);
+            Select(m, m.cursor, m.cursor);
+        } else {
+            EraseRaw(m, m.cursor, repeat);
+            Select(m, m.cursor, m.cursor);
+        }
+        return true;
+    case VK_BACKSPACE:
+        if (readOnly) {
+            return true;
+        }
+        if (m.anchor != m.cursor) {
+            DeleteSelection(m);
+        } else {
+            IPT from = std::max<IPT>(0, m.cursor - repeat);
+            EraseRaw(m, from, m.cursor - from);
+            m.anchor = m.cursor = from;
+        }
+        Select(m, m.cursor, m.cursor);
+        return true;
+    case VK_NEWLINE:
+    case VK_ENTER:
+        if (!readOnly) {
+            ReplaceSelection(mr, std::string(size_t(repeat), kBreak), true);
+        }
+        return true;
+    case VK_TAB:
+        if (StyleOf(m) & MLS_IGNORETAB) {
+            return false;
+        }
+        if (!readOnly) {
+            ReplaceSelection(mr, std::string(size_t(repeat), '\t'), true);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TypeCharacter(const MleRef &mr, UCHAR ch, LONG repeat)
+{
+    Mle &m = *mr;
+    if (StyleOf(m) & MLS_READONLY) {
+        return true;
+    }
+    if (m.overwrite && m.anchor == m.cursor) {
+        IPT end = LineEnd(m, m.lines.LineOf(m.cursor));
+        EraseRaw(m, m.cursor, std::min<LONG>(repeat, end - m.cursor));
+    }
+    ReplaceSelection(mr, std::string(size_t(repeat), char(ch)), true);
+    return true;
+}
+
+MRESULT KeyMessage(const MleRef &m, MPARAM mp1, MPARAM mp2)
+{
+    USHORT kc = SHORT1FROMMP(mp1);
+    LONG repeat = std::max<LONG>(1, LONG((LONGFROMMP(mp1) >> 16) & 0xff));
+    USHORT ch = SHORT1FROMMP(mp2), vk = SHORT2FROMMP(mp2);
+    if (kc & KC_KEYUP) {
+        return WinDefWindowProc(m->hwnd, WM_CHAR, mp1, mp2);
+    }
+    if ((kc & KC_VIRTUALKEY) && !(kc & KC_ALT) && VirtualKey(m, vk, kc, repeat)) {
+        return MRFROMLONG(TRUE);
+    }
+    if ((kc & KC_CHAR) && !(kc & (KC_CTRL | KC_ALT)) && ch >= ' ' && ch <= 0xff
+        && !(kc & KC_VIRTUALKEY && vk != VK_SPACE)) {
+        return MRFROMLONG(TypeCharacter(m, UCHAR(ch), repeat));
+    }
+    /* Everything else (Ctrl and Alt keys among them) is the owner's. */
+    return WinDefWindowProc(m->hwnd, WM_CHAR, mp1, mp2);
+}
+
+/* ---- Scroll bars: each is an arrow at either end, a trough and a
+ * thumb whose size shows how much of the whole is in view. */
+
+struct ScrollState {
+    LONG total;   /* rows, or pels */
+    LONG visible;
+    LONG pos;
+};
+
+ScrollState VerticalState(Mle &m)
+{
+    ScrollState s = {0, VisibleRows(m), 0};
+    LONG topLine = m.lines.LineOf(m.top);
+    for (LONG l = 0; l < m.lines.Count(); l++) {
+        if (l == topLine) {
+            s.pos = s.total + RowOf(m, m.top).row;
+        }
+        s.total += RowCount(m, l);
+    }
+    return s;
+}
+
+ScrollState HorizontalState(Mle &m)
+{
+    LONG width = std::max<LONG>(1, WrapWidth(m));
+    return ScrollState{m.wrap ? width : std::max(m.widestLine, m.xOffset + width), width,
+        m.xOffset};
+}
+
+/* The trough between the arrows, and the thumb inside it, along the bar. */
+void ThumbSpan(const ScrollState &s, LONG troughStart, LONG troughLength,
+    LONG *thumbStart, LONG *thumbLength)
+{
+    LONG range = std::max<LONG>(s.total, 1);
+    LONG len = std::max<LONG>(kMinThumb, LONG(int64_t(troughLength) * std::min(s.visible, range) / range));
+    len = std::min(len, troughLength);
+    LONG movable = std::max<LONG>(0, s.total - s.visible);
+    LONG pos = movable > 0 ? LONG(int64_t(troughLength - len) * std::min(s.pos, movable) / movable) : 0;
+    *thumbStart = troughStart + pos;
+    *thumbLength = len;
+}
+
+/* Rows from the top of the text, to a top character. */
+IPT RowNumberToIpt(Mle &m, LONG row)
+{
+    LONG l = 0;
+    for (; l + 1 < m.lines.Count() && row >= RowCount(m, l); l++) {
+        row -= RowCount(m, l);
+    }
+    return RowStartIpt(m, RowPos{l, std::min(row, RowCount(m, l) - 1)});
+}
+
+void ScrollRows(Mle &m, LONG delta)
+{
+    SetTop(m, RowStartIpt(m, StepRows(m, RowOf(m, m.top), delta)));
+}
+
+/* A press on a scroll bar at (x, y); true when it was on one. */
+bool ScrollBarPress(Mle &m, LONG x, LONG y)
+{
+    Layout l = LayOut(m);
+    if (RectContains(l.vscroll, x, y)) {
+        LONG arrow = std::min(l.vscroll.xRight - l.vscroll.xLeft,
+            (l.vscroll.yTop - l.vscroll.yBottom) / 2);
+        ScrollState s = VerticalState(m);
+        LONG troughTop = l.vscroll.yTop - arrow, troughBottom = l.vscroll.yBottom + arrow;
+        LONG start, len;
+        ThumbSpan(s, 0, troughTop - troughBottom, &start, &len);
+        LONG fromTop = troughTop - y;
+        if (y >= troughTop) {
+            ScrollRows(m, -1);
+        } else if (y < troughBottom) {
+            ScrollRows(m, 1);
+        } else if (fromTop < start) {
+            ScrollRows(m, -std::max<LONG>(1, s.visible - 1));
+        } else if (fromTop >= start + len) {
+            ScrollRows(m, std::max<LONG>(1, s.visible - 1));
+        } else {
+            m.drag = Drag::VThumb;
+            m.dragOffset = fromTop - start;
+            WinSetCapture(HWND_DESKTOP, m.hwnd);
+        }
+        return true;
+    }
+    if (RectContains(l.hscroll, x, y)) {
+        LONG arrow = std::min(l.hscroll.yTop - l.hscroll.yBottom,
+            (l.hscroll.xRight - l.hscroll.xLeft) / 2);
+        ScrollState s = HorizontalState(m);
+        LONG troughLeft = l.hscroll.xLeft + arrow, troughRight = l.hscroll.xRight - arrow;
+        LONG start, len;
+        ThumbSpan(s, 0, troughRight - troughLeft, &start, &len);
+        LONG along = x - troughLeft;
+        LONG step = std::max<LONG>(1, m.widths[UCHAR(' ')]) * 4;
+        if (x < troughLeft) {
+            SetXOffset(m, m.xOffset - step);
+        } else if (x >= troughRight) {
+            SetXOffset(m, m.xOffset + step);
+        } else if (along < start) {
+            SetXOffset(m, m.xOffset - s.visible);
+        } else if (along >= start + len) {
+            SetXOffset(m, m.xOffset + s.visible);
+        } else if (!m.wrap) {
+            m.drag = Drag::HThumb;
+            m.dragOffset = along - start;
+            WinSetCapture(HWND_DESKTOP, m.hwnd);
+        }
+        return true;
+    }
+    return RectContains(l.corner, x, y);
+}
+
+void DragThumb(Mle &m, LONG x, LONG y)
+{
+    Layout l = LayOut(m);
+    if (m.drag == Drag::VThumb) {
+        LONG arrow = std::min(l.vscroll.xRight - l.vscroll.xLeft,
+            (l.vscroll.yTop - l.vscroll.yBottom) / 2);
+        LONG trough = l.vscroll.yTop - l.vscroll.yBottom - 2 * arrow;
+        ScrollState s = VerticalState(m);
+        LONG start, len;
+        ThumbSpan(s, 0, trough, &start, &len);
+        LONG movable = std::max<LONG>(0, s.total - s.visible);
+        LONG along = l.vscroll.yTop - arrow - y - m.dragOffset;
+        LONG row = trough > len ? LONG(int64_t(along) * movable / (trough - len)) : 0;
+        SetTop(m, RowNumberToIpt(m, std::min(std::max<LONG>(row, 0), movable)));
+    } else {
+        LONG arrow = std::min(l.hscroll.yTop - l.hscroll.yBottom,
+            (l.hscroll.xRight - l.hscroll.xLeft) / 2);
+        LONG trough = l.hscroll.xRight - l.hscroll.xLeft - 2 * arrow;
+        ScrollState s = HorizontalState(m);
+        LONG start, len;
+        ThumbSpan(s, 0, trough, &start, &len);
+        LONG movable = std::max<LONG>(0, s.total - s.visible);
+        LONG along = x - l.hscroll.xLeft - arrow - m.dragOffset;
+        SetXOffset(m, trough > len ? LONG(int64_t(along) * movable / (trough - len)) : 0);
+    }
+}
+
+/* ---- Mouse. */
+
+IPT IptAtPoint(Mle &m, LONG x, LONG y)
+{
+    RECTL t = LayOut(m).text;
+    LONG rowsDown = y >= t.yTop ? -1 : (t.yTop - 1 - y) / m.rowHeight;
+    RowPos p = StepRows(m, RowOf(m, m.top), rowsDown);
+    return IptAtX(m, p, x - t.xLeft - kMargin + m.xOffset);
+}
+
+void SelectWordAt(Mle &m, IPT p)
+{
+    IPT lo = p, hi = p;
+    LONG len = m.text.Length();
+    while (lo > 0 && !IsBlank(m.text.At(lo - 1))) {
+        lo--;
+    }
+    while (hi < len && !IsBlank(m.text.At(hi))) {
+        hi++;
+    }
+    Select(m, lo, hi);
+}
+
+MRESULT MouseMessage(Mle &m, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    LONG x = SHORT(SHORT1FROMMP(mp1)), y = SHORT(SHORT2FROMMP(mp1));
+    bool shift = (SHORT2FROMMP(mp2) & KC_SHIFT) != 0;
+    RECTL t = LayOut(m).text;
+    switch (msg) {
+    case WM_BUTTON1DOWN:
+        WinSetFocus(HWND_DESKTOP, m.hwnd);
+        if (!ScrollBarPress(m, x, y) && RectContains(t, x, y)) {
+            m.drag = Drag::Text;
+            WinSetCapture(HWND_DESKTOP, m.hwnd);
+            MoveCursor(m, IptAtPoint(m, x, y), shift);
+        }
+        return MRFROMLONG(TRUE);
+    case WM_BUTTON1DBLCLK:
+        if (RectContains(t, x, y)) {
+            SelectWordAt(m, IptAtPoint(m, x, y));
+        } else {
+            ScrollBarPress(m, x, y);
+        }
+        return MRFROMLONG(TRUE);
+    case WM_MOUSEMOVE:
+        if (m.drag == Drag::Text) {
+            /* Dragging past the top or bottom scrolls a row at a time. */
+            if (y >= t.yTop) {
+                ScrollRows(m, -1);
+            } else if (y < t.yBottom) {
+                ScrollRows(m, 1);
+            }
+            MoveCursor(m, IptAtPoint(m, std::max(x, t.xLeft),
+                std::min(std::max(y, t.yBottom), t.yTop - 1)), true);
+        } else if (m.drag != Drag::None) {
+            DragThumb(m, x, y);
+        }
+        WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP,
+            RectContains(t, x, y) ? SPTR_TEXT : SPTR_ARROW, FALSE));
+        return MRFROMLONG(TRUE);
+    case WM_BUTTON1UP:
+        if (m.drag != Drag::None) {
+            m.drag = Drag::None;
+            WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+        }
+        return MRFROMLONG(TRUE);
+    }
+    return 0;
+}
+
+/* ---- Painting. */
+
+void Fill(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
+{
+    RECTL r = {x0, y0, x1, y1};
+    if (x0 < x1 && y0 < y1) {
+        WinFillRect(hps, &r, color);
+    }
+}
+
+void Raised(HPS hps, const RECTL &r)
+{
+    Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONMIDDLE));
+    Fill(hps, r.xLeft, r.yTop - 1, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONLIGHT));
+    Fill(hps, r.xLeft, r.yBottom, r.xLeft + 1, r.yTop, SysColor(SYSCLR_BUTTONLIGHT));
+    Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yBottom + 1, SysColor(SYSCLR_BUTTONDARK));
+    Fill(hps, r.xRight - 1, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONDARK));
+}
+
+/* An arrow button: a raised square with a triangle pointing dx, dy. */
+void Arrow(HPS hps, const RECTL &r, int dx, int dy, bool enabled)
+{
+    Raised(hps, r);
+    LONG cx = (r.xLeft + r.xRight) / 2, cy = (r.yBottom + r.yTop) / 2;
+    LONG size = std::max<LONG>(2, std::min(r.xRight - r.xLeft, r.yTop - r.yBottom) / 4);
+    LONG ink = SysColor(enabled ? SYSCLR_WINDOWTEXT : SYSCLR_BUTTONDARK);
+    for (LONG i = 0; i < size; i++) {
+        LONG half = size - i; /* the triangle narrows towards its point */
+        LONG at = i - size / 2;
+        if (dy) {
+            LONG yy = cy + dy * at;
+            Fill(hps, cx - half + 1, yy, cx + half, yy + 1, ink);
+        } else {
+            LONG xx = cx + dx * at;
+            Fill(hps, xx, cy - half + 1, xx + 1, cy + half, ink);
+        }
+    }
+}
+
+void PaintScrollBar(HPS hps, const RECTL &r, const ScrollState &s, bool vertical)
+{
+    if (RectIsEmpty(r)) {
+        return;
+    }
+    bool enabled = s.total > s.visible;
+    Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_SCROLLBAR));
+    LONG start, len;
+    if (vertical) {
+        LONG arrow = std::min(r.xRight - r.xLeft, (r.yTop - r.yBottom) / 2);
+        Arrow(hps, RECTL{r.xLeft, r.yTop - arrow, r.xRight, r.yTop}, 0, 1, enabled);
+        Arrow(hps, RECTL{r.xLeft, r.yBottom, r.xRight, r.yBottom + arrow}, 0, -1, enabled);
+        LONG trough = r.yTop - r.yBottom - 2 * arrow;
+        if (enabled && trough > 0) {
+            ThumbSpan(s, 0, trough, &start, &len);
+            LONG top = r.yTop - arrow - start;
+            Raised(hps, RECTL{r.xLeft, top - len, r.xRight, top});
+        }
+    } else {
+        LONG arrow = std::min(r.yTop - r.yBottom, (r.xRight - r.xLeft) / 2);
+        Arrow(hps, RECTL{r.xLeft, r.yBottom, r.xLeft + arrow, r.yTop}, -1, 0, enabled);
+        Arrow(hps, RECTL{r.xRight - arrow, r.yBottom, r.xRight, r.yTop}, 1, 0, enabled);
+        LONG trough = r.xRight - r.xLeft - 2 * arrow;
+        if (enabled && trough > 0) {
+            ThumbSpan(s, 0, trough, &start, &len);
+            LONG left = r.xLeft + arrow + start;
+            Raised(hps, RECTL{left, r.yBottom, left + len, r.yTop});
+        }
+    }
+}
+
+/* Draws characters [s, e) of a row from pel x; tabs are skipped over. */
+void DrawRun(Mle &m, HPS hps, LONG s, LONG e, LONG rowStart, LONG originX, LONG baseline)
+{
+    LONG i = s;
+    while (i < e) {
+        LONG j = i;
+        while (j < e && m.text.At(j) != '\t' && j - i < GPI_MAX_CHARS) {
+            j++;
+        }
+        if (j > i) {
+            POINTL at = {originX + XInRow(m, rowStart, i), baseline};
+            GpiCharStringAt(hps, &at, j - i, m.text.Data(i));
+        }
+        i = (j < e && m.text.At(j) == '\t') ? j + 1 : j;
+    }
+}
+
+void PaintRow(Mle &m, HPS hps, RowPos p, RowPos caret, LONG rowTop, const RECTL &t)
+{
+    LONG s, e;
+    RowSpan(m, p, &s, &e);
+    LONG originX = t.xLeft + kMargin - m.xOffset;
+    LONG baseline = rowTop - m.ascender;
+    IPT lo = SelMin(m), hi = SelMax(m);
+    LONG rowWidth = XInRow(m, s, e);
+    m.widestLine = std::max(m.widestLine, rowWidth + kCaretWidth);
+    /* The selection's background, with a blank's width for a selected
+     * line break. */
+    if (lo < hi && lo <= e && hi > s) {
+        IPT a = std::max(lo, s), b = std::min(hi, e);
+        LONG x0 = originX + XInRow(m, s, a), x1 = originX + XInRow(m, s, b);
+        bool breakSelected = e < m.text.Length() && m.text.At(e) == kBreak && hi > e && lo <= e;
+        if (breakSelected) {
+            x1 += m.widths[UCHAR(' ')];
+        }
+        Fill(hps, x0, rowTop - m.rowHeight, x1, rowTop, SysColor(SYSCLR_HILITEBACKGROUND));
+    }
+    LONG a = std::min(std::max(lo, s), e), b = std::min(std::max(hi, s), e);
+    GpiSetColor(hps, SysColor(SYSCLR_WINDOWTEXT));
+    DrawRun(m, hps, s, a, s, originX, baseline);
+    DrawRun(m, hps, b, e, s, originX, baseline);
+    GpiSetColor(hps, SysColor(SYSCLR_HILITEFOREGROUND));
+    DrawRun(m, hps, a, b, s, originX, baseline);
+    if (m.focused && caret.line == p.line && caret.row == p.row) {
+        LONG x = originX + XInRow(m, s, m.cursor);
+        Fill(hps, x, rowTop - m.rowHeight, x + kCaretWidth, rowTop, SysColor(SYSCLR_WINDOWTEXT));
+    }
+}
+
+void Paint(Mle &m)
+{
+    RECTL bounds;
+    HPS hps = WinBeginPaint(m.hwnd, 0, &bounds);
+    if (!hps) {
+        return;
+    }
+    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    Window *w = LookUpQuietly(m.hwnd);
+    Layout l = LayOut(m);
+    if (w && l.border > 0) {
+        LONG frame = SysColor(SYSCLR_WINDOWFRAME);
+        Fill(hps, 0, 0, w->cx, l.border, frame);
+        Fill(hps, 0, w->cy - l.border, w->cx, w->cy, frame);
+        Fill(hps, 0, 0, l.border, w->cy, frame);
+        Fill(hps, w->cx - l.border, 0, w->cx, w->cy, frame);
+    }
+    const RECTL &t = l.text;
+    Fill(hps, t.xLeft, t.yBottom, t.xRight, t.yTop, SysColor(SYSCLR_WINDOW));
+    HRGN clip = RectIsEmpty(t) ? 0 : GpiCreateRegion(hps, 1, &t);
+    if (clip) {
+        HRGN old = 0;
+        GpiSetClipRegion(hps, clip, &old);
+        RowPos p = RowOf(m, m.top);
+        RowPos caret = RowOf(m, m.cursor);
+        for (LONG rowTop = t.yTop; rowTop > t.yBottom; rowTop -= m.rowHeight) {
+            PaintRow(m, hps, p, caret, rowTop, t);
+            RowPos next = StepRows(m, p, 1);
+            if (!(p < next)) {
+                break;
+            }
+            p = next;
+        }
+        GpiSetClipRegion(hps, 0, &old);
+        GpiDestroyRegion(hps, clip);
+    }
+    PaintScrollBar(hps, l.vscroll, VerticalState(m), true);
+    PaintScrollBar(hps, l.hscroll, HorizontalState(m), false);
+    if (!RectIsEmpty(l.corner)) {
+        Fill(hps, l.corner.xLeft, l.corner.yBottom, l.corner.xRight, l.corner.yTop,
+            SysColor(SYSCLR_BUTTONMIDDLE));
+    }
+    WinEndPaint(hps);
+}
+
+/* ---- Messages. */
+
+void SetUp(Mle &m, const CREATESTRUCT *cs, const MLECTLDATA *data)
+{
+    ULONG style = cs ? cs->flStyle : 0;
+    m.wrap = (style & MLS_WORDWRAP) != 0;
+    HPS hps = WinGetPS(m.hwnd);
+    FONTMETRICS fm;
+    if (hps && GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
+        m.rowHeight = std::max<LONG>(1, fm.lMaxBaselineExt);
+        m.ascender = fm.lMaxAscender;
+        m.tabStop = std::max<LONG>(1, kTabColumns * fm.lAveCharWidth);
+        GpiQueryWidthTable(hps, 0, 256, m.widths);
+    }
+    if (hps) {
+        WinReleasePS(hps);
+    }
+    /* Control data is read as far as its size field says it reaches. */
+    if (data) {
+        auto has = [data](size_t end) { return data->cbCtlData >= end; };
+        if (has(offsetof(MLECTLDATA, afIEFormat) + sizeof(USHORT))) {
+            m.format = data->afIEFormat;
+        }
+        if (has(offsetof(MLECTLDATA, cchText) + sizeof(ULONG)) && data->cchText > 0) {
+            m.limit = LONG(std::min<ULONG>(data->cchText, kNoLimit));
+        }
+    }
+    if (cs && cs->pszText && *cs->pszText) {
+        std::string s = FromExternal(cs->pszText, strlen(cs->pszText), m.format);
+        s.resize(std::min(s.size(), size_t(m.limit)));
+        InsertRaw(m, 0, s);
+    }
+    if (data && data->cbCtlData >= offsetof(MLECTLDATA, iptCursor) + sizeof(IPT)) {
+        Select(m, data->iptAnchor, data->iptCursor);
+    }
+}
+
+MRESULT ImportMessage(const MleRef &m, MPARAM mp1, MPARAM mp2)
+{
+    PIPT pipt = static_cast<PIPT>(PVOIDFROMMP(mp1));
+    ULONG cb = LONGFROMMP(mp2);
+    if (!pipt || !m->ieBuffer || (StyleOf(*m) & MLS_READONLY)) {
+        return 0;
+    }
+    std::string s = FromExternal(m->ieBuffer, std::min(cb, m->ieSize), m->format);
+    if (*pipt < 0) {
+        *pipt = m->cursor;
+    }
+    /* The owner may move *pipt while it mends an overflow. */
+    return Insert(m, pipt, s, false) ? MRFROMLONG(s.size()) : 0;
+}
+
+MRESULT ExportMessage(Mle &m, MPARAM mp1, MPARAM mp2)
+{
+    PIPT pipt = static_cast<PIPT>(PVOIDFROMMP(mp1));
+    PULONG pcount = static_cast<PULONG>(PVOIDFROMMP(mp2));
+    if (!pipt || !pcount || !m.ieBuffer) {
+        return 0;
+    }
+    IPT at = std::min(std::max<IPT>(*pipt, 0), m.text.Length());
+    std::string out;
+    LONG taken = ToExternal(m, at, LONG(std::min<ULONG>(*pcount, kNoLimit)), m.ieSize, out);
+    memcpy(m.ieBuffer, out.data(), out.size());
+    *pipt = at + taken;
+    *pcount -= ULONG(taken);
+    return MRFROMLONG(out.size());
+}
+
+MRESULT QueryParams(Mle &m, PWNDPARAMS wp)
+{
+    if (!wp || !(wp->fsStatus & (WPM_TEXT | WPM_CCHTEXT))) {
+        return MRFROMLONG(FALSE);
+    }
+    std::string out;
+    ToExternal(m, 0, m.text.Length(), size_t(m.text.Length()) * 2, out);
+    if (wp->fsStatus & WPM_TEXT) {
+        if (!wp->pszText || wp->cchText == 0) {
+            return MRFROMLONG(FALSE);
+        }
+        size_t n = std::min(out.size(), size_t(wp->cchText - 1));
+        memcpy(wp->pszText, out.data(), n);
+        wp->pszText[n] = '\0';
+        wp->cchText = ULONG(n);
+    } else {
+        wp->cchText = ULONG(out.size());
+    }
+    return MRFROMLONG(TRUE);
+}
+
+IPT CursorIfNegative(const Mle &m, MPARAM mp)
+{
+    IPT ipt = LONG(LONGFROMMP(mp));
+    return ipt < 0 ? m.cursor : std::min(ipt, m.text.Length());
+}
+
+MRESULT EditMessage(const MleRef &mr, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    Mle &m = *mr;
+    switch (msg) {
+    case MLM_SETTEXTLIMIT: {
+        LONG limit = LONG(LONGFROMMP(mp1));
+        if (limit < 0) {
+            limit = kNoLimit;
+        }
+        if (limit < m.text.Length()) {
+            return MRFROMLONG(FALSE);
+        }
+        m.limit = limit;
+        return MRFROMLONG(TRUE);
+    }
+    case MLM_QUERYTEXTLIMIT:
+        return MRFROMLONG(m.limit);
+    case MLM_SETWRAP:
+        if (m.wrap != (LONGFROMMP(mp1) != 0)) {
+            m.wrap = !m.wrap;
+            Reformat(m);
+        }
+        return MRFROMLONG(TRUE);
+    case MLM_QUERYWRAP:
+        return MRFROMLONG(m.wrap);
+    case MLM_QUERYLINECOUNT:
+        return MRFROMLONG(m.lines.Count());
+    case MLM_CHARFROMLINE: {
+        LONG line = LONG(LONGFROMMP(mp1));
+        line = line < 0 ? m.lines.LineOf(m.cursor) : std::min(line, m.lines.Count() - 1);
+        return MRFROMLONG(m.lines.Start(line));
+    }
+    case MLM_LINEFROMCHAR:
+        return MRFROMLONG(m.lines.LineOf(CursorIfNegative(m, mp1)));
+    case MLM_QUERYLINELENGTH: {
+        IPT ipt = CursorIfNegative(m, mp1);
+        return MRFROMLONG(LineEnd(m, m.lines.LineOf(ipt)) - ipt);
+    }
+    case MLM_QUERYTEXTLENGTH:
+        return MRFROMLONG(m.text.Length());
+    case MLM_SETIMPORTEXPORT:
+        if (!mp1 || LONGFROMMP(mp2) == 0) {
+            return MRFROMLONG(FALSE);
+        }
+        m.ieBuffer = static_cast<char *>(PVOIDFROMMP(mp1));
+        m.ieSize = LONGFROMMP(mp2);
+        return MRFROMLONG(TRUE);
+    case MLM_SETIEFORMAT:
+        if (LONGFROMMP(mp1) > MLFIE_WINFMT) {
+            return MRFROMLONG(FALSE);
+        }
+        m.format = USHORT(LONGFROMMP(mp1));
+        return MRFROMLONG(TRUE);
+    case MLM_QUERYIEFORMAT:
+        return MRFROMLONG(m.format);
+    case MLM_IMPORT:
+        return ImportMessage(mr, mp1, mp2);
+    case MLM_EXPORT:
+        return ExportMessage(m, mp1, mp2);
+    case MLM_DELETE:
+        return MRFROMLONG(EraseRaw(m, LONG(LONGFROMMP(mp1)), LONG(LONGFROMMP(mp2))));
+    case MLM_SETSEL:
+        Select(m, LONG(LONGFROMMP(mp1)), LONG(LONGFROMMP(mp2)));
+        return MRFROMLONG(TRUE);
+    case MLM_QUERYSEL:
+        switch (LONGFROMMP(mp1)) {
+        case MLFQS_MINMAXSEL:
+            return MRFROM2SHORT(SelMin(m), SelMax(m));
+        case MLFQS_MINSEL:
+            return MRFROMLONG(SelMin(m));
+        case MLFQS_MAXSEL:
+            return MRFROMLONG(SelMax(m));
+        case MLFQS_ANCHORSEL:
+            return MRFROMLONG(m.anchor);
+        case MLFQS_CURSORSEL:
+            return MRFROMLONG(m.cursor);
+        }
+        return MRFROMLONG(-1);
+    case MLM_QUERYFIRSTCHAR:
+        return MRFROMLONG(m.top);
+    case MLM_SETFIRSTCHAR:
+        SetTop(m, LONG(LONGFROMMP(mp1)));
+        return MRFROMLONG(TRUE);
+    case MLM_COPY:
+        return MRFROMLONG(CopyToClipboard(m));
+    case MLM_CUT:
+        if ((StyleOf(m) & MLS_READONLY) || !CopyToClipboard(m)) {
+            return MRFROMLONG(FALSE);
+        }
+        DeleteSelection(m);
+        Select(m, m.cursor, m.cursor);
+        return MRFROMLONG(TRUE);
+    case MLM_PASTE:
+        return MRFROMLONG(!(StyleOf(m) & MLS_READONLY) && PasteFromClipboard(mr));
+    case MLM_CLEAR:
+        if ((StyleOf(m) & MLS_READONLY) || m.anchor == m.cursor) {
+            return MRFROMLONG(FALSE);
+        }
+        DeleteSelection(m);
+        Select(m, m.cursor, m.cursor);
+        return MRFROMLONG(TRUE);
+    case MLM_DISABLEREFRESH:
+        m.refreshOff = true;
+        return MRFROMLONG(TRUE);
+    case MLM_ENABLEREFRESH:
+        m.refreshOff = false;
+        Invalidate(m);
+        return MRFROMLONG(TRUE);
+    }
+    return WinDefWindowProc(m.hwnd, msg, mp1, mp2);
+}
+
+MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CREATE) {
+        auto m = std::make_shared<Mle>();
+        m->hwnd = hwnd;
+        Controls()[hwnd] = m;
+        try {
+            SetUp(*m, static_cast<const CREATESTRUCT *>(PVOIDFROMMP(mp2)),
+                static_cast<const MLECTLDATA *>(PVOIDFROMMP(mp1)));
+        } catch (const std::bad_alloc &) {
+            Controls().erase(hwnd);
+            return MRFROMLONG(TRUE);
+        }
+        return 0;
+    }
+    MleRef m = Find(hwnd);
+    if (!m) {
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+    switch (msg) {
+    case WM_DESTROY:
+        m->alive = false;
+        if (WinQueryCapture(HWND_DESKTOP) == hwnd) {
+            WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+        }
+        Controls().erase(hwnd);
+        return 0;
+    case WM_SIZE:
+        Reformat(*m);
+        return 0;
+    case WM_PAINT:
+        Paint(*m);
+        return 0;
+    case WM_SETFOCUS:
+        m->focused = SHORT1FROMMP(mp2) != 0;
+        Invalidate(*m);
+        Notify(*m, m->focused ? MLN_SETFOCUS : MLN_KILLFOCUS, MPFROMHWND(hwnd));
+        return 0;
+    case WM_CHAR:
+        return KeyMessage(m, mp1, mp2);
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK:
+    case WM_BUTTON1UP:
+    case WM_MOUSEMOVE:
+        return MouseMessage(*m, msg, mp1, mp2);
+    case WM_QUERYWINDOWPARAMS:
+        return QueryParams(*m, static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1)));
+    }
+    if (msg >= MLM_SETTEXTLIMIT && msg <= MLM_QUERYIEFORMAT) {
+        return EditMessage(m, msg, mp1, mp2);
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+/* WC_MLE is one of the system's classes, there from the library's start. */
+struct MleClass {
+    MleClass() { RegisterClassRecord("#10", MleProc, CS_SIZEREDRAW, 4); }
+} mleClass;
+
+} // namespace
+
+} // namespace os2win
