@@ -62,10 +62,11 @@ private:
 };
 
 /* Where lines start; stored values are IPTs plus an origin that grows as
- * the front of the text is removed. */
+ * the front of the text is removed.  Each line also has its row count
+ * (0 when not laid out yet) and a version that changes with its text. */
 class LineIndex {
 public:
-    LineIndex() : starts(1, 0), rowCounts(1, 0) {}
+    LineIndex() : starts(1, 0), info(1, LineInfo{0, ++versions}) {}
     LONG Count() const { return LONG(starts.size()); }
     LONG Start(LONG line) const { return LONG(starts[size_t(line)] - origin); }
     LONG LineOf(LONG ipt) const
@@ -74,9 +75,15 @@ public:
         return LONG(it - starts.begin()) - 1;
     }
     /* Row counts of lines (0 when not laid out yet). */
-    LONG RowCount(LONG line) const { return rowCounts[size_t(line)]; }
-    void SetRowCount(LONG line, LONG n) { rowCounts[size_t(line)] = n; }
-    void ForgetRows() { std::fill(rowCounts.begin(), rowCounts.end(), 0); }
+    LONG RowCount(LONG line) const { return info[size_t(line)].rows; }
+    void SetRowCount(LONG line, LONG n) { info[size_t(line)].rows = n; }
+    uint64_t Version(LONG line) const { return info[size_t(line)].version; }
+    void ForgetRows()
+    {
+        for (LineInfo &i : info) {
+            i.rows = 0;
+        }
+    }
 
     /* s (internal characters) was inserted at ipt. */
     void Inserted(LONG ipt, const std::string &s)
@@ -93,8 +100,12 @@ public:
             }
         }
         starts.insert(starts.begin() + line + 1, fresh.begin(), fresh.end());
-        rowCounts.insert(rowCounts.begin() + line + 1, fresh.size(), 0);
-        rowCounts[size_t(line)] = 0;
+        std::vector<LineInfo> freshInfo(fresh.size());
+        for (LineInfo &i : freshInfo) {
+            i.version = ++versions;
+        }
+        info.insert(info.begin() + line + 1, freshInfo.begin(), freshInfo.end());
+        Touch(line);
     }
 
     /* n characters at ipt were removed. */
@@ -103,8 +114,8 @@ public:
         LONG first = LineOf(ipt);
         LONG last = LineOf(ipt + n);
         starts.erase(starts.begin() + first + 1, starts.begin() + last + 1);
-        rowCounts.erase(rowCounts.begin() + first + 1, rowCounts.begin() + last + 1);
-        rowCounts[size_t(first)] = 0;
+        info.erase(info.begin() + first + 1, info.begin() + last + 1);
+        Touch(first);
         if (ipt == 0) {
             origin += n;
             starts[0] = origin;
@@ -116,8 +127,15 @@ public:
     }
 
 private:
+    struct LineInfo {
+        LONG rows;
+        uint64_t version;
+    };
+    void Touch(LONG line) { info[size_t(line)] = LineInfo{0, ++versions}; }
+
+    uint64_t versions = 0; /* before info, which its first line takes from */
     std::deque<int64_t> starts;
-    std::deque<LONG> rowCounts;
+    std::deque<LineInfo> info;
     int64_t origin = 0;
 };
 
@@ -142,6 +160,16 @@ struct Layout {
 
 enum class Drag { None, Text, VThumb, HThumb };
 
+/* Row starts of a line at one version of its text. */
+struct LaidOutLine {
+    uint64_t version = 0;
+    std::vector<LONG> starts;
+};
+
+/* Lately laid-out lines: a line of a million characters is laid out
+ * once, not at every key. */
+constexpr size_t kLaidOutLines = 8;
+
 struct Mle {
     HWND hwnd = 0;
     bool alive = true;
@@ -164,6 +192,8 @@ struct Mle {
     LONG widestLine = 0;    /* the widest row seen, for the side scroll bar */
     Drag drag = Drag::None;
     LONG dragOffset = 0;    /* pointer to thumb, while a thumb is dragged */
+    LaidOutLine laidOut[kLaidOutLines];
+    size_t nextLaidOut = 0;
 };
 
 using MleRef = std::shared_ptr<Mle>;
@@ -250,8 +280,7 @@ LONG Advance(const Mle &m, char c, LONG x)
     return m.widths[UCHAR(c)];
 }
 
-/* Where the rows of a line start, as offsets from the line's start. */
-void RowStarts(Mle &m, LONG line, std::vector<LONG> &starts)
+void LayOutLine(Mle &m, LONG line, std::vector<LONG> &starts)
 {
     starts.assign(1, 0);
     LONG s = m.lines.Start(line), e = LineEnd(m, line);
@@ -280,7 +309,23 @@ void RowStarts(Mle &m, LONG line, std::vector<LONG> &starts)
             }
         }
     }
+}
+
+/* Where the rows of a line start, as offsets from the line's start. */
+void RowStarts(Mle &m, LONG line, std::vector<LONG> &starts)
+{
+    uint64_t version = m.lines.Version(line);
+    for (const LaidOutLine &l : m.laidOut) {
+        if (l.version == version) {
+            starts = l.starts;
+            return;
+        }
+    }
+    LayOutLine(m, line, starts);
     m.lines.SetRowCount(line, LONG(starts.size()));
+    LaidOutLine &slot = m.laidOut[m.nextLaidOut++ % kLaidOutLines];
+    slot.version = version;
+    slot.starts = starts;
 }
 
 LONG RowCount(Mle &m, LONG line)
@@ -452,6 +497,9 @@ void ShowCursor(Mle &m)
 void Reformat(Mle &m)
 {
     m.lines.ForgetRows();
+    for (LaidOutLine &l : m.laidOut) {
+        l.version = 0;
+    }
     m.top = RowStartIpt(m, RowOf(m, m.top));
     if (m.wrap) {
         m.xOffset = 0;

@@ -255,7 +255,12 @@ EnterLine(
 		Tcl_DStringLength(&command));
 	Tcl_DStringFree(&command);
 	Tcl_Preserve(interp);
-	Tcl_RecordAndEval(interp, Tcl_DStringValue(&script), 0);
+	/*
+	 * Typed commands run at the global level, as they would from the
+	 * shell's own event loop, also when a proc waits in vwait.
+	 */
+
+	Tcl_RecordAndEval(interp, Tcl_DStringValue(&script), TCL_EVAL_GLOBAL);
 	Tcl_DStringFree(&script);
 	result = Tcl_GetStringResult(interp);
 	if (*result != '\0') {
