@@ -7,3 +7,8 @@ foreach(shell quelmor korvelsh)
       WORKING_DIRECTORY ${OS2_TEST_TMP})
   set_tests_properties(tcl/console-session-${shell} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# The console in a real X window, typed into with xdotool.
+add_test(NAME tcl/console-x11 COMMAND ${OS2_TEST_RUN} sh
+    ${CMAKE_CURRENT_LIST_DIR}/console-x11.sh $<TARGET_FILE:quelmor>)
+set_tests_properties(tcl/console-x11 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
