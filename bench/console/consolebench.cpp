@@ -1,0 +1,161 @@
+/*
+ * consolebench.cpp --
+ *
+ *	Benchmark of the console (not a test): 100,000 short lines of puts
+ *	into the console beside the same puts to a file channel, with the
+ *	cost of the first and the last 1,000 lines; a 10 MB paste with
+ *	Shift+Insert beside writing the same text to a file; and 1,000 more
+ *	lines once the console holds the pasted text.  Goal: the cost of a
+ *	line stays the same however much text the console holds (last to
+ *	first at most 1.5).
+ */
+
+#include "os2.h"
+#include "os2test.h"
+
+#include <tcl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+extern "C" {
+int PMInitialize(void);
+HAB TclOS2GetHAB(void);
+BOOL RegisterTerminalClass(HAB hab);
+HWND CreateTerminal(HAB hab, Tcl_Interp *interp);
+}
+
+namespace {
+
+constexpr int kLines = 100000;
+constexpr int kBlock = 1000;
+constexpr size_t kPasteBytes = 10u << 20;
+
+double Now()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Pump(HAB hab)
+{
+    QMSG q;
+    while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE)) {
+        WinDispatchMsg(hab, &q);
+    }
+}
+
+/* Runs n lines of puts (to the console when channel is empty), timing
+ * each block of kBlock lines. */
+bool Blocks(Tcl_Interp *interp, const char *channel, int n, double *first,
+    double *last, double *total)
+{
+    char script[256];
+    snprintf(script, sizeof script,
+        "for {set j 0} {$j < %d} {incr j; incr i} {puts %s \"line $i\"}", kBlock,
+        channel);
+    Tcl_Obj *block = Tcl_NewStringObj(script, -1);
+    Tcl_IncrRefCount(block);
+    Tcl_SetVar(interp, "i", "0", 0);
+    *total = 0;
+    for (int done = 0; done < n; done += kBlock) {
+        double start = Now();
+        if (Tcl_EvalObjEx(interp, block, 0) != TCL_OK) {
+            fprintf(stderr, "bench_console: %s\n", Tcl_GetStringResult(interp));
+            Tcl_DecrRefCount(block);
+            return false;
+        }
+        double t = Now() - start;
+        *total += t;
+        if (done == 0) {
+            *first = t;
+        }
+        *last = t;
+    }
+    Tcl_DecrRefCount(block);
+    return true;
+}
+
+void Row(const char *what, double console, double file)
+{
+    printf("%-44s console %9.1f ms   file %8.1f ms   ratio %.1f\n", what, console * 1e3,
+        file * 1e3, file > 0 ? console / file : 0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!PMInitialize()) {
+        fprintf(stderr, "bench_console: no PM\n");
+        return 1;
+    }
+    HAB hab = TclOS2GetHAB();
+    Tcl_FindExecutable(argv[0]);
+    Tcl_Interp *interp = Tcl_CreateInterp();
+    if (Tcl_Init(interp) != TCL_OK || !RegisterTerminalClass(hab)) {
+        fprintf(stderr, "bench_console: %s\n", Tcl_GetStringResult(interp));
+        return 1;
+    }
+    if (!CreateTerminal(hab, interp)) {
+        fprintf(stderr, "bench_console: no console\n");
+        return 1;
+    }
+    Pump(hab);
+    HWND edit = WinQueryFocus(HWND_DESKTOP);
+    Tcl_Eval(interp, "set f [open bench-lines.txt w]");
+
+    double cFirst, cLast, cTotal, fFirst, fLast, fTotal;
+    if (!Blocks(interp, "", kLines, &cFirst, &cLast, &cTotal)
+        || !Blocks(interp, "$f", kLines, &fFirst, &fLast, &fTotal)) {
+        return 1;
+    }
+    Pump(hab);
+    printf("puts of %d short lines (the console keeps at most 1 MB of text)\n", kLines);
+    Row("all lines", cTotal, fTotal);
+    Row("first 1,000 lines", cFirst, fFirst);
+    Row("last 1,000 lines", cLast, fLast);
+    printf("console: last 1,000 to first 1,000 = %.2f (goal: at most 1.5)\n", cLast / cFirst);
+
+    /* 10 MB on the clipboard, pasted as a user pastes it. */
+    std::string text;
+    text.reserve(kPasteBytes + 80);
+    for (int i = 0; text.size() < kPasteBytes; i++) {
+        text += "pasted line " + std::to_string(i) + " of the ten megabytes\r\n";
+    }
+    PVOID block;
+    if (DosAllocSharedMem(&block, nullptr, ULONG(text.size() + 1),
+            PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE) != NO_ERROR) {
+        return 1;
+    }
+    memcpy(block, text.c_str(), text.size() + 1);
+    WinOpenClipbrd(hab);
+    WinEmptyClipbrd(hab);
+    WinSetClipbrdData(hab, uintptr_t(block), CF_TEXT, CFI_POINTER);
+    WinCloseClipbrd(hab);
+    double start = Now();
+    Os2TestKey(VK_INSERT, 0, KC_SHIFT, TRUE);
+    Os2TestKey(VK_INSERT, 0, KC_SHIFT, FALSE);
+    Pump(hab);
+    double paste = Now() - start;
+    LONG held = LONG(LONGFROMMR(WinSendMsg(edit, MLM_QUERYTEXTLENGTH, MPVOID, MPVOID)));
+    Tcl_SetVar(interp, "text", text.c_str(), 0);
+    start = Now();
+    Tcl_Eval(interp, "set g [open bench-paste.txt w]; fconfigure $g -translation binary;"
+        " puts -nonewline $g $text; close $g");
+    double fileWrite = Now() - start;
+    printf("\n%.1f MB pasted with Shift+Insert (the console then holds %ld characters)\n",
+        double(text.size()) / (1 << 20), long(held));
+    Row("paste, and writing the text to a file", paste, fileWrite);
+
+    double pFirst, pLast, pTotal;
+    if (!Blocks(interp, "", kBlock, &pFirst, &pLast, &pTotal)) {
+        return 1;
+    }
+    Row("1,000 lines into the console after the paste", pTotal, fFirst);
+    printf("console: after the paste to first 1,000 = %.2f\n", pTotal / cFirst);
+    Tcl_Eval(interp, "close $f; file delete bench-lines.txt bench-paste.txt");
+    return 0;
+}
