@@ -31,7 +31,9 @@ typedef int16_t SHORT;
 typedef uint8_t UCHAR;
 typedef uint8_t BYTE;
 typedef char CHAR;
-typedef void VOID;
+#ifndef VOID
+#define VOID void
+#endif
 typedef ULONG BOOL;
 typedef ULONG APIRET;
 

@@ -1,0 +1,50 @@
+#!/bin/sh
+# Builds the system and runs its demonstration or its tests.
+#   ./build.sh demo    build, then run demo/demo.tcl (a PNG of the desktop
+#                      is written when there is no display)
+#   ./build.sh test    build, then run every test
+# The Debian packages the build needs are installed when missing (as root),
+# or the one command that installs them is printed.
+set -eu
+
+cd "$(dirname "$0")"
+top=$(pwd)
+build=${BUILD_DIR:-$top/build}
+
+packages="cmake ninja-build g++ pkg-config zlib1g-dev tcl8.6 tcl8.6-dev tk8.6
+  tk8.6-dev libx11-dev libxcb1-dev libgtest-dev libfreetype-dev libpng-dev
+  fonts-dejavu-core fonts-liberation xvfb xdotool"
+
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
+	|| missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    if [ "$(id -u)" = 0 ]; then
+	apt-get update
+	DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+    else
+	echo "Missing packages; install them with:" >&2
+	echo "  sudo apt-get install -y$missing" >&2
+	exit 1
+    fi
+fi
+
+cmake -S "$top" -B "$build" -G Ninja
+ninja -C "$build"
+
+case "${1:-test}" in
+demo)
+    mkdir -p "$build/demo"
+    cd "$build/demo"
+    exec "$build/bin/quelmor" "$top/demo/demo.tcl"
+    ;;
+test)
+    exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    ;;
+*)
+    echo "usage: $0 demo|test" >&2
+    exit 2
+    ;;
+esac

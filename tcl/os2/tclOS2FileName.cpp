@@ -1,0 +1,212 @@
+/*
+ * tclOS2FileName.cpp --
+ *
+ *	The native form of file names.  Tcl's generic path code splits,
+ *	joins and classifies names in the Windows syntax, which is OS/2's;
+ *	this module turns a normalised name ("C:/tcl/lib") into the native
+ *	one (system code page, backslashes) and back, and knows that there
+ *	is no user database.
+ */
+
+#include "tclOS2Port.h"
+
+static void
+ReplaceChar(
+    char *p,
+    char from,
+    char to)
+{
+    for (; *p != '\0'; p++) {
+	if (*p == from) {
+	    *p = to;
+	}
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TclNativeCreateNativeRep --
+ *
+ *	The native form of a path: its normalised name in the system code
+ *	page with backslashes.  A name with an embedded NUL has none.
+ *
+ *----------------------------------------------------------------------
+ */
+
+ClientData
+TclNativeCreateNativeRep(
+    Tcl_Obj *pathPtr)
+{
+    Tcl_Obj *validPathPtr;
+    const char *str;
+    char *nativePathPtr;
+    Tcl_DString ds;
+    int len;
+
+    if (TclFSCwdIsNative()) {
+	validPathPtr = Tcl_FSGetNormalizedPath(NULL, pathPtr);
+	if (validPathPtr == NULL) {
+	    return NULL;
+	}
+	Tcl_IncrRefCount(validPathPtr);
+    } else {
+	validPathPtr = Tcl_FSGetTranslatedPath(NULL, pathPtr);
+	if (validPathPtr == NULL) {
+	    return NULL;
+	}
+    }
+    str = Tcl_GetStringFromObj(validPathPtr, &len);
+    if ((int) strlen(str) != len) {
+	Tcl_DecrRefCount(validPathPtr);
+	return NULL;
+    }
+    Tcl_UtfToExternalDString(NULL, str, len, &ds);
+    Tcl_DecrRefCount(validPathPtr);
+
+    len = Tcl_DStringLength(&ds);
+    nativePathPtr = (char *) ckalloc(len + 1);
+    memcpy(nativePathPtr, Tcl_DStringValue(&ds), len + 1);
+    Tcl_DStringFree(&ds);
+    ReplaceChar(nativePathPtr, '/', '\\');
+    return nativePathPtr;
+}
+
+ClientData
+TclNativeDupInternalRep(
+    ClientData clientData)
+{
+    const char *native = (const char *) clientData;
+    size_t len;
+    char *copy;
+
+    if (native == NULL) {
+	return NULL;
+    }
+    len = strlen(native) + 1;
+    copy = (char *) ckalloc(len);
+    memcpy(copy, native, len);
+    return copy;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TclpNativeToNormalized --
+ *
+ *	The script-level name of a native one: UTF-8 with slashes.
+ *
+ *----------------------------------------------------------------------
+ */
+
+Tcl_Obj *
+TclpNativeToNormalized(
+    ClientData clientData)
+{
+    Tcl_DString ds;
+    Tcl_Obj *objPtr;
+
+    Tcl_ExternalToUtfDString(NULL, (const char *) clientData, -1, &ds);
+    ReplaceChar(Tcl_DStringValue(&ds), '\\', '/');
+    objPtr = Tcl_NewStringObj(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
+    Tcl_DStringFree(&ds);
+    return objPtr;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TclpObjNormalizePath --
+ *
+ *	The generic code has made the path absolute and removed "." and
+ *	".." elements; the system completes it: a drive letter alone stands
+ *	for that drive's current directory, a name without a drive ("/tcl")
+ *	lies on the current drive, the drive letter is upper case and the
+ *	existing elements take the case the file system stores.  Names the
+ *	system cannot complete (network names) stay as they are.
+ *
+ *----------------------------------------------------------------------
+ */
+
+int
+TclpObjNormalizePath(
+    Tcl_Interp *interp,
+    Tcl_Obj *pathPtr,
+    int nextCheckpoint)
+{
+    int len;
+    const char *path = Tcl_GetStringFromObj(pathPtr, &len);
+    Tcl_DString native, full;
+    char fullName[CCHMAXPATH];
+
+    Tcl_UtfToExternalDString(NULL, path, len, &native);
+    ReplaceChar(Tcl_DStringValue(&native), '/', '\\');
+    if (DosQueryPathInfo(Tcl_DStringValue(&native), FIL_QUERYFULLNAME,
+	    fullName, sizeof(fullName)) == NO_ERROR) {
+	Tcl_ExternalToUtfDString(NULL, fullName, -1, &full);
+	ReplaceChar(Tcl_DStringValue(&full), '\\', '/');
+	Tcl_SetStringObj(pathPtr, Tcl_DStringValue(&full),
+		Tcl_DStringLength(&full));
+	Tcl_DStringFree(&full);
+	Tcl_GetStringFromObj(pathPtr, &len);
+    }
+    Tcl_DStringFree(&native);
+    return len;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TclpFilesystemPathType --
+ *
+ *	The name of the file system that holds a path's drive.
+ *
+ *----------------------------------------------------------------------
+ */
+
+Tcl_Obj *
+TclpFilesystemPathType(
+    Tcl_Obj *pathPtr)
+{
+    Tcl_Obj *normPtr = Tcl_FSGetNormalizedPath(NULL, pathPtr);
+    const char *path;
+    union {
+	FSQBUFFER2 info;
+	char bytes[1024];
+    } buffer;
+    ULONG size = sizeof(buffer);
+    int letter;
+
+    if (normPtr == NULL) {
+	return NULL;
+    }
+    path = Tcl_GetString(normPtr);
+    letter = toupper((unsigned char) path[0]);
+    if (letter < 'A' || letter > 'Z' || path[1] != ':') {
+	return NULL;
+    }
+    if (DosQueryFSAttach(NULL, (ULONG) (letter - 'A' + 1), FSAIL_DRVNUMBER,
+	    &buffer.info, &size) != NO_ERROR) {
+	return NULL;
+    }
+    return Tcl_NewStringObj(buffer.bytes + offsetof(FSQBUFFER2, szName)
+	    + buffer.info.cbName + 1, -1);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TclpGetUserHome --
+ *
+ *	There is no user database: "~name" never expands.
+ *
+ *----------------------------------------------------------------------
+ */
+
+const char *
+TclpGetUserHome(
+    const char *name,
+    Tcl_DString *bufferPtr)
+{
+    return NULL;
+}

@@ -1,0 +1,236 @@
+/*
+ * tclOS2Glob.cpp --
+ *
+ *	The directory matcher of "glob": one pattern component against the
+ *	entries of one directory, searched with the directory-search calls.
+ *	Letter case follows the file system of the drive: FAT compares
+ *	without case and returns lower-case names, HPFS compares without case
+ *	and keeps the stored case, NFS and EXT2FS compare exactly.
+ */
+
+#include "tclOS2Port.h"
+
+#define CASE_SENSITIVE 1
+#define CASE_PRESERVED 2
+
+static const struct {
+    const char *name;
+    int rule;
+} caseRules[] = {
+    {"FAT", 0}, {"HPFS", CASE_PRESERVED},
+    {"NFS", CASE_SENSITIVE | CASE_PRESERVED},
+    {"EXT2FS", CASE_SENSITIVE | CASE_PRESERVED},
+    {"VINES", 0}, {"NTFS", CASE_PRESERVED},
+};
+
+/*
+ * The case rule of the drive that holds a native absolute name; a network
+ * name has no drive and gets rule 0.
+ */
+
+static int
+CaseRule(
+    const char *native)
+{
+    union {
+	FSQBUFFER2 info;
+	char bytes[1024];
+    } buffer;
+    ULONG size = sizeof(buffer);
+    int letter = toupper((unsigned char) native[0]);
+    const char *fsName;
+
+    if (letter < 'A' || letter > 'Z' || native[1] != ':') {
+	return 0;
+    }
+    if (DosQueryFSAttach(NULL, (ULONG) (letter - 'A' + 1), FSAIL_DRVNUMBER,
+	    &buffer.info, &size) != NO_ERROR) {
+	return 0;
+    }
+    fsName = buffer.bytes + offsetof(FSQBUFFER2, szName)
+	    + buffer.info.cbName + 1;
+    for (const auto &entry : caseRules) {
+	if (strcmp(fsName, entry.name) == 0) {
+	    return entry.rule;
+	}
+    }
+    return 0;
+}
+
+static int
+IsProgram(
+    const char *name)
+{
+    const char *dot = strrchr(name, '.');
+
+    return dot != NULL && (strcasecmp(dot, ".exe") == 0
+	    || strcasecmp(dot, ".com") == 0 || strcasecmp(dot, ".cmd") == 0
+	    || strcasecmp(dot, ".bat") == 0);
+}
+
+/*
+ * Whether an entry with these attributes passes the -types filter.
+ */
+
+static int
+MatchesTypes(
+    ULONG attributes,
+    const char *name,
+    Tcl_GlobTypeData *types)
+{
+    int isDirectory = (attributes & FILE_DIRECTORY) != 0;
+
+    if (types == NULL) {
+	return !(attributes & FILE_HIDDEN);
+    }
+    if ((types->perm & TCL_GLOB_PERM_HIDDEN) && !(attributes & FILE_HIDDEN)) {
+	return 0;
+    }
+    if (!(types->perm & TCL_GLOB_PERM_HIDDEN) && (attributes & FILE_HIDDEN)) {
+	return 0;
+    }
+    if ((types->perm & TCL_GLOB_PERM_RONLY) && !(attributes & FILE_READONLY)) {
+	return 0;
+    }
+    if ((types->perm & TCL_GLOB_PERM_W) && (attributes & FILE_READONLY)
+	    && !isDirectory) {
+	return 0;
+    }
+    if ((types->perm & TCL_GLOB_PERM_X) && !isDirectory && !IsProgram(name)) {
+	return 0;
+    }
+    if (types->type != 0) {
+	int wanted = isDirectory ? TCL_GLOB_TYPE_DIR : TCL_GLOB_TYPE_FILE;
+
+	if (!(types->type & wanted)) {
+	    return 0;
+	}
+    }
+    return 1;
+}
+
+static void
+AppendMatch(
+    Tcl_Interp *interp,
+    Tcl_Obj *resultPtr,
+    Tcl_Obj *pathPtr,
+    const char *utfName)
+{
+    Tcl_Obj *tailPtr = Tcl_NewStringObj(utfName, -1);
+
+    Tcl_IncrRefCount(tailPtr);
+    Tcl_ListObjAppendElement(interp, resultPtr,
+	    Tcl_FSJoinToPath(pathPtr, 1, &tailPtr));
+    Tcl_DecrRefCount(tailPtr);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TclpMatchInDirectory --
+ *
+ *	Appends to resultPtr the entries of the directory pathPtr that match
+ *	pattern and types, in the order of the directory search.  Hidden
+ *	entries are skipped unless asked for, dot entries unless the pattern
+ *	begins with a dot.  With no pattern, pathPtr itself is tested.  A
+ *	name that is not a directory matches nothing; a directory that
+ *	cannot be searched is an error.
+ *
+ *----------------------------------------------------------------------
+ */
+
+int
+TclpMatchInDirectory(
+    Tcl_Interp *interp,
+    Tcl_Obj *resultPtr,
+    Tcl_Obj *pathPtr,
+    const char *pattern,
+    Tcl_GlobTypeData *types)
+{
+    const char *native = (const char *) Tcl_FSGetNativePath(pathPtr);
+    FILESTATUS3 info;
+    FILEFINDBUF3 found;
+    Tcl_DString spec, utfPattern, utfName;
+    HDIR hdir = HDIR_CREATE;
+    ULONG count = 1, searchAttributes = FILE_DIRECTORY;
+    APIRET rc;
+    int rule, matchDots;
+
+    if (native == NULL) {
+	return TCL_OK;
+    }
+    if (pattern == NULL || *pattern == '\0') {
+	const char *tail;
+
+	if (DosQueryPathInfo(native, FIL_STANDARD, &info, sizeof(info))
+		== NO_ERROR) {
+	    tail = strrchr(native, '\\');
+	    if (types == NULL || MatchesTypes(info.attrFile,
+		    tail ? tail + 1 : native, types)) {
+		Tcl_ListObjAppendElement(interp, resultPtr, pathPtr);
+	    }
+	}
+	return TCL_OK;
+    }
+
+    if (DosQueryPathInfo(native, FIL_STANDARD, &info, sizeof(info))
+	    != NO_ERROR || !(info.attrFile & FILE_DIRECTORY)) {
+	return TCL_OK;
+    }
+    rule = CaseRule(native);
+    if (types != NULL && (types->perm & TCL_GLOB_PERM_HIDDEN)) {
+	searchAttributes |= FILE_HIDDEN;
+    }
+
+    Tcl_DStringInit(&spec);
+    Tcl_DStringAppend(&spec, native, -1);
+    if (Tcl_DStringLength(&spec) == 0
+	    || Tcl_DStringValue(&spec)[Tcl_DStringLength(&spec) - 1] != '\\') {
+	Tcl_DStringAppend(&spec, "\\", 1);
+    }
+    Tcl_DStringAppend(&spec, "*", 1);
+    rc = DosFindFirst(Tcl_DStringValue(&spec), &hdir, searchAttributes,
+	    &found, sizeof(found), &count, FIL_STANDARD);
+    Tcl_DStringFree(&spec);
+    if (rc != NO_ERROR) {
+	TclOS2ConvertError(rc);
+	if (interp != NULL) {
+	    Tcl_ResetResult(interp);
+	    Tcl_SetObjResult(interp, Tcl_ObjPrintf(
+		    "couldn't read directory \"%s\": %s",
+		    TclGetString(pathPtr), Tcl_PosixError(interp)));
+	}
+	return TCL_ERROR;
+    }
+
+    matchDots = (pattern[0] == '.') || (pattern[0] == '\\'
+	    && pattern[1] == '.');
+    Tcl_DStringInit(&utfPattern);
+    Tcl_DStringAppend(&utfPattern, pattern, -1);
+    if (!(rule & CASE_SENSITIVE)) {
+	Tcl_DStringSetLength(&utfPattern, Tcl_UtfToLower(
+		Tcl_DStringValue(&utfPattern)));
+    }
+    do {
+	char *name;
+
+	if (found.achName[0] == '.' && !matchDots) {
+	    continue;
+	}
+	Tcl_ExternalToUtfDString(NULL, found.achName, -1, &utfName);
+	name = Tcl_DStringValue(&utfName);
+	if (!(rule & CASE_PRESERVED)) {
+	    Tcl_UtfToLower(name);
+	}
+	if (Tcl_StringCaseMatch(name, Tcl_DStringValue(&utfPattern),
+		!(rule & CASE_SENSITIVE))
+		&& MatchesTypes(found.attrFile, found.achName, types)) {
+	    AppendMatch(interp, resultPtr, pathPtr, name);
+	}
+	Tcl_DStringFree(&utfName);
+    } while ((count = 1, DosFindNext(hdir, &found, sizeof(found), &count))
+	    == NO_ERROR);
+    DosFindClose(hdir);
+    Tcl_DStringFree(&utfPattern);
+    return TCL_OK;
+}

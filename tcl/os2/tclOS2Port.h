@@ -1,0 +1,125 @@
+/*
+ * tclOS2Port.h --
+ *
+ *	Declarations shared by the modules of the OS/2 platform layer of Tcl:
+ *	the file kinds, the PM handles of the shell, and the procedures that
+ *	one module offers to the others.
+ */
+
+#ifndef TCLOS2PORT_H
+#define TCLOS2PORT_H
+
+#include "tclInt.h"
+#include "tclFileSystem.h"
+#include "tclIO.h"
+
+#include "os2.h"
+#include "os2rt.h"
+
+/*
+ * Kinds of the handles that the layer's channels and file handlers hold.
+ */
+
+#define TCL_OS2_PIPE 8
+#define TCL_OS2_FILE 9
+#define TCL_OS2_SOCKET 10
+#define TCL_OS2_DEVICE 11
+
+#define TCLOS2_EXPORT extern "C" __attribute__((visibility("default")))
+
+/*
+ * Variables that KORVEL exports; korvix keeps them to itself, so that a
+ * library loaded beside it never binds to them by name.
+ */
+
+#ifdef TCL_OS2_VARIANT_A
+#define TCLOS2_KORVEL_EXPORT TCLOS2_EXPORT
+#else
+#define TCLOS2_KORVEL_EXPORT extern "C" __attribute__((visibility("hidden")))
+#endif
+
+/*
+ * Library start-up, PM initialisation, environment and time.
+ */
+
+TCLOS2_KORVEL_EXPORT HAB hab;
+TCLOS2_KORVEL_EXPORT HMQ hmq;
+TCLOS2_KORVEL_EXPORT ULONG maxPath;
+
+TCLOS2_EXPORT int PMInitialize(void);
+TCLOS2_EXPORT BOOL PMShutdown(void);
+TCLOS2_EXPORT HAB TclOS2GetHAB(void);
+TCLOS2_EXPORT HMODULE TclOS2GetTclInstance(void);
+TCLOS2_EXPORT TclPlatformType *TclOS2GetPlatform(void);
+TCLOS2_EXPORT void TclPlatformExit(int status) TCL_NORETURN;
+TCLOS2_EXPORT int TclGetTimeZone(unsigned long currentTime);
+TCLOS2_EXPORT void TclOS2Panic(const char *format, ...) TCL_NORETURN;
+
+/*
+ * Notifier.
+ */
+
+TCLOS2_EXPORT int TclOS2FlushEvents(void);
+TCLOS2_EXPORT void TclOS2CreateFileHandler(int fd, int kind, int mask,
+    Tcl_FileProc *proc, ClientData clientData);
+TCLOS2_EXPORT void TclOS2WatchSocket(int fd, int mask);
+TCLOS2_EXPORT void TclOS2NotifySocket(void);
+TCLOS2_EXPORT int TclOS2SocketReady(int fd, int mask);
+
+/*
+ * Error conversion.
+ */
+
+TCLOS2_EXPORT void TclOS2ConvertError(ULONG code);
+
+/*
+ * Channels and files.
+ */
+
+TCLOS2_EXPORT int TclOS2FileType(HFILE handle);
+TCLOS2_EXPORT void TclOS2DeleteTempFile(char *name);
+TCLOS2_EXPORT void TclGetStdHandles(TclFile *stdinPtr, TclFile *stdoutPtr,
+    TclFile *stderrPtr);
+TCLOS2_EXPORT ULONG TclOS2OpenAction(int mode);
+TCLOS2_EXPORT ULONG TclOS2MapOpenError(ULONG rc, int mode);
+TCLOS2_EXPORT int TclOS2ChannelDefaults(Tcl_Interp *interp, Tcl_Channel chan,
+    const char *eofChar);
+TCLOS2_EXPORT int TclOS2ReadHandle(HFILE handle, char *buf, int bufSize,
+    int *errorCode);
+TCLOS2_EXPORT int TclOS2WriteHandle(HFILE handle, int kind, int append,
+    const char *buf, int toWrite, int *errorCode);
+
+/*
+ * A TclFile carries the handle plus one (so that handle 0 is not NULL) and
+ * its kind above it; no allocation is needed, and the generic code never
+ * releases TclFiles.
+ */
+
+#define TclOS2MakeFile(handle, kind) \
+    ((TclFile) (uintptr_t) ((((uint64_t) (unsigned) (kind)) << 32) \
+	    | ((uint64_t) (handle) + 1)))
+#define TclOS2FileHandle(file) \
+    ((HFILE) (((uintptr_t) (file) & 0xffffffffu) - 1))
+#define TclOS2FileKind(file) ((int) (uint32_t) ((uintptr_t) (file) >> 32))
+
+/*
+ * Temporary files: the handle's name, deleted when the handle is closed.
+ */
+
+TCLOS2_EXPORT void TclOS2RegisterTempFile(HFILE handle, char *name);
+TCLOS2_EXPORT void TclOS2CloseTempFile(HFILE handle);
+
+/*
+ * Loading of DLLs.
+ */
+
+TCLOS2_EXPORT void UnloadLibraries(void);
+
+/*
+ * The shell's console (in the shell program and in KORVEL).
+ */
+
+TCLOS2_EXPORT BOOL RegisterTerminalClass(HAB hab);
+TCLOS2_EXPORT HWND CreateTerminal(HAB hab, Tcl_Interp *interp);
+
+#endif /* TCLOS2PORT_H */

@@ -1,0 +1,3 @@
+#include "fixture.h"
+
+Tcl_Interp *TclLibrary::interp = nullptr;
