@@ -443,7 +443,14 @@ void fillMetrics(int faceIndex, LONG emHeight, RenderedFont &rf, LONG lMatch, FO
     fm.sLastChar = (SHORT)(LAST_CHAR - FIRST_CHAR);
     fm.sDefaultChar = (SHORT)('?' - FIRST_CHAR);
     fm.sBreakChar = 0;
-    fm.sNominalPointSize = (SHORT)(emHeight * 72 * 10 / FONT_RES);
+    /* Image sizes were made from whole points; the nominal size is that point size. */
+    LONG decipoints = emHeight * 720 / FONT_RES;
+    for (LONG points : imagePoints) {
+        if (!face.outline && FONT_RES * points / 72 == emHeight) {
+            decipoints = points * 10;
+        }
+    }
+    fm.sNominalPointSize = (SHORT)decipoints;
     fm.sMinimumPointSize = face.outline ? 10 : fm.sNominalPointSize;
     fm.sMaximumPointSize = face.outline ? 7200 : fm.sNominalPointSize;
     fm.fsType = face.fixedPitch ? FM_TYPE_FIXED : 0;

@@ -59,8 +59,10 @@ TEST(Fonts, ImageFacesComeInFixedSizes)
         fms.data()), 0) << "names compare without case";
     ASSERT_EQ(count, 7);
     const LONG ems[7] = {10, 12, 13, 16, 18, 24, 32};
+    const SHORT decipoints[7] = {80, 90, 100, 120, 140, 180, 240};
     for (int i = 0; i < 7; i++) {
         EXPECT_EQ(fms[i].lEmHeight, ems[i]);
+        EXPECT_EQ(fms[i].sNominalPointSize, decipoints[i]);
         EXPECT_EQ(fms[i].sXDeviceRes, 96);
         EXPECT_EQ(fms[i].sYDeviceRes, 96);
         EXPECT_EQ(fms[i].fsDefn & FM_DEFN_OUTLINE, 0);
