@@ -218,6 +218,7 @@ struct RenderedFont {
     LONG ascender = 0, descender = 0, lineGap = 0;
     Glyph glyphs[256];
     bool loaded[256] = {};
+    uint64_t lastUse = 0;
 
     ~RenderedFont()
     {
@@ -250,12 +251,23 @@ LONG pelsOf(FT_Pos v)
     return (LONG)((v + 32) >> 6);
 }
 
+constexpr size_t MAX_RENDERED_FONTS = 64;
+
+/* The rendering of a key, made when first wanted; the least used goes when too many are kept. */
 RenderedFont *render(const RenderKey &key)
 {
+    static uint64_t uses = 0;
     auto &fonts = renderedFonts();
     auto it = fonts.find(key);
     if (it != fonts.end()) {
+        it->second->lastUse = ++uses;
         return it->second.get();
+    }
+    if (fonts.size() >= MAX_RENDERED_FONTS) {
+        auto oldest = std::min_element(fonts.begin(), fonts.end(), [](const auto &a, const auto &b) {
+            return a.second->lastUse < b.second->lastUse;
+        });
+        fonts.erase(oldest);
     }
     if (!faceAvailable(key.face)) {
         return nullptr;
@@ -287,6 +299,7 @@ RenderedFont *render(const RenderKey &key)
     rf->ascender = pelsOf(m.ascender);
     rf->descender = -pelsOf(m.descender);
     rf->lineGap = std::max<LONG>(0, pelsOf(m.height) - rf->ascender - rf->descender);
+    rf->lastUse = ++uses;
     RenderedFont *result = rf.get();
     fonts[key] = std::move(rf);
     return result;

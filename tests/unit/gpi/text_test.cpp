@@ -317,3 +317,24 @@ TEST(Text, AlignmentMovesTheString)
     EXPECT_EQ(h, TA_RIGHT);
     EXPECT_EQ(v, TA_BASE);
 }
+
+TEST(Text, ManySizesOfAnOutlineFace)
+{
+    MemorySurface s(200, 120);
+    FATTRS fa = attrs("Helvetica", 0, FATTR_FONTUSE_OUTLINE);
+    GpiCreateLogFont(s.ps, nullptr, 1, &fa);
+    GpiSetCharSet(s.ps, 1);
+    for (LONG size = 4; size < 104; size++) {
+        SIZEF box = {MAKEFIXED(size, 0), MAKEFIXED(size, 0)};
+        GpiSetCharBox(s.ps, &box);
+        FONTMETRICS fm;
+        ASSERT_TRUE(GpiQueryFontMetrics(s.ps, sizeof fm, &fm));
+        EXPECT_EQ(fm.lEmHeight, size);
+        POINTL at = {0, 10};
+        EXPECT_EQ(GpiCharStringAt(s.ps, &at, 2, "Ag"), GPI_OK);
+    }
+    SIZEF huge = {MAKEFIXED(30000, 0), MAKEFIXED(30000, 0)};
+    GpiSetCharBox(s.ps, &huge);
+    POINTL at = {0, 10};
+    EXPECT_EQ(GpiCharStringAt(s.ps, &at, 1, "A"), GPI_OK) << "a box beyond the largest size is clamped";
+}
