@@ -8,7 +8,8 @@
  *	winding) and, in the inclusive model, every pel of its thin boundary,
  *	so a box covers both corners.  Wide lines are stroked into polygons
  *	(flat, square or round ends; bevel, round or mitre joins) filled by
- *	the centre rule, so a width of w covers w pels across.
+ *	the centre rule, so a width of w covers w pels across; line types
+ *	(dots and dashes) apply to thin lines, wide strokes are solid.
  */
 
 #include <algorithm>
