@@ -646,6 +646,23 @@ void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
     ULONG mask = bm.pelMask();
     bool plain = brush.fgRop == 0xCC;
     ULONG pel = brush.fgPel & mask;
+    if (plain && style == nullptr && y0 == y1 && y0 >= cv.clipBox.yBottom && y0 < cv.clipBox.yTop) {
+        /* A horizontal line is a span: fill it as one. */
+        int64_t from = std::min(x0, x1), to = std::max(x0, x1);
+        if (skipFirst) {
+            if (x0 == x1) {
+                return;
+            }
+            (x1 > x0 ? from : to) += x1 > x0 ? 1 : -1;
+        }
+        RECTL span = {(LONG)std::clamp<int64_t>(from, cv.clipBox.xLeft, cv.clipBox.xRight),
+            (LONG)y0, (LONG)std::clamp<int64_t>(to + 1, cv.clipBox.xLeft, cv.clipBox.xRight),
+            (LONG)y0 + 1};
+        if (span.xLeft < span.xRight) {
+            fillRectDevice(cv, span, brush);
+        }
+        return;
+    }
     if (plain && style == nullptr && cv.clip.rects.size() == 1
         && (bm.bitCount == 8 || bm.bitCount == 24)) {
         LineWalk w = startLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0);

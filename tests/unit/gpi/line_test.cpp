@@ -100,6 +100,13 @@ TEST(Lines, PolylineDrawsSharedVerticesOnce)
     GpiMove(s.ps, &start);
     GpiPolyLine(s.ps, 2, pts);
     EXPECT_EQ(s.picture(), (Picture{"...#.", "...#.", "...#.", "####."}));
+    MemorySurface h(8, 1);
+    GpiSetColor(h.ps, 0xFFFFFF);
+    GpiSetMix(h.ps, FM_XOR);
+    POINTL from = {0, 0}, along[3] = {{3, 0}, {6, 0}, {4, 0}};
+    GpiMove(h.ps, &from);
+    GpiPolyLine(h.ps, 3, along);
+    EXPECT_EQ(h.picture(), (Picture{"####..#."})) << "the way back clears pels 5 and 4";
 }
 
 TEST(Lines, FarOutsideTheSurfaceIsClipped)
