@@ -40,6 +40,7 @@ struct RouterState {
     POINTL lastDownPos = {0, 0};
     ULONG lastDownButton = 0;
     bool lastWasDouble = false;
+    bool scanDown[256] = {}; /* a press of a key already down repeats */
     Tracking track;
 };
 
@@ -135,8 +136,8 @@ ULONG CharOfVk(ULONG vk)
 void PostInput(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (w && w->queue) {
-        PostToQueue(*w->queue, w->hwnd, msg, mp1, mp2, CurrentTime(),
-            PointerPosition());
+        QMSG m = {w->hwnd, msg, mp1, mp2, CurrentTime(), PointerPosition(), 0};
+        PostInputToQueue(*w->queue, m);
     }
 }
 
@@ -381,6 +382,10 @@ void RouteKey(ULONG vk, ULONG ch, ULONG scan, bool down, bool repeat)
     }
     if (vk) {
         SetPhysicalKey(vk, down);
+    }
+    if (scan && scan < 256) {
+        repeat = repeat || (down && r.scanDown[scan]);
+        r.scanDown[scan] = down;
     }
     USHORT kc = USHORT(KC_SCANCODE | r.modifiers);
     if (vk) {

@@ -111,6 +111,7 @@ LHANDLE NewHandle();
 std::shared_ptr<MessageQueue> CurrentQueue();
 bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
     MPARAM mp2, ULONG time, POINTL ptl);
+bool PostInputToQueue(MessageQueue &q, const QMSG &m);
 void WakeQueue(MessageQueue &q);
 /* Drops timers and posted messages of a window being destroyed. */
 void ForgetWindowInQueue(MessageQueue &q, HWND hwnd);
