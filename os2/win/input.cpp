@@ -264,6 +264,14 @@ void ActivateFrameOf(Window *w)
     RequestFocus(FocusTargetInFrame(top)->hwnd);
 }
 
+void DeactivateFrameOf(Window *w)
+{
+    Window *top = TopLevelOf(w);
+    if (top && State().active == top->hwnd) {
+        RequestFocus(Successor(top));
+    }
+}
+
 void SubtreeHidden(Window *w)
 {
     FocusLeaves(w);

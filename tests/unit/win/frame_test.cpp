@@ -435,3 +435,18 @@ TEST_F(FrameTest, PendingMovesAndKeyRepeatsAreCombined)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameTest, DeactivatingAFrameActivatesTheNextOne)
+{
+    HWND c1, c2;
+    HWND f1 = MakeFrame(0x183b, &c1, 0, 0, 200, 200);
+    HWND f2 = MakeFrame(0x183b, &c2, 300, 0, 200, 200);
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), f2);
+    ASSERT_TRUE(WinSetWindowPos(f2, 0, 0, 0, 0, 0, SWP_DEACTIVATE));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), f1);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), c1);
+}
+
+} // namespace
