@@ -112,7 +112,26 @@ DevContext *findDC(HDC hdc)
 
 PresSpace *findPS(HPS hps)
 {
-    return findIn(state().spaces, hps, PMERR_INV_HPS);
+    GpiState &st = state();
+    if (hps != 0 && hps == st.lastSpace) {
+        return st.lastSpaceRecord;
+    }
+    PresSpace *ps = findIn(st.spaces, hps, PMERR_INV_HPS);
+    if (ps != nullptr) {
+        st.lastSpace = hps;
+        st.lastSpaceRecord = ps;
+    }
+    return ps;
+}
+
+void forgetPS(HPS hps)
+{
+    GpiState &st = state();
+    if (st.lastSpace == hps) {
+        st.lastSpace = 0;
+        st.lastSpaceRecord = nullptr;
+    }
+    st.spaces.erase(hps);
 }
 
 Bitmap *findBitmap(HBITMAP hbm)
