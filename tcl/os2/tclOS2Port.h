@@ -14,6 +14,7 @@
 #include "tclIO.h"
 
 #include "os2.h"
+#include "os2rt.h"
 
 /*
  * Kinds of the handles that the layer's channels and file handlers hold.
@@ -112,6 +113,7 @@ TCLOS2_EXPORT void TclOS2CloseTempFile(HFILE handle);
  * Loading of DLLs.
  */
 
+TCLOS2_EXPORT HMODULE TclOS2LoadLibrary(const char *name);
 TCLOS2_EXPORT void UnloadLibraries(void);
 
 /*
