@@ -161,12 +161,8 @@ AppendMatch(
     Tcl_Obj *pathPtr,
     const char *utfName)
 {
-    Tcl_Obj *tailPtr = Tcl_NewStringObj(utfName, -1);
-
-    Tcl_IncrRefCount(tailPtr);
     Tcl_ListObjAppendElement(interp, resultPtr,
-	    Tcl_FSJoinToPath(pathPtr, 1, &tailPtr));
-    Tcl_DecrRefCount(tailPtr);
+	    TclNewFSPathObj(pathPtr, utfName, (int) strlen(utfName)));
 }
 
 /*
