@@ -242,7 +242,7 @@ RedirectToNull(
 /*
  * Points the standard handles at the stage's files.  Returns NULL, or
  * the start of the message of the handle that could not be set (errno
- * set).
+ * set); the error file shares the output's message when it is the output.
  */
 
 static const char *
@@ -251,34 +251,19 @@ SetUpStageHandles(
     TclFile outputFile,
     TclFile errorFile)
 {
+    TclFile files[3] = {inputFile, outputFile, errorFile};
     APIRET rc;
 
-    if (inputFile != NULL) {
-	rc = RedirectHandle(inputFile, 0);
+    for (HFILE h = 0; h < 3; h++) {
+	if (files[h] == NULL) {
+	    RedirectToNull(h);
+	    continue;
+	}
+	rc = RedirectHandle(files[h], h);
 	if (rc != NO_ERROR) {
 	    TclOS2ConvertError(rc);
-	    return handleFailures[0];
+	    return handleFailures[(h == 2 && errorFile == outputFile) ? 1 : h];
 	}
-    } else {
-	RedirectToNull(0);
-    }
-    if (outputFile != NULL) {
-	rc = RedirectHandle(outputFile, 1);
-	if (rc != NO_ERROR) {
-	    TclOS2ConvertError(rc);
-	    return handleFailures[1];
-	}
-    } else {
-	RedirectToNull(1);
-    }
-    if (errorFile != NULL) {
-	rc = RedirectHandle(errorFile, 2);
-	if (rc != NO_ERROR) {
-	    TclOS2ConvertError(rc);
-	    return handleFailures[errorFile == outputFile ? 1 : 2];
-	}
-    } else {
-	RedirectToNull(2);
     }
     return NULL;
 }

@@ -1,6 +1,6 @@
 # Pipelines and loading at the C level, in both variants: test_pipe runs on
 # KORVEL (variant A), test_pipe_korvix on korvix (variant B).  The script
-# tests of pipelines and loading run under variant A's shell too.
+# tests of pipelines, loading and glob run under variant A's shell too.
 
 function(pipe_test_variant target library variant)
   target_compile_definitions(${target} PRIVATE ${TCL_INTERNAL_DEFINITIONS}
@@ -10,7 +10,10 @@ function(pipe_test_variant target library variant)
   foreach(dir IN LISTS TCL_INTERNAL_INCLUDES)
     target_compile_options(${target} PRIVATE "SHELL:-idirafter ${dir}")
   endforeach()
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tcl/os2)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tcl/os2
+      ${CMAKE_SOURCE_DIR}/tests/unit/tcl)
+  target_sources(${target} PRIVATE
+      ${CMAKE_SOURCE_DIR}/tests/unit/tcl/fixture.cpp)
   target_link_libraries(${target} PRIVATE ${library} ${CMAKE_DL_LIBS})
   add_dependencies(${target} pipehelper exehelper unloada unloadb)
 endfunction()
@@ -25,7 +28,7 @@ add_test(NAME unit/pipe-korvix
     COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:test_pipe_korvix>
     WORKING_DIRECTORY ${OS2_TEST_TMP})
 
-foreach(script pipes load)
+foreach(script pipes load glob)
   add_test(NAME tcl/${script}-korvel
       COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:korvelsh>
           ${CMAKE_SOURCE_DIR}/tests/tcl/runtest.tcl

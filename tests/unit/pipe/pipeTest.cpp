@@ -2,8 +2,7 @@
 // handles a stage gets, what the process keeps, the program search and
 // the statuses reported.
 
-#include "tclOS2Port.h"
-#include <gtest/gtest.h>
+#include "fixture.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <string>
@@ -91,17 +90,8 @@ AsPid(int pid)
     return (Tcl_Pid) (intptr_t) pid;
 }
 
-class Pipeline : public testing::Test {
+class Pipeline : public TclLibrary {
 protected:
-    static void SetUpTestSuite()
-    {
-	if (interp == nullptr) {
-	    Tcl_FindExecutable("test_pipe");
-	    ASSERT_TRUE(PMInitialize());
-	    interp = Tcl_CreateInterp();
-	}
-    }
-
     void SetUp() override
     {
 	Tcl_ResetResult(interp);
@@ -147,13 +137,10 @@ protected:
 	return status;
     }
 
-    static Tcl_Interp *interp;
     std::pair<dev_t, ino_t> standardBefore[3];
     std::vector<int> descriptorsBefore;
     std::string message;
 };
-
-Tcl_Interp *Pipeline::interp = nullptr;
 
 TEST_F(Pipeline, PipeEndsAreNotInherited)
 {
