@@ -208,15 +208,21 @@ static void fillName(PSZ buffer, ULONG size, const std::string &name)
     }
 }
 
-/* Called with the lock held. */
-static const Resource *findResource(HMODULE module, ULONG type, ULONG name)
+/* The null handle stands for the program itself. */
+static APIRET lookUpResource(HMODULE hmod, ULONG type, ULONG name, Resource &found)
 {
+    HMODULE module = hmod == NULLHANDLE ? mainProgram() : hmod;
+    std::lock_guard<std::mutex> guard(moduleState.lock);
+    if (!knownModule(module)) {
+        return ERROR_INVALID_HANDLE;
+    }
     for (const Resource &r : moduleState.resources) {
         if (r.module == module && r.type == type && r.name == name) {
-            return &r;
+            found = r;
+            return NO_ERROR;
         }
     }
-    return nullptr;
+    return ERROR_INVALID_PARAMETER;
 }
 
 std::string libraryDirectory()
@@ -490,38 +496,24 @@ APIRET OS2API Os2HostAddResource(const void *addressInModule, ULONG idType, ULON
 
 APIRET OS2API DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PPVOID ppb)
 {
-    if (ppb == nullptr) {
-        return ERROR_INVALID_PARAMETER;
+    Resource resource;
+    APIRET rc = ppb == nullptr ? ERROR_INVALID_PARAMETER :
+        lookUpResource(hmod, idType, idName, resource);
+    if (rc == NO_ERROR) {
+        *ppb = const_cast<void *>(resource.data);
     }
-    HMODULE module = hmod == NULLHANDLE ? mainProgram() : hmod;
-    std::lock_guard<std::mutex> guard(moduleState.lock);
-    if (!knownModule(module)) {
-        return ERROR_INVALID_HANDLE;
-    }
-    const Resource *resource = findResource(module, idType, idName);
-    if (resource == nullptr) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    *ppb = const_cast<void *>(resource->data);
-    return NO_ERROR;
+    return rc;
 }
 
 APIRET OS2API DosQueryResourceSize(HMODULE hmod, ULONG idt, ULONG idn, PULONG pulsize)
 {
-    if (pulsize == nullptr) {
-        return ERROR_INVALID_PARAMETER;
+    Resource resource;
+    APIRET rc = pulsize == nullptr ? ERROR_INVALID_PARAMETER :
+        lookUpResource(hmod, idt, idn, resource);
+    if (rc == NO_ERROR) {
+        *pulsize = resource.size;
     }
-    HMODULE module = hmod == NULLHANDLE ? mainProgram() : hmod;
-    std::lock_guard<std::mutex> guard(moduleState.lock);
-    if (!knownModule(module)) {
-        return ERROR_INVALID_HANDLE;
-    }
-    const Resource *resource = findResource(module, idt, idn);
-    if (resource == nullptr) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    *pulsize = resource->size;
-    return NO_ERROR;
+    return rc;
 }
 
 APIRET OS2API DosFreeResource(PVOID pb)

@@ -10,12 +10,17 @@
 
 namespace os2host {
 
+/* Whether the desktop is shown on a host display (opened on first use). */
+bool DisplayActive();
 /* The connection's descriptor, or -1 without a display. */
 int DisplayDescriptor();
 /* True when events were read ahead and wait in the connection's buffer. */
 bool DisplayPending();
-/* Reads the host's events and feeds them to the input router. */
+/* Reads the host's events and feeds them to the input router; sends
+ * what was drawn and the pointer's shape to the display. */
 void DisplayPump();
+/* The desktop's pointer shape changed (WinSetPointer). */
+void PointerChanged();
 
 } // namespace os2host
 

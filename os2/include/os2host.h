@@ -34,7 +34,8 @@ ULONG OS2API Os2HostDescriptorReady(int fd, ULONG events);
 /*
  * Maps an OS/2 file name (drive letter, "\" or "/", relative to the current
  * drive and directory) onto the host path it stands for.  Returns NO_ERROR,
- * or the code DosOpen would return for a name that cannot be mapped.
+ * the code DosOpen would return for a name that cannot be mapped, or
+ * ERROR_BUFFER_OVERFLOW when the host path does not fit.
  */
 APIRET OS2API Os2HostMapName(PCSZ pszName, PCHAR pszHost, ULONG cbHost);
 

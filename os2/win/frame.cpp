@@ -213,6 +213,15 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_PAINT:
         PaintFrame(w);
         return 0;
+    case WM_CHAR:
+        /* Alt+F4 is the keyboard's close action. */
+        if ((SHORT1FROMMP(mp1) & (KC_ALT | KC_VIRTUALKEY | KC_KEYUP))
+                == (KC_ALT | KC_VIRTUALKEY)
+            && SHORT2FROMMP(mp2) == VK_F4) {
+            WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPVOID);
+            return MRFROMLONG(TRUE);
+        }
+        break;
     case WM_ERASEBACKGROUND:
         return MRFROMLONG(FALSE);
     }
@@ -286,6 +295,28 @@ MRESULT EXPENTRY FrameButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
+/* Minimised frames line up along the bottom of their parent, each in
+ * the first place no other minimised sibling takes. */
+LONG TileSlot(const Window *w)
+{
+    std::vector<bool> taken;
+    for (const Window *s : w->parent->children) {
+        if (s != w && (s->style & WS_MINIMIZED) && s->y == 0 && s->x >= 0
+            && s->x % kTileWidth == 0) {
+            size_t slot = size_t(s->x / kTileWidth);
+            if (slot >= taken.size()) {
+                taken.resize(slot + 1, false);
+            }
+            taken[slot] = true;
+        }
+    }
+    LONG slot = 0;
+    while (size_t(slot) < taken.size() && taken[size_t(slot)]) {
+        slot++;
+    }
+    return slot;
+}
+
 POINTL ShellPosition(SIZEL size)
 {
     SIZEL screen = ScreenSize();
@@ -325,7 +356,7 @@ void ApplyMinMax(Window *w, SWP &want)
         }
         FrameState *f = StateOf(w);
         SIZEL b = f ? BorderOf(*f, w->style) : SIZEL{0, 0};
-        want.x = 0;
+        want.x = TileSlot(w) * kTileWidth;
         want.y = 0;
         want.cx = kTileWidth;
         want.cy = 2 * b.cy + SysValue(SV_CYTITLEBAR);
@@ -487,7 +518,7 @@ bool FrameTrackingAt(Window *hit, POINTL p, ULONG *fs, Window **frame)
 
 void RegisterBuiltInClasses()
 {
-    RegisterClassRecord("#1", FrameProc, CS_FRAME | CS_HITTEST, 8);
+    RegisterClassRecord("#1", FrameProc, CS_FRAME | CS_HITTEST | CS_CLIPCHILDREN, 8);
     RegisterClassRecord("#9", TitleBarProc, CS_HITTEST, 4);
     RegisterClassRecord("#4", FrameButtonProc, CS_HITTEST, 4);
 }
@@ -555,6 +586,8 @@ void FrameActivationChanged(Window *top)
     if (Window *bar = ChildWithId(top, FID_TITLEBAR)) {
         ExposeWindow(bar);
     }
+    /* The border's colour follows activation too. */
+    WinInvalidateRect(top->hwnd, nullptr, FALSE);
 }
 
 void FrameTextChanged(Window *w)

@@ -11,6 +11,7 @@
 #define OS2_WIN_WININT_H
 
 #include "os2.h"
+#include "os2test.h"
 #include "rectset.h"
 
 #include <algorithm>
@@ -110,6 +111,7 @@ LHANDLE NewHandle();
 std::shared_ptr<MessageQueue> CurrentQueue();
 bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
     MPARAM mp2, ULONG time, POINTL ptl);
+bool PostInputToQueue(MessageQueue &q, const QMSG &m);
 void WakeQueue(MessageQueue &q);
 /* Drops timers and posted messages of a window being destroyed. */
 void ForgetWindowInQueue(MessageQueue &q, HWND hwnd);
@@ -137,6 +139,11 @@ Window *FindWindowToPaint(const MessageQueue &q);
 
 LONG SysValue(LONG index);
 ULONG SysColor(LONG clr);
+
+/* ---- Pointers (pointer.cpp). */
+
+HPOINTER CurrentPointer();
+bool QueryPointerShape(HPOINTER hptr, OS2TESTPOINTER *pinfo);
 
 /* ---- Input, focus and pointer (input.cpp). */
 
