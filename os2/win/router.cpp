@@ -484,6 +484,23 @@ BOOL OS2API Os2TestKey(ULONG vk, ULONG ch, ULONG kcModifiers, BOOL fDown)
     return TRUE;
 }
 
+void OS2API Os2TestResetInput(void)
+{
+    RouterState &r = Router();
+    for (ULONG b = 1; b <= 3; b++) {
+        SetPhysicalKey(VK_BUTTON1 + b - 1, false);
+    }
+    for (ULONG vk : {VK_SHIFT, VK_CTRL, VK_ALT}) {
+        SetPhysicalKey(vk, false);
+    }
+    r.modifiers = 0;
+    r.lastDownButton = 0;
+    r.lastWasDouble = false;
+    std::fill(std::begin(r.buttons), std::end(r.buttons), false);
+    std::fill(std::begin(r.scanDown), std::end(r.scanDown), false);
+    r.track = Tracking();
+}
+
 BOOL OS2API Os2TestTypeText(PCSZ text)
 {
     if (!text) {
