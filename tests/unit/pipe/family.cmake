@@ -3,13 +3,8 @@
 # tests of pipelines, loading and glob run under variant A's shell too.
 
 function(pipe_test_variant target library variant)
-  target_compile_definitions(${target} PRIVATE ${TCL_INTERNAL_DEFINITIONS}
-      TCL_OS2_VARIANT_${variant}=1)
-  # Tcl's private headers after the system's: they hold a regex.h of their
-  # own, which must not replace the C library's for GoogleTest.
-  foreach(dir IN LISTS TCL_INTERNAL_INCLUDES)
-    target_compile_options(${target} PRIVATE "SHELL:-idirafter ${dir}")
-  endforeach()
+  use_tcl_internals(${target})
+  target_compile_definitions(${target} PRIVATE TCL_OS2_VARIANT_${variant}=1)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tcl/os2
       ${CMAKE_SOURCE_DIR}/tests/unit/tcl)
   target_sources(${target} PRIVATE
