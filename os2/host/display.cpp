@@ -521,6 +521,16 @@ void PointerChanged()
     d.pointerChanged = true;
 }
 
+void Bell()
+{
+    Display &d = Host();
+    std::lock_guard<std::recursive_mutex> guard(d.lock);
+    if (d.conn) {
+        xcb_bell(d.conn, 0);
+        xcb_flush(d.conn);
+    }
+}
+
 bool DisplayActive()
 {
     Display &d = Host();

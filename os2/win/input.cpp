@@ -13,6 +13,7 @@
 #include "frame.h"
 #include "testctl.h"
 #include "router.h"
+#include "../host/host.h"
 
 #include <cstring>
 
@@ -385,6 +386,7 @@ BOOL OS2API WinAlarm(HWND hwndDesktop, ULONG rgfType)
         return Fail(PMERR_PARAMETER_OUT_OF_RANGE, FALSE);
     }
     LogAlarm(rgfType);
+    os2host::Bell();
     return TRUE;
 }
 

@@ -5,6 +5,12 @@
  *	anchor blocks and queues (queue.cpp), windows and classes
  *	(window.cpp), and what the other parts of the family call between
  *	themselves.  Nothing here is visible outside the library.
+ *
+ *	Threads: the handle table, each queue and the other registries have
+ *	their own locks, so posting, sending and looking windows up work from
+ *	any thread.  The tree itself (links, geometry, update regions) is
+ *	changed by the thread that owns the windows concerned, as the
+ *	toolkits above do; such calls from other threads are not serialised.
  */
 
 #ifndef OS2_WIN_WININT_H
