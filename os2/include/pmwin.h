@@ -158,6 +158,19 @@ BOOL OS2API WinQueryMsgPos(HAB hab, PPOINTL pptl);
 ULONG OS2API WinQueryMsgTime(HAB hab);
 ULONG OS2API WinQueryQueueStatus(HWND hwndDesktop);
 
+#define QS_KEY 0x0001
+#define QS_MOUSEBUTTON 0x0002
+#define QS_MOUSEMOVE 0x0004
+#define QS_MOUSE 0x0006
+#define QS_TIMER 0x0008
+#define QS_PAINT 0x0010
+#define QS_POSTMSG 0x0020
+#define QS_SEM1 0x0040
+#define QS_SEM2 0x0080
+#define QS_SEM3 0x0100
+#define QS_SEM4 0x0200
+#define QS_SENDMSG 0x0400
+
 /* ---- Timers. */
 
 #define TID_CURSOR 0xffff
@@ -204,6 +217,67 @@ HWND OS2API WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName,
 BOOL OS2API WinDestroyWindow(HWND hwnd);
 BOOL OS2API WinIsWindow(HAB hab, HWND hwnd);
 MRESULT OS2API WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+PFNWP OS2API WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
+LONG OS2API WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch);
+
+/* The preregistered classes, named by number as the system does. */
+#define WC_FRAME ((PCSZ)0xffff0001L)
+#define WC_COMBOBOX ((PCSZ)0xffff0002L)
+#define WC_BUTTON ((PCSZ)0xffff0003L)
+#define WC_MENU ((PCSZ)0xffff0004L)
+#define WC_STATIC ((PCSZ)0xffff0005L)
+#define WC_ENTRYFIELD ((PCSZ)0xffff0006L)
+#define WC_LISTBOX ((PCSZ)0xffff0007L)
+#define WC_SCROLLBAR ((PCSZ)0xffff0008L)
+#define WC_TITLEBAR ((PCSZ)0xffff0009L)
+#define WC_MLE ((PCSZ)0xffff000aL)
+
+#define FID_CLIENT 0x8008
+
+/* What WM_CREATE's mp2 points to. */
+typedef struct _CREATESTRUCT {
+    PVOID pPresParams;
+    PVOID pCtlData;
+    ULONG id;
+    HWND hwndInsertBehind;
+    HWND hwndOwner;
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    ULONG flStyle;
+    PCSZ pszText;
+    PCSZ pszClass;
+    HWND hwndParent;
+} CREATESTRUCT, *PCREATESTRUCT;
+
+/* Relations. */
+#define QW_NEXT 0
+#define QW_PREV 1
+#define QW_TOP 2
+#define QW_BOTTOM 3
+#define QW_OWNER 4
+#define QW_PARENT 5
+#define QW_NEXTTOP 6
+#define QW_PREVTOP 7
+#define QW_FRAMEOWNER 8
+
+HWND OS2API WinQueryWindow(HWND hwnd, LONG cmd);
+BOOL OS2API WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw);
+BOOL OS2API WinSetOwner(HWND hwnd, HWND hwndNewOwner);
+BOOL OS2API WinIsChild(HWND hwnd, HWND hwndParent);
+HWND OS2API WinWindowFromID(HWND hwndParent, ULONG id);
+HWND OS2API WinQueryDesktopWindow(HAB hab, HDC hdc);
+HWND OS2API WinQueryObjectWindow(HWND hwndDesktop);
+
+typedef LHANDLE HENUM;
+HENUM OS2API WinBeginEnumWindows(HWND hwnd);
+HWND OS2API WinGetNextWindow(HENUM henum);
+BOOL OS2API WinEndEnumWindows(HENUM henum);
+
+BOOL OS2API WinSetWindowText(HWND hwnd, PCSZ pszText);
+LONG OS2API WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer);
+LONG OS2API WinQueryWindowTextLength(HWND hwnd);
 
 /* Window words: every slot is pointer-sized. */
 #define QWL_USER 0
@@ -216,6 +290,90 @@ ULONG OS2API WinQueryWindowULong(HWND hwnd, LONG index);
 BOOL OS2API WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
 PVOID OS2API WinQueryWindowPtr(HWND hwnd, LONG index);
 BOOL OS2API WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+USHORT OS2API WinQueryWindowUShort(HWND hwnd, LONG index);
+BOOL OS2API WinSetWindowUShort(HWND hwnd, LONG index, USHORT us);
+
+/* ---- Position, size, z-order, visibility. */
+
+typedef struct _SWP {
+    ULONG fl;
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    HWND hwndInsertBehind;
+    HWND hwnd;
+    ULONG ulReserved1;
+    ULONG ulReserved2;
+} SWP, *PSWP;
+
+#define SWP_SIZE 0x0001
+#define SWP_MOVE 0x0002
+#define SWP_ZORDER 0x0004
+#define SWP_SHOW 0x0008
+#define SWP_HIDE 0x0010
+#define SWP_NOREDRAW 0x0020
+#define SWP_NOADJUST 0x0040
+#define SWP_ACTIVATE 0x0080
+#define SWP_DEACTIVATE 0x0100
+#define SWP_EXTSTATECHANGE 0x0200
+#define SWP_MINIMIZE 0x0400
+#define SWP_MAXIMIZE 0x0800
+#define SWP_RESTORE 0x1000
+#define SWP_FOCUSACTIVATE 0x2000
+#define SWP_FOCUSDEACTIVATE 0x4000
+#define SWP_NOAUTOCLOSE 0x8000
+
+/* WM_WINDOWPOSCHANGED's mp2. */
+#define AWP_MINIMIZED 0x00010000L
+#define AWP_MAXIMIZED 0x00020000L
+#define AWP_RESTORED 0x00040000L
+#define AWP_ACTIVATE 0x00080000L
+#define AWP_DEACTIVATE 0x00100000L
+
+BOOL OS2API WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y,
+    LONG cx, LONG cy, ULONG fl);
+BOOL OS2API WinSetMultWindowPos(HAB hab, PSWP pswp, ULONG cswp);
+BOOL OS2API WinQueryWindowPos(HWND hwnd, PSWP pswp);
+BOOL OS2API WinShowWindow(HWND hwnd, BOOL fShow);
+BOOL OS2API WinIsWindowVisible(HWND hwnd);
+BOOL OS2API WinEnableWindow(HWND hwnd, BOOL fEnable);
+BOOL OS2API WinIsWindowEnabled(HWND hwnd);
+BOOL OS2API WinQueryWindowRect(HWND hwnd, PRECTL prclDest);
+BOOL OS2API WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl,
+    LONG cwpt);
+HWND OS2API WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren);
+
+/* WM_HITTEST answers. */
+#define HT_NORMAL 0
+#define HT_TRANSPARENT (-1)
+#define HT_DISCARD (-2)
+#define HT_ERROR (-3)
+
+/* ---- Update regions. */
+
+BOOL OS2API WinInvalidateRect(HWND hwnd, const RECTL *prcl,
+    BOOL fIncludeChildren);
+BOOL OS2API WinValidateRect(HWND hwnd, const RECTL *prcl,
+    BOOL fIncludeChildren);
+BOOL OS2API WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
+BOOL OS2API WinUpdateWindow(HWND hwnd);
+
+/* ---- Rectangles. */
+
+BOOL OS2API WinSetRect(HAB hab, PRECTL prcl, LONG xLeft, LONG yBottom,
+    LONG xRight, LONG yTop);
+BOOL OS2API WinSetRectEmpty(HAB hab, PRECTL prcl);
+BOOL OS2API WinIsRectEmpty(HAB hab, const RECTL *prcl);
+BOOL OS2API WinPtInRect(HAB hab, const RECTL *prcl, const POINTL *pptl);
+BOOL OS2API WinIntersectRect(HAB hab, PRECTL prclDst, const RECTL *prcl1,
+    const RECTL *prcl2);
+BOOL OS2API WinUnionRect(HAB hab, PRECTL prclDst, const RECTL *prcl1,
+    const RECTL *prcl2);
+BOOL OS2API WinOffsetRect(HAB hab, PRECTL prcl, LONG cx, LONG cy);
+BOOL OS2API WinInflateRect(HAB hab, PRECTL prcl, LONG cx, LONG cy);
+BOOL OS2API WinCopyRect(HAB hab, PRECTL prclDst, const RECTL *prclSrc);
+BOOL OS2API WinEqualRect(HAB hab, const RECTL *prcl1, const RECTL *prcl2);
 
 /* ---- Focus, capture, alarm. */
 
@@ -223,6 +381,92 @@ BOOL OS2API WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus);
 HWND OS2API WinQueryFocus(HWND hwndDesktop);
 BOOL OS2API WinSetCapture(HWND hwndDesktop, HWND hwnd);
 HWND OS2API WinQueryCapture(HWND hwndDesktop);
+
+/* ---- Keyboard: WM_CHAR flags, virtual keys, key state. */
+
+#define KC_NONE 0x0000
+#define KC_CHAR 0x0001
+#define KC_VIRTUALKEY 0x0002
+#define KC_SCANCODE 0x0004
+#define KC_SHIFT 0x0008
+#define KC_CTRL 0x0010
+#define KC_ALT 0x0020
+#define KC_KEYUP 0x0040
+#define KC_PREVDOWN 0x0080
+#define KC_LONEKEY 0x0100
+#define KC_DEADKEY 0x0200
+#define KC_COMPOSITE 0x0400
+#define KC_INVALIDCOMP 0x0800
+#define KC_TOGGLE 0x1000
+#define KC_INVALIDCHAR 0x2000
+
+#define VK_BUTTON1 0x01
+#define VK_BUTTON2 0x02
+#define VK_BUTTON3 0x03
+#define VK_BREAK 0x04
+#define VK_BACKSPACE 0x05
+#define VK_TAB 0x06
+#define VK_BACKTAB 0x07
+#define VK_NEWLINE 0x08
+#define VK_SHIFT 0x09
+#define VK_CTRL 0x0a
+#define VK_ALT 0x0b
+#define VK_ALTGRAF 0x0c
+#define VK_PAUSE 0x0d
+#define VK_CAPSLOCK 0x0e
+#define VK_ESC 0x0f
+#define VK_SPACE 0x10
+#define VK_PAGEUP 0x11
+#define VK_PAGEDOWN 0x12
+#define VK_END 0x13
+#define VK_HOME 0x14
+#define VK_LEFT 0x15
+#define VK_UP 0x16
+#define VK_RIGHT 0x17
+#define VK_DOWN 0x18
+#define VK_PRINTSCRN 0x19
+#define VK_INSERT 0x1a
+#define VK_DELETE 0x1b
+#define VK_SCRLLOCK 0x1c
+#define VK_NUMLOCK 0x1d
+#define VK_ENTER 0x1e
+#define VK_SYSRQ 0x1f
+#define VK_F1 0x20
+#define VK_F2 0x21
+#define VK_F3 0x22
+#define VK_F4 0x23
+#define VK_F5 0x24
+#define VK_F6 0x25
+#define VK_F7 0x26
+#define VK_F8 0x27
+#define VK_F9 0x28
+#define VK_F10 0x29
+#define VK_F11 0x2a
+#define VK_F12 0x2b
+#define VK_F13 0x2c
+#define VK_F14 0x2d
+#define VK_F15 0x2e
+#define VK_F16 0x2f
+#define VK_F17 0x30
+#define VK_F18 0x31
+#define VK_F19 0x32
+#define VK_F20 0x33
+#define VK_F21 0x34
+#define VK_F22 0x35
+#define VK_F23 0x36
+#define VK_F24 0x37
+#define VK_ENDDRAG 0x38
+#define VK_CLEAR 0x39
+#define VK_MENU VK_F10
+
+LONG OS2API WinGetKeyState(HWND hwndDesktop, LONG vkey);
+
+/* ---- Activation, pointer position. */
+
+HWND OS2API WinQueryActiveWindow(HWND hwndDesktop);
+BOOL OS2API WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+BOOL OS2API WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+BOOL OS2API WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 
 #define WA_WARNING 0
 #define WA_NOTE 1
@@ -299,9 +543,40 @@ HPOINTER OS2API WinQueryPointer(HWND hwndDesktop);
 ULONG OS2API WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText,
     PCSZ pszCaption, ULONG idWindow, ULONG flStyle);
 
-/* ---- Errors. */
+/* ---- Errors.  WinGetLastError returns the thread's last error as an
+ * ERRORID (severity in the high word) and clears it. */
 
-ULONG OS2API WinGetLastError(HAB hab);
+typedef ULONG ERRORID;
+#define SEVERITY_NOERROR 0x0000
+#define SEVERITY_WARNING 0x0004
+#define SEVERITY_ERROR 0x0008
+#define SEVERITY_SEVERE 0x000c
+#define SEVERITY_UNRECOVERABLE 0x0010
+#define MAKEERRORID(sev, error) ((ERRORID)(((ULONG)(sev) << 16) | (USHORT)(error)))
+#define ERRORIDERROR(errid) (LOUSHORT(errid))
+#define ERRORIDSEV(errid) (HIUSHORT(errid))
+
+#define PMERR_OK 0x0000
+#define PMERR_INVALID_HWND 0x1001
+#define PMERR_INVALID_HMQ 0x1002
+#define PMERR_PARAMETER_OUT_OF_RANGE 0x1003
+#define PMERR_CALL_FROM_WRONG_THREAD 0x1009
+#define PMERR_RESOURCE_NOT_FOUND 0x100a
+#define PMERR_INVALID_STRING_PARM 0x100b
+#define PMERR_QUEUE_TOO_LARGE 0x1018
+#define PMERR_INVALID_FLAG 0x1019
+#define PMERR_INVALID_HPTR 0x101b
+#define PMERR_INVALID_HENUM 0x101c
+#define PMERR_INVALID_HAB 0x1030
+#define PMERR_NO_MSG_QUEUE 0x1031
+#define PMERR_MSG_QUEUE_ALREADY_EXISTS 0x1032
+#define PMERR_INVALID_PARAMETERS 0x1033
+#define PMERR_TIMER_NOT_FOUND 0x1034
+#define PMERR_INVALID_HSWITCH 0x1035
+#define PMERR_CLIPBOARD_NOT_OPEN 0x1036
+#define PMERR_NO_DISPLAY 0x1037
+
+ERRORID OS2API WinGetLastError(HAB hab);
 
 OS2_EXTERN_C_END
 

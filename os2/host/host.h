@@ -1,0 +1,22 @@
+/*
+ * host.h --
+ *
+ *	The host display as the window manager sees it: a descriptor to wait
+ *	on, and a pump that turns what arrived into routed input.
+ */
+
+#ifndef OS2_HOST_HOST_H
+#define OS2_HOST_HOST_H
+
+namespace os2host {
+
+/* The connection's descriptor, or -1 without a display. */
+int DisplayDescriptor();
+/* True when events were read ahead and wait in the connection's buffer. */
+bool DisplayPending();
+/* Reads the host's events and feeds them to the input router. */
+void DisplayPump();
+
+} // namespace os2host
+
+#endif /* OS2_HOST_HOST_H */

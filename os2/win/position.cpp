@@ -1,0 +1,581 @@
+/*
+ * position.cpp --
+ *
+ *	Positions, sizes, z-order and visibility of windows: WinSetWindowPos
+ *	and what it sends (WM_ADJUSTWINDOWPOS before the change,
+ *	WM_WINDOWPOSCHANGED after it, and from there WM_SIZE, WM_MOVE,
+ *	WM_SHOW), the invalidation changes cause, coordinate mapping and hit
+ *	testing.  Coordinates are relative to the parent's lower-left corner,
+ *	y up.
+ */
+
+#include "position.h"
+#include "paint.h"
+#include "frame.h"
+#include "input.h"
+
+#include <cstdlib>
+#include <cstdio>
+
+namespace os2win {
+
+namespace {
+
+constexpr ULONG kKnownSwp = 0xffff;
+
+long IndexInParent(const Window *w)
+{
+    const auto &s = w->parent->children;
+    return long(std::find(s.begin(), s.end(), w) - s.begin());
+}
+
+/* Siblings of top-level windows always clip one another, as overlapping
+ * main windows do; below that the WS_CLIPSIBLINGS style decides. */
+bool ClipsSiblings(const Window *w)
+{
+    return (w->style & WS_CLIPSIBLINGS) || w->parent == Desktop();
+}
+
+void SubtractHigherSiblings(RectSet &region, const Window *w)
+{
+    if (!w->parent || !ClipsSiblings(w)) {
+        return;
+    }
+    for (const Window *s : w->parent->children) {
+        if (s == w) {
+            break;
+        }
+        if (s->style & WS_VISIBLE) {
+            region.Subtract(DesktopRect(s));
+        }
+    }
+}
+
+/* The area of w and its subtree on the screen. */
+RectSet SubtreeArea(const Window *w)
+{
+    if (!IsShowing(w)) {
+        return RectSet();
+    }
+    return VisibleRegion(w, false);
+}
+
+void ExposeIn(Window *w, const RectSet &area)
+{
+    if (!(w->style & WS_VISIBLE)) {
+        return;
+    }
+    RectSet part = area;
+    part.Intersect(VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0));
+    if (!part.Empty()) {
+        POINTL o = DesktopOrigin(w);
+        part.Offset(-o.x, -o.y);
+        AddToUpdate(w, part);
+    }
+    for (Window *c : w->children) {
+        ExposeIn(c, area);
+    }
+}
+
+void SendPosChanged(Window *w, const SWP &now, const SWP &old, ULONG awp)
+{
+    SWP pair[2] = {now, old};
+    CallWindowProc(w, WM_WINDOWPOSCHANGED, MPFROMP(pair), MPFROMLONG(awp));
+}
+
+SWP Snapshot(const Window *w, ULONG fl)
+{
+    SWP s = {};
+    s.fl = fl | MinMaxState(w);
+    s.x = w->x;
+    s.y = w->y;
+    s.cx = w->cx;
+    s.cy = w->cy;
+    s.hwnd = w->hwnd;
+    s.hwndInsertBehind = HWND_TOP;
+    if (w->parent) {
+        long i = IndexInParent(w);
+        if (i > 0) {
+            s.hwndInsertBehind = w->parent->children[i - 1]->hwnd;
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+SIZEL ScreenSize()
+{
+    static SIZEL size = [] {
+        SIZEL s = {1024, 768};
+        const char *v = getenv("OS2_SCREEN");
+        int cx, cy;
+        if (v && sscanf(v, "%dx%d", &cx, &cy) == 2 && cx > 0 && cy > 0
+            && cx <= 16384 && cy <= 16384) {
+            s.cx = cx;
+            s.cy = cy;
+        }
+        return s;
+    }();
+    return size;
+}
+
+void InsertInZOrder(Window *w, HWND behind)
+{
+    auto &s = w->parent->children;
+    s.erase(std::remove(s.begin(), s.end(), w), s.end());
+    if (behind == HWND_BOTTOM) {
+        s.push_back(w);
+        return;
+    }
+    if (behind != HWND_TOP) {
+        for (auto it = s.begin(); it != s.end(); ++it) {
+            if ((*it)->hwnd == behind) {
+                s.insert(it + 1, w);
+                return;
+            }
+        }
+    }
+    s.insert(s.begin(), w);
+}
+
+bool IsShowing(const Window *w)
+{
+    for (; w; w = w->parent) {
+        if (!(w->style & WS_VISIBLE)) {
+            return false;
+        }
+        if (w == Desktop()) {
+            return true;
+        }
+    }
+    /* Under the object window or unlinked: never on the screen. */
+    return false;
+}
+
+POINTL DesktopOrigin(const Window *w)
+{
+    POINTL p = {0, 0};
+    for (; w && w != Desktop(); w = w->parent) {
+        p.x += w->x;
+        p.y += w->y;
+    }
+    return p;
+}
+
+RECTL DesktopRect(const Window *w)
+{
+    POINTL o = DesktopOrigin(w);
+    return RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
+}
+
+RectSet VisibleRegion(const Window *w, bool clipChildren)
+{
+    if (!IsShowing(w)) {
+        return RectSet();
+    }
+    RectSet region(DesktopRect(w));
+    for (const Window *a = w; a && a != Desktop(); a = a->parent) {
+        if (a != w) {
+            region.Intersect(DesktopRect(a));
+        }
+        SubtractHigherSiblings(region, a);
+    }
+    if (clipChildren) {
+        for (const Window *c : w->children) {
+            if (c->style & WS_VISIBLE) {
+                region.Subtract(DesktopRect(c));
+            }
+        }
+    }
+    return region;
+}
+
+void ExposeDesktopArea(const RectSet &area)
+{
+    if (area.Empty()) {
+        return;
+    }
+    ExposeIn(Desktop(), area);
+}
+
+void RemoveFromScreen(Window *w)
+{
+    RectSet area = SubtreeArea(w);
+    if (area.Empty()) {
+        return;
+    }
+    ULONG style = w->style;
+    w->style &= ~ULONG(WS_VISIBLE);
+    ExposeDesktopArea(area);
+    w->style = style;
+}
+
+void ShowWindowRecord(Window *w, bool show)
+{
+    SetWindowPosRecord(w, 0, 0, 0, 0, 0, show ? SWP_SHOW : SWP_HIDE);
+}
+
+void SetWindowStyle(Window *w, ULONG style)
+{
+    bool wasVisible = (w->style & WS_VISIBLE) != 0;
+    bool visible = (style & WS_VISIBLE) != 0;
+    RectSet before = SubtreeArea(w);
+    w->style = style;
+    if (wasVisible == visible) {
+        return;
+    }
+    if (visible) {
+        ExposeWindow(w);
+    } else {
+        ExposeDesktopArea(before);
+        DiscardSubtreeUpdate(w);
+    }
+}
+
+void DefaultWindowPosChanged(Window *w, MPARAM mp1, MPARAM mp2)
+{
+    const SWP *pair = static_cast<const SWP *>(PVOIDFROMMP(mp1));
+    if (!pair) {
+        return;
+    }
+    SWP now = pair[0], old = pair[1];
+    HWND h = w->hwnd;
+    if ((now.fl & SWP_SIZE) && (now.cx != old.cx || now.cy != old.cy)) {
+        WinSendMsg(h, WM_SIZE, MPFROM2SHORT(old.cx, old.cy),
+            MPFROM2SHORT(now.cx, now.cy));
+    }
+    if ((now.fl & (SWP_MOVE | SWP_SIZE)) && (now.x != old.x || now.y != old.y)
+        && LookUpQuietly(h) && (w->cls->style & CS_MOVENOTIFY)) {
+        WinSendMsg(h, WM_MOVE, MPVOID, MPVOID);
+    }
+    if (now.fl & (SWP_SHOW | SWP_HIDE)) {
+        WinSendMsg(h, WM_SHOW, MPFROMLONG((now.fl & SWP_SHOW) != 0), MPVOID);
+    }
+}
+
+bool SetWindowPosRecord(Window *w, HWND behind, LONG x, LONG y, LONG cx,
+    LONG cy, ULONG fl)
+{
+    if (w == Desktop() || w == ObjectWindow() || !w->parent) {
+        return Fail(PMERR_INVALID_HWND, false);
+    }
+    if (fl & ~kKnownSwp) {
+        return Fail(PMERR_INVALID_FLAG, false);
+    }
+    if ((fl & SWP_ZORDER) && behind != HWND_TOP && behind != HWND_BOTTOM) {
+        Window *b = LookUp(behind);
+        if (!b || b->parent != w->parent || b == w) {
+            return Fail(PMERR_INVALID_HWND, false);
+        }
+    }
+    WindowRef hold = Hold(w);
+    SWP want = {};
+    want.fl = fl;
+    want.x = (fl & SWP_MOVE) ? x : w->x;
+    want.y = (fl & SWP_MOVE) ? y : w->y;
+    want.cx = (fl & SWP_SIZE) ? cx : w->cx;
+    want.cy = (fl & SWP_SIZE) ? cy : w->cy;
+    want.hwnd = w->hwnd;
+    want.hwndInsertBehind = behind;
+    ApplyMinMax(w, want);
+    if (!(want.fl & SWP_NOADJUST) && (want.fl & (SWP_SIZE | SWP_MOVE))) {
+        CallWindowProc(w, WM_ADJUSTWINDOWPOS, MPFROMP(&want), MPVOID);
+        if (!IsAlive(w)) {
+            return Fail(PMERR_INVALID_HWND, false);
+        }
+    }
+    fl = want.fl;
+    SWP old = Snapshot(w, 0);
+
+    RectSet before = SubtreeArea(w);
+    bool sized = (fl & SWP_SIZE) && (want.cx != w->cx || want.cy != w->cy);
+    bool moved = (fl & (SWP_MOVE | SWP_SIZE))
+        && (want.x != w->x || want.y != w->y);
+    if (fl & (SWP_MOVE | SWP_SIZE)) {
+        w->x = want.x;
+        w->y = want.y;
+        w->cx = std::max<LONG>(want.cx, 0);
+        w->cy = std::max<LONG>(want.cy, 0);
+    }
+    if (fl & SWP_ZORDER) {
+        InsertInZOrder(w, want.hwndInsertBehind);
+    }
+    if (fl & SWP_SHOW) {
+        w->style |= WS_VISIBLE;
+    } else if (fl & SWP_HIDE) {
+        w->style &= ~ULONG(WS_VISIBLE);
+    }
+    CommitMinMax(w, want);
+    RectSet after = SubtreeArea(w);
+
+    RectSet uncovered = before;
+    uncovered.Subtract(after);
+    ExposeDesktopArea(uncovered);
+    if (!IsShowing(w)) {
+        DiscardSubtreeUpdate(w);
+    } else if (!(fl & SWP_NOREDRAW)) {
+        if (moved || sized) {
+            /* Bits are not carried along: the window redraws where it is
+             * now.  A grown window redraws in full too, which is safe. */
+            ExposeDesktopArea(after);
+        } else {
+            RectSet gained = after;
+            gained.Subtract(before);
+            ExposeDesktopArea(gained);
+        }
+    }
+    if (sized) {
+        FormatFrame(w);
+    }
+    ULONG awp = 0;
+    if (fl & SWP_ACTIVATE) {
+        ActivateFrameOf(w);
+        awp |= AWP_ACTIVATE;
+    } else if (fl & SWP_DEACTIVATE) {
+        awp |= AWP_DEACTIVATE;
+    }
+    if (fl & SWP_HIDE) {
+        SubtreeHidden(w);
+    }
+    SWP now = Snapshot(w, fl);
+    now.hwndInsertBehind = (fl & SWP_ZORDER) ? want.hwndInsertBehind
+                                             : now.hwndInsertBehind;
+    SendPosChanged(w, now, old, awp);
+    return true;
+}
+
+} // namespace os2win
+
+using namespace os2win;
+
+OS2_EXTERN_C_BEGIN
+
+BOOL OS2API WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y,
+    LONG cx, LONG cy, ULONG fl)
+{
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    return SetWindowPosRecord(w, hwndInsertBehind, x, y, cx, cy, fl);
+}
+
+BOOL OS2API WinSetMultWindowPos(HAB hab, PSWP pswp, ULONG cswp)
+{
+    if (!pswp && cswp) {
+        return Fail(PMERR_INVALID_PARAMETERS, FALSE);
+    }
+    BOOL ok = TRUE;
+    for (ULONG i = 0; i < cswp; i++) {
+        const SWP &s = pswp[i];
+        if (!WinSetWindowPos(s.hwnd, s.hwndInsertBehind, s.x, s.y, s.cx, s.cy,
+                s.fl)) {
+            ok = FALSE;
+        }
+    }
+    return ok;
+}
+
+BOOL OS2API WinQueryWindowPos(HWND hwnd, PSWP pswp)
+{
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    if (!pswp) {
+        return Fail(PMERR_INVALID_PARAMETERS, FALSE);
+    }
+    *pswp = SWP{};
+    pswp->fl = MinMaxState(w);
+    pswp->x = w->x;
+    pswp->y = w->y;
+    pswp->cx = w->cx;
+    pswp->cy = w->cy;
+    pswp->hwnd = w->hwnd;
+    pswp->hwndInsertBehind = HWND_TOP;
+    if (w->parent) {
+        long i = IndexInParent(w);
+        if (i > 0) {
+            pswp->hwndInsertBehind = w->parent->children[i - 1]->hwnd;
+        }
+    }
+    return TRUE;
+}
+
+BOOL OS2API WinShowWindow(HWND hwnd, BOOL fShow)
+{
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    if (w == Desktop() || w == ObjectWindow()) {
+        return Fail(PMERR_INVALID_HWND, FALSE);
+    }
+    return SetWindowPosRecord(w, 0, 0, 0, 0, 0, fShow ? SWP_SHOW : SWP_HIDE);
+}
+
+BOOL OS2API WinIsWindowVisible(HWND hwnd)
+{
+    Window *w = LookUpQuietly(hwnd);
+    return w && IsShowing(w);
+}
+
+BOOL OS2API WinEnableWindow(HWND hwnd, BOOL fEnable)
+{
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    bool was = !(w->style & WS_DISABLED);
+    if (fEnable) {
+        w->style &= ~ULONG(WS_DISABLED);
+    } else {
+        w->style |= WS_DISABLED;
+    }
+    if (was != bool(fEnable)) {
+        CallWindowProc(w, WM_ENABLE, MPFROMLONG(fEnable ? 1 : 0), MPVOID);
+    }
+    return TRUE;
+}
+
+BOOL OS2API WinIsWindowEnabled(HWND hwnd)
+{
+    Window *w = LookUpQuietly(hwnd);
+    return w && !(w->style & WS_DISABLED);
+}
+
+BOOL OS2API WinQueryWindowRect(HWND hwnd, PRECTL prclDest)
+{
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    if (!prclDest) {
+        return Fail(PMERR_INVALID_PARAMETERS, FALSE);
+    }
+    *prclDest = RECTL{0, 0, w->cx, w->cy};
+    return TRUE;
+}
+
+BOOL OS2API WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl,
+    LONG cwpt)
+{
+    Window *from = hwndFrom ? LookUp(hwndFrom) : Desktop();
+    Window *to = hwndTo ? LookUp(hwndTo) : Desktop();
+    if (!from || !to) {
+        return FALSE;
+    }
+    if (cwpt < 0 || (cwpt > 0 && !prgptl)) {
+        return Fail(PMERR_INVALID_PARAMETERS, FALSE);
+    }
+    POINTL a = DesktopOrigin(from), b = DesktopOrigin(to);
+    for (LONG i = 0; i < cwpt; i++) {
+        prgptl[i].x += a.x - b.x;
+        prgptl[i].y += a.y - b.y;
+    }
+    return TRUE;
+}
+
+HWND OS2API WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren)
+{
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return 0;
+    }
+    if (!pptl) {
+        return Fail(PMERR_INVALID_PARAMETERS, HWND(0));
+    }
+    POINTL o = DesktopOrigin(w);
+    Window *hit = HitTest(w, POINTL{pptl->x + o.x, pptl->y + o.y}, fChildren);
+    return hit ? hit->hwnd : 0;
+}
+
+BOOL OS2API WinSetRect(HAB hab, PRECTL prcl, LONG xLeft, LONG yBottom,
+    LONG xRight, LONG yTop)
+{
+    if (!prcl) {
+        return FALSE;
+    }
+    *prcl = RECTL{xLeft, yBottom, xRight, yTop};
+    return TRUE;
+}
+
+BOOL OS2API WinSetRectEmpty(HAB hab, PRECTL prcl)
+{
+    return WinSetRect(hab, prcl, 0, 0, 0, 0);
+}
+
+BOOL OS2API WinIsRectEmpty(HAB hab, const RECTL *prcl)
+{
+    return !prcl || RectIsEmpty(*prcl);
+}
+
+BOOL OS2API WinPtInRect(HAB hab, const RECTL *prcl, const POINTL *pptl)
+{
+    return prcl && pptl && RectContains(*prcl, pptl->x, pptl->y);
+}
+
+BOOL OS2API WinIntersectRect(HAB hab, PRECTL prclDst, const RECTL *prcl1,
+    const RECTL *prcl2)
+{
+    if (!prclDst || !prcl1 || !prcl2) {
+        return FALSE;
+    }
+    *prclDst = RectIntersect(*prcl1, *prcl2);
+    return !RectIsEmpty(*prclDst);
+}
+
+BOOL OS2API WinUnionRect(HAB hab, PRECTL prclDst, const RECTL *prcl1,
+    const RECTL *prcl2)
+{
+    if (!prclDst || !prcl1 || !prcl2) {
+        return FALSE;
+    }
+    RectSet s(*prcl1);
+    s.Unite(*prcl2);
+    *prclDst = s.Bounds();
+    return !RectIsEmpty(*prclDst);
+}
+
+BOOL OS2API WinOffsetRect(HAB hab, PRECTL prcl, LONG cx, LONG cy)
+{
+    if (!prcl) {
+        return FALSE;
+    }
+    prcl->xLeft += cx;
+    prcl->xRight += cx;
+    prcl->yBottom += cy;
+    prcl->yTop += cy;
+    return TRUE;
+}
+
+BOOL OS2API WinInflateRect(HAB hab, PRECTL prcl, LONG cx, LONG cy)
+{
+    if (!prcl) {
+        return FALSE;
+    }
+    prcl->xLeft -= cx;
+    prcl->xRight += cx;
+    prcl->yBottom -= cy;
+    prcl->yTop += cy;
+    return TRUE;
+}
+
+BOOL OS2API WinCopyRect(HAB hab, PRECTL prclDst, const RECTL *prclSrc)
+{
+    if (!prclDst || !prclSrc) {
+        return FALSE;
+    }
+    *prclDst = *prclSrc;
+    return TRUE;
+}
+
+BOOL OS2API WinEqualRect(HAB hab, const RECTL *prcl1, const RECTL *prcl2)
+{
+    return prcl1 && prcl2 && prcl1->xLeft == prcl2->xLeft
+        && prcl1->yBottom == prcl2->yBottom && prcl1->xRight == prcl2->xRight
+        && prcl1->yTop == prcl2->yTop;
+}
+
+OS2_EXTERN_C_END

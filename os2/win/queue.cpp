@@ -1,0 +1,796 @@
+/*
+ * queue.cpp --
+ *
+ *	Anchor blocks, message queues and timers: one queue per thread,
+ *	posted messages in FIFO order, sent messages as direct calls (queued
+ *	only across threads), WM_PAINT and WM_TIMER synthesised when nothing
+ *	else waits.  The wait is a poll() on the queue's wake-up descriptor,
+ *	the host display's connection, the next timer deadline and the
+ *	descriptors the thread asked to watch.
+ */
+
+#include "winint.h"
+#include "../host/host.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <set>
+
+namespace os2win {
+
+namespace {
+
+/* A queue may hold this many posted messages; a post beyond fails. */
+constexpr size_t kQueueLimit = 1u << 16;
+
+struct ThreadState {
+    HAB hab = 0;
+    int initCount = 0;
+    std::shared_ptr<MessageQueue> queue;
+    ERRORID lastError = 0;
+    std::vector<pollfd> watches;
+};
+
+thread_local ThreadState thread;
+
+struct QueueRegistry {
+    std::mutex lock;
+    std::set<HAB> anchors;
+    std::map<HMQ, std::shared_ptr<MessageQueue>> queues;
+    LHANDLE nextHandle = 0x10000;
+};
+
+QueueRegistry &Registry()
+{
+    static QueueRegistry *registry = new QueueRegistry;
+    return *registry;
+}
+
+uint64_t MonotonicMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
+}
+
+const uint64_t startMs = MonotonicMs();
+
+/* hab 0 means the calling thread's; any live anchor block is accepted. */
+bool CheckAnchor(HAB hab)
+{
+    if (hab == 0 || hab == thread.hab) {
+        return true;
+    }
+    QueueRegistry &reg = Registry();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    if (reg.anchors.count(hab)) {
+        return true;
+    }
+    SetError(PMERR_INVALID_HAB);
+    return false;
+}
+
+MessageQueue *QueueForCall(HAB hab)
+{
+    if (!CheckAnchor(hab)) {
+        return nullptr;
+    }
+    if (!thread.queue) {
+        SetError(PMERR_NO_MSG_QUEUE);
+        return nullptr;
+    }
+    return thread.queue.get();
+}
+
+bool MessageInRange(ULONG msg, ULONG first, ULONG last)
+{
+    if (first == 0 && last == 0) {
+        return true;
+    }
+    if (first <= last) {
+        return msg >= first && msg <= last;
+    }
+    return msg >= first || msg <= last;
+}
+
+bool WindowMatches(HWND hwnd, HWND filter)
+{
+    if (filter == 0 || hwnd == filter) {
+        return true;
+    }
+    Window *w = LookUpQuietly(hwnd);
+    Window *f = LookUpQuietly(filter);
+    return w && f && IsDescendant(w, f);
+}
+
+void DrainWake(int fd)
+{
+    uint64_t count;
+    while (read(fd, &count, sizeof count) > 0) {
+    }
+}
+
+void RunSentMessages(MessageQueue &q)
+{
+    for (;;) {
+        SentMessage *sm;
+        {
+            std::lock_guard<std::mutex> guard(q.lock);
+            if (q.sent.empty()) {
+                return;
+            }
+            sm = q.sent.front();
+            q.sent.pop_front();
+        }
+        Window *w = LookUpQuietly(sm->hwnd);
+        sm->result = w ? CallWindowProc(w, sm->msg, sm->mp1, sm->mp2) : 0;
+        std::shared_ptr<MessageQueue> sender = sm->sender;
+        sm->done = true;
+        WakeQueue(*sender);
+    }
+}
+
+QMSG StampedMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    QMSG m = {};
+    m.hwnd = hwnd;
+    m.msg = msg;
+    m.mp1 = mp1;
+    m.mp2 = mp2;
+    m.time = CurrentTime();
+    m.ptl = PointerPosition();
+    return m;
+}
+
+/* The next due timer that passes the filters, or null. */
+Timer *DueTimer(MessageQueue &q, uint64_t now, HWND filter, ULONG first,
+    ULONG last)
+{
+    if (!MessageInRange(WM_TIMER, first, last)) {
+        return nullptr;
+    }
+    Timer *best = nullptr;
+    for (Timer &t : q.timers) {
+        if (t.due <= now && WindowMatches(t.hwnd, filter)
+            && (!best || t.due < best->due)) {
+            best = &t;
+        }
+    }
+    return best;
+}
+
+bool TakeTimer(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
+    ULONG last, bool remove)
+{
+    std::lock_guard<std::mutex> guard(q.lock);
+    uint64_t now = MonotonicMs();
+    Timer *t = DueTimer(q, now, filter, first, last);
+    if (!t) {
+        return false;
+    }
+    *out = StampedMessage(t->hwnd, WM_TIMER, MPFROMLONG(t->id), MPVOID);
+    if (remove) {
+        /* Periodic; a late timer does not fire in a burst to catch up. */
+        t->due = std::max(t->due + t->interval, now + 1);
+    }
+    return true;
+}
+
+bool TakePaint(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
+    ULONG last)
+{
+    if (!MessageInRange(WM_PAINT, first, last)) {
+        return false;
+    }
+    Window *w = FindWindowToPaint(q);
+    if (!w || !WindowMatches(w->hwnd, filter)) {
+        return false;
+    }
+    *out = StampedMessage(w->hwnd, WM_PAINT, MPVOID, MPVOID);
+    return true;
+}
+
+bool TakePosted(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
+    ULONG last, bool remove)
+{
+    std::lock_guard<std::mutex> guard(q.lock);
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+        if (MessageInRange(it->msg, first, last)
+            && WindowMatches(it->hwnd, filter)) {
+            *out = *it;
+            if (remove) {
+                q.posted.erase(it);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+/* Posted first, then WM_PAINT, then WM_TIMER; a window that never
+ * validates its update region does not keep a due timer out for ever. */
+bool TakeQueued(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
+    ULONG last, bool remove)
+{
+    if (TakePosted(q, out, filter, first, last, remove)) {
+        return true;
+    }
+    if (q.paintServedLast && TakeTimer(q, out, filter, first, last, remove)) {
+        q.paintServedLast = false;
+        return true;
+    }
+    if (TakePaint(q, out, filter, first, last)) {
+        q.paintServedLast = remove;
+        return true;
+    }
+    q.paintServedLast = false;
+    return TakeTimer(q, out, filter, first, last, remove);
+}
+
+int MsUntilNextTimer(MessageQueue &q)
+{
+    std::lock_guard<std::mutex> guard(q.lock);
+    if (q.timers.empty()) {
+        return -1;
+    }
+    uint64_t next = UINT64_MAX;
+    for (const Timer &t : q.timers) {
+        next = std::min(next, t.due);
+    }
+    uint64_t now = MonotonicMs();
+    if (next <= now) {
+        return 0;
+    }
+    return int(std::min<uint64_t>(next - now, 1u << 30));
+}
+
+/* Waits for something to happen.  Returns true when a watched descriptor
+ * is ready, false when the queue may have something new. */
+bool WaitForActivity(MessageQueue &q, bool block)
+{
+    std::vector<pollfd> fds;
+    fds.push_back(pollfd{q.wakeFd, POLLIN, 0});
+    int hostFd = os2host::DisplayDescriptor();
+    if (hostFd >= 0) {
+        fds.push_back(pollfd{hostFd, POLLIN, 0});
+    }
+    size_t firstWatch = fds.size();
+    fds.insert(fds.end(), thread.watches.begin(), thread.watches.end());
+
+    int timeout = block ? MsUntilNextTimer(q) : 0;
+    if (block && os2host::DisplayPending()) {
+        timeout = 0;
+    }
+    int n;
+    do {
+        n = poll(fds.data(), fds.size(), timeout);
+    } while (n < 0 && errno == EINTR);
+    if (fds[0].revents) {
+        DrainWake(q.wakeFd);
+    }
+    if (hostFd >= 0 || os2host::DisplayPending()) {
+        os2host::DisplayPump();
+    }
+    for (size_t i = firstWatch; i < fds.size(); i++) {
+        if (fds[i].revents & (fds[i].events | POLLHUP | POLLERR | POLLNVAL)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GetOrPeek(HAB hab, PQMSG pqmsg, HWND filter, ULONG first, ULONG last,
+    bool remove, bool block)
+{
+    MessageQueue *q = QueueForCall(hab);
+    if (!q) {
+        return false;
+    }
+    if (!pqmsg) {
+        return Fail(PMERR_INVALID_PARAMETERS, false);
+    }
+    for (bool polled = false;; polled = true) {
+        RunSentMessages(*q);
+        QMSG m;
+        if (TakeQueued(*q, &m, filter, first, last, remove)) {
+            *pqmsg = m;
+            if (remove) {
+                q->lastTaken = m;
+                InputMessageTaken(m);
+            }
+            return true;
+        }
+        if (!block && polled) {
+            return false;
+        }
+        if (WaitForActivity(*q, block)) {
+            m = StampedMessage(0, WM_NULL, MPVOID, MPVOID);
+            *pqmsg = m;
+            if (remove) {
+                q->lastTaken = m;
+            }
+            return true;
+        }
+    }
+}
+
+void DestroyQueue(const std::shared_ptr<MessageQueue> &q)
+{
+    DestroyWindowsOfQueue(*q);
+    q->alive = false;
+    std::deque<SentMessage *> orphans;
+    {
+        std::lock_guard<std::mutex> guard(q->lock);
+        orphans.swap(q->sent);
+        q->posted.clear();
+        q->timers.clear();
+    }
+    for (SentMessage *sm : orphans) {
+        std::shared_ptr<MessageQueue> sender = sm->sender;
+        sm->result = 0;
+        sm->done = true;
+        WakeQueue(*sender);
+    }
+    {
+        QueueRegistry &reg = Registry();
+        std::lock_guard<std::mutex> guard(reg.lock);
+        reg.queues.erase(q->hmq);
+    }
+    close(q->wakeFd);
+    q->wakeFd = -1;
+}
+
+} // namespace
+
+void SetError(ULONG code)
+{
+    thread.lastError = MAKEERRORID(code ? SEVERITY_ERROR : SEVERITY_NOERROR, code);
+}
+
+ULONG CurrentTime()
+{
+    return ULONG(MonotonicMs() - startMs);
+}
+
+std::shared_ptr<MessageQueue> CurrentQueue()
+{
+    return thread.queue;
+}
+
+void WakeQueue(MessageQueue &q)
+{
+    uint64_t one = 1;
+    if (q.wakeFd >= 0) {
+        ssize_t n = write(q.wakeFd, &one, sizeof one);
+        (void)n;
+    }
+}
+
+bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
+    MPARAM mp2, ULONG time, POINTL ptl)
+{
+    {
+        std::lock_guard<std::mutex> guard(q.lock);
+        if (!q.alive) {
+            return Fail(PMERR_INVALID_HMQ, false);
+        }
+        if (q.posted.size() >= kQueueLimit) {
+            return Fail(PMERR_QUEUE_TOO_LARGE, false);
+        }
+        QMSG m = {};
+        m.hwnd = hwnd;
+        m.msg = msg;
+        m.mp1 = mp1;
+        m.mp2 = mp2;
+        m.time = time;
+        m.ptl = ptl;
+        q.posted.push_back(m);
+    }
+    WakeQueue(q);
+    return true;
+}
+
+void ForgetWindowInQueue(MessageQueue &q, HWND hwnd)
+{
+    std::lock_guard<std::mutex> guard(q.lock);
+    q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(),
+                       [hwnd](const Timer &t) { return t.hwnd == hwnd; }),
+        q.timers.end());
+    q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(),
+                       [hwnd](const QMSG &m) { return m.hwnd == hwnd; }),
+        q.posted.end());
+}
+
+static MRESULT SendToOtherThread(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    std::shared_ptr<MessageQueue> self = thread.queue;
+    std::shared_ptr<MessageQueue> target = w->queue;
+    if (!self) {
+        return Fail(PMERR_NO_MSG_QUEUE, MRESULT(0));
+    }
+    SentMessage sm;
+    sm.hwnd = w->hwnd;
+    sm.msg = msg;
+    sm.mp1 = mp1;
+    sm.mp2 = mp2;
+    sm.result = 0;
+    sm.sender = self;
+    {
+        std::lock_guard<std::mutex> guard(target->lock);
+        if (!target->alive) {
+            return Fail(PMERR_INVALID_HWND, MRESULT(0));
+        }
+        target->sent.push_back(&sm);
+    }
+    WakeQueue(*target);
+    /* Serve messages sent to us meanwhile, so two threads sending to
+     * each other do not deadlock. */
+    while (!sm.done) {
+        RunSentMessages(*self);
+        pollfd pfd = {self->wakeFd, POLLIN, 0};
+        if (!sm.done && poll(&pfd, 1, -1) > 0) {
+            DrainWake(self->wakeFd);
+        }
+    }
+    return sm.result;
+}
+
+static void StartQueueTimer(MessageQueue &q, HWND hwnd, ULONG id, ULONG ms)
+{
+    std::lock_guard<std::mutex> guard(q.lock);
+    uint64_t due = MonotonicMs() + ms;
+    for (Timer &t : q.timers) {
+        if (t.hwnd == hwnd && t.id == id) {
+            t.interval = ms;
+            t.due = due;
+            return;
+        }
+    }
+    q.timers.push_back(Timer{hwnd, id, ms, due, false});
+}
+
+static bool StopQueueTimer(MessageQueue &q, HWND hwnd, ULONG id)
+{
+    std::lock_guard<std::mutex> guard(q.lock);
+    auto it = std::find_if(q.timers.begin(), q.timers.end(),
+        [&](const Timer &t) { return t.hwnd == hwnd && t.id == id; });
+    if (it == q.timers.end()) {
+        return false;
+    }
+    q.timers.erase(it);
+    return true;
+}
+
+LHANDLE NewHandle()
+{
+    QueueRegistry &reg = Registry();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    return reg.nextHandle++;
+}
+
+} // namespace os2win
+
+using namespace os2win;
+
+OS2_EXTERN_C_BEGIN
+
+HAB OS2API WinInitialize(ULONG flOptions)
+{
+    if (thread.hab == 0) {
+        QueueRegistry &reg = Registry();
+        std::lock_guard<std::mutex> guard(reg.lock);
+        thread.hab = reg.nextHandle++;
+        reg.anchors.insert(thread.hab);
+    }
+    thread.initCount++;
+    InitializeDesktop();
+    return thread.hab;
+}
+
+BOOL OS2API WinTerminate(HAB hab)
+{
+    if (thread.hab == 0 || (hab != 0 && hab != thread.hab)) {
+        return Fail(PMERR_INVALID_HAB, FALSE);
+    }
+    if (--thread.initCount > 0) {
+        return TRUE;
+    }
+    if (thread.queue) {
+        std::shared_ptr<MessageQueue> q = thread.queue;
+        thread.queue.reset();
+        DestroyQueue(q);
+    }
+    QueueRegistry &reg = Registry();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    reg.anchors.erase(thread.hab);
+    thread.hab = 0;
+    return TRUE;
+}
+
+HMQ OS2API WinCreateMsgQueue(HAB hab, LONG cmsg)
+{
+    if (!CheckAnchor(hab)) {
+        return 0;
+    }
+    if (thread.queue) {
+        return Fail(PMERR_MSG_QUEUE_ALREADY_EXISTS, HMQ(0));
+    }
+    if (cmsg < 0) {
+        return Fail(PMERR_PARAMETER_OUT_OF_RANGE, HMQ(0));
+    }
+    int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd < 0) {
+        return Fail(PMERR_QUEUE_TOO_LARGE, HMQ(0));
+    }
+    auto q = std::make_shared<MessageQueue>();
+    q->wakeFd = fd;
+    q->hab = thread.hab;
+    q->tid = pid_t(syscall(SYS_gettid));
+    q->hmq = NewHandle();
+    {
+        QueueRegistry &reg = Registry();
+        std::lock_guard<std::mutex> guard(reg.lock);
+        reg.queues[q->hmq] = q;
+    }
+    thread.queue = q;
+    InitializeDesktop();
+    return q->hmq;
+}
+
+BOOL OS2API WinDestroyMsgQueue(HMQ hmq)
+{
+    if (hmq == 0 || !thread.queue || thread.queue->hmq != hmq) {
+        return Fail(PMERR_INVALID_HMQ, FALSE);
+    }
+    std::shared_ptr<MessageQueue> q = thread.queue;
+    thread.queue.reset();
+    DestroyQueue(q);
+    return TRUE;
+}
+
+HMQ OS2API WinQueueFromID(HAB hab, PID pid, TID tid)
+{
+    if (!CheckAnchor(hab)) {
+        return 0;
+    }
+    if (pid != 0 && pid != PID(getpid())) {
+        return Fail(PMERR_INVALID_PARAMETERS, HMQ(0));
+    }
+    QueueRegistry &reg = Registry();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    for (auto &entry : reg.queues) {
+        if (tid == 0 || entry.second->tid == pid_t(tid)) {
+            return entry.first;
+        }
+    }
+    return Fail(PMERR_INVALID_HMQ, HMQ(0));
+}
+
+HAB OS2API WinQueryAnchorBlock(HWND hwnd)
+{
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return 0;
+    }
+    return w->queue ? w->queue->hab : thread.hab;
+}
+
+BOOL OS2API WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter,
+    ULONG msgFilterFirst, ULONG msgFilterLast)
+{
+    if (!GetOrPeek(hab, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast,
+            true, true)) {
+        return FALSE;
+    }
+    return pqmsg->msg != WM_QUIT;
+}
+
+BOOL OS2API WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter,
+    ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl)
+{
+    if (fl & ~ULONG(PM_REMOVE)) {
+        return Fail(PMERR_INVALID_FLAG, FALSE);
+    }
+    return GetOrPeek(hab, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast,
+        fl & PM_REMOVE, false);
+}
+
+MRESULT OS2API WinDispatchMsg(HAB hab, PQMSG pqmsg)
+{
+    if (!CheckAnchor(hab) || !pqmsg || pqmsg->hwnd == 0) {
+        return 0;
+    }
+    Window *w = LookUp(pqmsg->hwnd);
+    if (!w) {
+        return 0;
+    }
+    return CallWindowProc(w, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+}
+
+BOOL OS2API WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    std::shared_ptr<MessageQueue> q;
+    if (hwnd == 0) {
+        q = thread.queue;
+        if (!q) {
+            return Fail(PMERR_NO_MSG_QUEUE, FALSE);
+        }
+    } else {
+        WindowRef w = HoldHandle(hwnd);
+        if (!w) {
+            return Fail(PMERR_INVALID_HWND, FALSE);
+        }
+        q = w->queue;
+        if (!q) {
+            return Fail(PMERR_INVALID_HWND, FALSE);
+        }
+    }
+    return PostToQueue(*q, hwnd, msg, mp1, mp2, CurrentTime(), PointerPosition());
+}
+
+BOOL OS2API WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    std::shared_ptr<MessageQueue> q;
+    {
+        QueueRegistry &reg = Registry();
+        std::lock_guard<std::mutex> guard(reg.lock);
+        auto it = reg.queues.find(hmq);
+        if (it != reg.queues.end()) {
+            q = it->second;
+        }
+    }
+    if (!q) {
+        return Fail(PMERR_INVALID_HMQ, FALSE);
+    }
+    return PostToQueue(*q, 0, msg, mp1, mp2, CurrentTime(), PointerPosition());
+}
+
+MRESULT OS2API WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    WindowRef w = HoldHandle(hwnd);
+    if (!w) {
+        return Fail(PMERR_INVALID_HWND, MRESULT(0));
+    }
+    if (w->queue && thread.queue != w->queue) {
+        return SendToOtherThread(w.get(), msg, mp1, mp2);
+    }
+    return CallWindowProc(w.get(), msg, mp1, mp2);
+}
+
+BOOL OS2API WinQueryMsgPos(HAB hab, PPOINTL pptl)
+{
+    MessageQueue *q = QueueForCall(hab);
+    if (!q) {
+        return FALSE;
+    }
+    if (!pptl) {
+        return Fail(PMERR_INVALID_PARAMETERS, FALSE);
+    }
+    *pptl = q->lastTaken.ptl;
+    return TRUE;
+}
+
+ULONG OS2API WinQueryMsgTime(HAB hab)
+{
+    MessageQueue *q = QueueForCall(hab);
+    return q ? q->lastTaken.time : 0;
+}
+
+ULONG OS2API WinQueryQueueStatus(HWND hwndDesktop)
+{
+    MessageQueue *q = thread.queue.get();
+    if (!q) {
+        return Fail(PMERR_NO_MSG_QUEUE, ULONG(0));
+    }
+    std::lock_guard<std::mutex> guard(q->lock);
+    return q->posted.empty() ? 0 : QS_POSTMSG;
+}
+
+ULONG OS2API WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout)
+{
+    if (!CheckAnchor(hab)) {
+        return 0;
+    }
+    std::shared_ptr<MessageQueue> q;
+    if (hwnd == 0) {
+        q = thread.queue;
+        if (!q) {
+            return Fail(PMERR_NO_MSG_QUEUE, ULONG(0));
+        }
+        /* Windowless timers get fresh ids above the range left to
+         * applications for window timers. */
+        static std::atomic<ULONG> nextId{TID_USERMAX + 1};
+        idTimer = nextId++;
+        if (idTimer >= TID_FLASHWINDOW) {
+            nextId = TID_USERMAX + 1;
+            idTimer = nextId++;
+        }
+    } else {
+        WindowRef w = HoldHandle(hwnd);
+        if (!w || !w->queue) {
+            return Fail(PMERR_INVALID_HWND, ULONG(0));
+        }
+        if (idTimer == 0 || idTimer > 0xffff) {
+            return Fail(PMERR_PARAMETER_OUT_OF_RANGE, ULONG(0));
+        }
+        q = w->queue;
+    }
+    StartQueueTimer(*q, hwnd, idTimer, dtTimeout);
+    WakeQueue(*q);
+    return idTimer;
+}
+
+BOOL OS2API WinStopTimer(HAB hab, HWND hwnd, ULONG ulTimer)
+{
+    if (!CheckAnchor(hab)) {
+        return FALSE;
+    }
+    std::shared_ptr<MessageQueue> q;
+    if (hwnd == 0) {
+        q = thread.queue;
+    } else {
+        WindowRef w = HoldHandle(hwnd);
+        if (!w) {
+            return Fail(PMERR_INVALID_HWND, FALSE);
+        }
+        q = w->queue;
+    }
+    if (!q || !StopQueueTimer(*q, hwnd, ulTimer)) {
+        return Fail(PMERR_TIMER_NOT_FOUND, FALSE);
+    }
+    return TRUE;
+}
+
+ULONG OS2API WinGetCurrentTime(HAB hab)
+{
+    return CurrentTime();
+}
+
+ERRORID OS2API WinGetLastError(HAB hab)
+{
+    ERRORID e = thread.lastError;
+    thread.lastError = 0;
+    return e;
+}
+
+BOOL OS2API Os2HostWatchDescriptor(int fd, ULONG events)
+{
+    if (fd < 0 || (events & ~ULONG(OS2HOST_READABLE | OS2HOST_WRITABLE
+                                  | OS2HOST_EXCEPTION))) {
+        return Fail(PMERR_INVALID_PARAMETERS, FALSE);
+    }
+    auto &watches = thread.watches;
+    auto it = std::find_if(watches.begin(), watches.end(),
+        [fd](const pollfd &p) { return p.fd == fd; });
+    if (events == 0) {
+        if (it != watches.end()) {
+            watches.erase(it);
+        }
+        return TRUE;
+    }
+    short mask = 0;
+    if (events & OS2HOST_READABLE) {
+        mask |= POLLIN;
+    }
+    if (events & OS2HOST_WRITABLE) {
+        mask |= POLLOUT;
+    }
+    if (events & OS2HOST_EXCEPTION) {
+        mask |= POLLPRI;
+    }
+    if (it != watches.end()) {
+        it->events = mask;
+    } else {
+        watches.push_back(pollfd{fd, mask, 0});
+    }
+    return TRUE;
+}
+
+OS2_EXTERN_C_END

@@ -1,0 +1,109 @@
+/*
+ * testctl.cpp --
+ *
+ *	The test control's C interface: queued message-box answers and the
+ *	logs of message boxes and alarms.
+ */
+
+#include "testctl.h"
+
+#include <cstring>
+
+namespace os2win {
+
+namespace {
+
+struct TestLog {
+    std::mutex lock;
+    std::deque<ULONG> answers;
+    std::vector<OS2TESTMSGBOX> boxes;
+    ULONG alarms[WA_ERROR + 1] = {};
+};
+
+TestLog &Log()
+{
+    static TestLog *log = new TestLog;
+    return *log;
+}
+
+} // namespace
+
+void LogAlarm(ULONG type)
+{
+    TestLog &l = Log();
+    std::lock_guard<std::mutex> guard(l.lock);
+    if (type <= WA_ERROR) {
+        l.alarms[type]++;
+    }
+}
+
+void LogMessageBox(const OS2TESTMSGBOX &box)
+{
+    TestLog &l = Log();
+    std::lock_guard<std::mutex> guard(l.lock);
+    l.boxes.push_back(box);
+}
+
+ULONG TakeQueuedAnswer()
+{
+    TestLog &l = Log();
+    std::lock_guard<std::mutex> guard(l.lock);
+    if (l.answers.empty()) {
+        return 0;
+    }
+    ULONG a = l.answers.front();
+    l.answers.pop_front();
+    return a;
+}
+
+} // namespace os2win
+
+using namespace os2win;
+
+OS2_EXTERN_C_BEGIN
+
+BOOL OS2API Os2TestQueueMsgBoxAnswer(ULONG idAnswer)
+{
+    if (idAnswer < MBID_OK || idAnswer > MBID_ENTER) {
+        return FALSE;
+    }
+    TestLog &l = Log();
+    std::lock_guard<std::mutex> guard(l.lock);
+    l.answers.push_back(idAnswer);
+    return TRUE;
+}
+
+ULONG OS2API Os2TestMsgBoxCount(void)
+{
+    TestLog &l = Log();
+    std::lock_guard<std::mutex> guard(l.lock);
+    return ULONG(l.boxes.size());
+}
+
+BOOL OS2API Os2TestQueryMsgBox(ULONG index, POS2TESTMSGBOX pbox)
+{
+    TestLog &l = Log();
+    std::lock_guard<std::mutex> guard(l.lock);
+    if (!pbox || index >= l.boxes.size()) {
+        return FALSE;
+    }
+    *pbox = l.boxes[index];
+    return TRUE;
+}
+
+void OS2API Os2TestClearMsgBoxLog(void)
+{
+    TestLog &l = Log();
+    std::lock_guard<std::mutex> guard(l.lock);
+    l.boxes.clear();
+    l.answers.clear();
+}
+
+ULONG OS2API Os2TestAlarmCount(ULONG rgfType)
+{
+    TestLog &l = Log();
+    std::lock_guard<std::mutex> guard(l.lock);
+    return rgfType <= WA_ERROR ? l.alarms[rgfType] : 0;
+}
+
+OS2_EXTERN_C_END

@@ -1,0 +1,144 @@
+/*
+ * winint.h --
+ *
+ *	The window manager's internal records, shared by its source files:
+ *	anchor blocks and queues (queue.cpp), windows and classes
+ *	(window.cpp), and what the other parts of the family call between
+ *	themselves.  Nothing here is visible outside the library.
+ */
+
+#ifndef OS2_WIN_WININT_H
+#define OS2_WIN_WININT_H
+
+#include "os2.h"
+#include "rectset.h"
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace os2win {
+
+struct MessageQueue;
+
+struct WindowClass {
+    std::string name;
+    PFNWP proc;
+    ULONG style;
+    ULONG cbWindowData;
+};
+
+/* Window state bits beyond the style. */
+enum : ULONG {
+    WINSTATE_DESTROYING = 0x1, /* WM_DESTROY sent or being sent */
+    WINSTATE_DESTROYED = 0x2,  /* unlinked; the record outlives callers */
+};
+
+struct Window {
+    HWND hwnd = 0;
+    const WindowClass *cls = nullptr;
+    PFNWP proc = nullptr;
+    ULONG style = 0;
+    ULONG state = 0;
+    ULONG id = 0;
+    Window *parent = nullptr;
+    HWND owner = 0;
+    std::vector<Window *> children; /* z-order, topmost first */
+    LONG x = 0, y = 0, cx = 0, cy = 0;
+    std::vector<uintptr_t> words;   /* one pointer-sized slot per 4 bytes */
+    std::string text;
+    std::shared_ptr<MessageQueue> queue;
+    RectSet update;                 /* window coordinates */
+};
+
+using WindowRef = std::shared_ptr<Window>;
+
+/* ---- Errors (queue.cpp): the calling thread's last error. */
+
+void SetError(ULONG code);
+/* Returns v after recording code: for "fail with an error" one-liners. */
+template <typename T> T Fail(ULONG code, T v)
+{
+    SetError(code);
+    return v;
+}
+
+/* ---- Clock. */
+
+ULONG CurrentTime();
+
+/* ---- Queues (queue.cpp). */
+
+struct Timer {
+    HWND hwnd;
+    ULONG id;
+    ULONG interval;
+    uint64_t due;
+    bool pending;
+};
+
+struct SentMessage {
+    HWND hwnd;
+    ULONG msg;
+    MPARAM mp1, mp2;
+    MRESULT result;
+    std::atomic<bool> done{false};
+    std::shared_ptr<MessageQueue> sender;
+};
+
+struct MessageQueue {
+    HMQ hmq = 0;
+    HAB hab = 0;
+    pid_t tid = 0;
+    int wakeFd = -1;
+    std::mutex lock; /* guards posted, sent and timers */
+    std::deque<QMSG> posted;
+    std::deque<SentMessage *> sent;
+    std::vector<Timer> timers;
+    bool paintServedLast = false;
+    std::atomic<int> paintCount{0}; /* windows with an update region */
+    QMSG lastTaken = {};
+    std::atomic<bool> alive{true};
+};
+
+/* A process-wide handle value, never handed out twice. */
+LHANDLE NewHandle();
+std::shared_ptr<MessageQueue> CurrentQueue();
+bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
+    MPARAM mp2, ULONG time, POINTL ptl);
+void WakeQueue(MessageQueue &q);
+/* Drops timers and posted messages of a window being destroyed. */
+void ForgetWindowInQueue(MessageQueue &q, HWND hwnd);
+
+/* ---- Windows (window.cpp). */
+
+void InitializeDesktop();
+Window *Desktop();
+Window *ObjectWindow();
+/* A live window or null (and PMERR_INVALID_HWND recorded). */
+Window *LookUp(HWND hwnd);
+Window *LookUpQuietly(HWND hwnd);
+WindowRef HoldHandle(HWND hwnd);
+WindowRef Hold(Window *w);
+bool IsAlive(const Window *w);
+bool IsDescendant(const Window *w, const Window *ancestor);
+MRESULT CallWindowProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2);
+void DestroyWindowsOfQueue(MessageQueue &q);
+/* The first window of the queue with a pending update region. */
+Window *FindWindowToPaint(const MessageQueue &q);
+
+/* ---- Input, focus and pointer (input.cpp). */
+
+POINTL PointerPosition();
+/* Key state and message position follow each message taken. */
+void InputMessageTaken(const QMSG &m);
+/* Focus leaves a subtree about to be destroyed; capture is dropped. */
+void SubtreeLeaving(Window *root);
+
+} // namespace os2win
+
+#endif /* OS2_WIN_WININT_H */
