@@ -38,6 +38,12 @@ ULONG OS2API Os2HostDescriptorReady(int fd, ULONG events);
  */
 APIRET OS2API Os2HostMapName(PCSZ pszName, PCHAR pszHost, ULONG cbHost);
 
+/*
+ * Reads the drive settings (OS2_DRIVES, OS2_FS) again and takes the current
+ * drive and directory from the host working directory, as at start.
+ */
+void OS2API Os2HostResetDrives(void);
+
 OS2_EXTERN_C_END
 
 #endif /* OS2HOST_H */

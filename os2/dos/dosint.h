@@ -1,0 +1,86 @@
+/*
+ * dosint.h --
+ *
+ *	Internal interface between the control-program families: the drive
+ *	table, the mapping of OS/2 names onto host paths, directory reading,
+ *	file status records and the translation of host errors.
+ */
+
+#ifndef DOSINT_H
+#define DOSINT_H
+
+#include "bsedos.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <time.h>
+#include <vector>
+
+namespace os2dos {
+
+/* ---- Errors (doserror.cpp). */
+
+APIRET errorFromErrno(int err);
+/* Like errorFromErrno, but a missing name gives 2 when its directory exists
+   and 3 when a directory on the way is missing. */
+APIRET errorFromErrnoAt(int err, const std::string &hostPath);
+
+/* ---- Drives (dosdrive.cpp). */
+
+struct DriveView {
+    std::string root;                /* host directory of the drive root */
+    std::string fsName;              /* "HPFS", "FAT", ... */
+    std::vector<std::string> dir;    /* current directory, stored case */
+};
+
+ULONG currentDrive();
+bool driveView(ULONG drive, DriveView &view);
+/* FAT, HPFS, NTFS and VINES drives find names without regard to case. */
+bool fsFoldsCase(const std::string &fsName);
+/* The OS/2 name of a host path: drive whose root is the longest prefix. */
+bool hostToOs2Name(const std::string &hostPath, std::string &os2Name);
+std::string hostJoin(const std::string &root,
+    const std::vector<std::string> &components);
+
+/* ---- Names (dospath.cpp). */
+
+struct MappedName {
+    ULONG drive = 0;
+    std::vector<std::string> components;  /* below the drive root */
+    std::string host;
+    bool device = false;                  /* the null device */
+    bool foldsCase = false;
+};
+
+APIRET mapName(PCSZ name, MappedName &out);
+std::string os2FullName(const MappedName &name);
+
+/* Entries of a directory without "." and "..", read with getdents64 (the
+   C library's readdir may be displaced by a module of the process). */
+bool readDirectory(const std::string &hostDir,
+    std::vector<std::string> &names, int &err);
+bool equalNoCase(const std::string &a, const std::string &b);
+
+/* ---- File status records (dosfile.cpp). */
+
+ULONG attributesFromMode(mode_t mode);
+void dateTimeFromHost(time_t when, FDATE &date, FTIME &time);
+
+template <class Record>
+void fillStatus(Record &rec, const struct stat &st)
+{
+    dateTimeFromHost(st.st_mtime, rec.fdateCreation, rec.ftimeCreation);
+    dateTimeFromHost(st.st_atime, rec.fdateLastAccess, rec.ftimeLastAccess);
+    dateTimeFromHost(st.st_mtime, rec.fdateLastWrite, rec.ftimeLastWrite);
+    rec.attrFile = attributesFromMode(st.st_mode);
+}
+
+/* ---- Modules (dosmod.cpp). */
+
+/* The directory of the stand-in library, where the build puts every
+   deliverable (the command interpreter too). */
+std::string libraryDirectory();
+
+} // namespace os2dos
+
+#endif /* DOSINT_H */

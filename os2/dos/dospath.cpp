@@ -1,0 +1,464 @@
+/*
+ * dospath.cpp --
+ *
+ *	OS/2 names and directory search.  Every call that takes a name maps it
+ *	here: drive letters in any case, "\" or "/", drive-relative ("c:x"),
+ *	root-relative ("\x") and relative names, "." and "..".  On drives
+ *	whose file system ignores case a missing component is looked up again
+ *	without regard to case.  "NUL", with any directory or extension, is
+ *	the null device.
+ */
+
+#include "dosint.h"
+#include "os2host.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace os2dos {
+
+static const size_t maxComponent = 255;
+
+bool equalNoCase(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+struct HostDirent64 {
+    uint64_t d_ino;
+    int64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+bool readDirectory(const std::string &hostDir, std::vector<std::string> &names,
+    int &err)
+{
+    int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    alignas(8) char buffer[16384];
+    for (;;) {
+        long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            err = errno;
+            close(fd);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        for (long offset = 0; offset < got; ) {
+            const HostDirent64 *entry =
+                reinterpret_cast<const HostDirent64 *>(buffer + offset);
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
+                names.emplace_back(entry->d_name);
+            }
+            offset += entry->d_reclen;
+        }
+    }
+    close(fd);
+    return true;
+}
+
+static bool isNullDevice(const std::string &component)
+{
+    std::string base = component.substr(0, component.find('.'));
+    return equalNoCase(base, "NUL");
+}
+
+/* Replaces each missing component by the one stored under a name that
+   differs only in case; stops at the first that has no such twin. */
+static void resolveCase(const std::string &root, std::vector<std::string> &components)
+{
+    struct stat st;
+    if (lstat(hostJoin(root, components).c_str(), &st) == 0) {
+        return;
+    }
+    std::string path = root;
+    for (std::string &component : components) {
+        std::string candidate = hostJoin(path, {component});
+        if (lstat(candidate.c_str(), &st) == 0) {
+            path = candidate;
+            continue;
+        }
+        if (errno != ENOENT) {
+            return;
+        }
+        std::vector<std::string> names;
+        int err;
+        if (!readDirectory(path, names, err)) {
+            return;
+        }
+        std::sort(names.begin(), names.end());
+        auto twin = std::find_if(names.begin(), names.end(),
+            [&](const std::string &n) { return equalNoCase(n, component); });
+        if (twin == names.end()) {
+            return;
+        }
+        component = *twin;
+        path = hostJoin(path, {component});
+    }
+}
+
+APIRET mapName(PCSZ name, MappedName &out)
+{
+    if (name == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::string text(name);
+    std::replace(text.begin(), text.end(), '/', '\\');
+    if (text.empty()) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    if (text.compare(0, 2, "\\\\") == 0) {
+        return ERROR_BAD_NETPATH;
+    }
+
+    ULONG drive;
+    std::string rest;
+    if (text.size() >= 2 && text[1] == ':') {
+        if (!isalpha(static_cast<unsigned char>(text[0]))) {
+            return ERROR_INVALID_DRIVE;
+        }
+        drive = static_cast<ULONG>(toupper(static_cast<unsigned char>(text[0])) - 'A' + 1);
+        rest = text.substr(2);
+    } else {
+        drive = currentDrive();
+        rest = text;
+    }
+    DriveView view;
+    if (!driveView(drive, view)) {
+        return ERROR_INVALID_DRIVE;
+    }
+
+    std::vector<std::string> components;
+    if (rest.empty() || rest[0] != '\\') {
+        components = view.dir;
+    }
+    std::string::size_type start = 0;
+    while (start <= rest.size()) {
+        std::string::size_type end = rest.find('\\', start);
+        if (end == std::string::npos) {
+            end = rest.size();
+        }
+        std::string part = rest.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!components.empty()) {
+                components.pop_back();
+            }
+            continue;
+        }
+        if (part.size() > maxComponent) {
+            return ERROR_FILENAME_EXCED_RANGE;
+        }
+        components.push_back(part);
+    }
+
+    out = MappedName();
+    out.drive = drive;
+    out.foldsCase = fsFoldsCase(view.fsName);
+    if (!components.empty() && isNullDevice(components.back())) {
+        out.device = true;
+        out.components = {"DEV", "NUL"};
+        out.host = "/dev/null";
+        return NO_ERROR;
+    }
+    if (out.foldsCase) {
+        resolveCase(view.root, components);
+    }
+    out.components = components;
+    if (os2FullName(out).size() >= CCHMAXPATH) {
+        return ERROR_FILENAME_EXCED_RANGE;
+    }
+    out.host = hostJoin(view.root, components);
+    return NO_ERROR;
+}
+
+std::string os2FullName(const MappedName &name)
+{
+    std::string full = name.device ? "" :
+        std::string(1, static_cast<char>('A' + name.drive - 1)) + ":";
+    for (const std::string &c : name.components) {
+        full += '\\';
+        full += c;
+    }
+    if (name.components.empty()) {
+        full += '\\';
+    }
+    return full;
+}
+
+/* ---- Directory search. */
+
+struct FoundEntry {
+    std::string name;
+    struct stat st;
+};
+
+struct Search {
+    std::vector<FoundEntry> entries;
+    size_t next = 0;
+};
+
+static struct {
+    std::mutex lock;
+    std::map<HDIR, Search> searches;
+    HDIR lastHandle = HDIR_SYSTEM;
+} findState;
+
+static char foldChar(char c, bool fold)
+{
+    return fold ? static_cast<char>(tolower(static_cast<unsigned char>(c))) : c;
+}
+
+static bool matchWildcards(const char *pattern, const char *name, bool fold)
+{
+    for (; *pattern != '\0'; pattern++, name++) {
+        if (*pattern == '*') {
+            for (const char *rest = name; ; rest++) {
+                if (matchWildcards(pattern + 1, rest, fold)) {
+                    return true;
+                }
+                if (*rest == '\0') {
+                    return false;
+                }
+            }
+        }
+        if (*name == '\0' ||
+                (*pattern != '?' && foldChar(*pattern, fold) != foldChar(*name, fold))) {
+            return false;
+        }
+    }
+    return *name == '\0';
+}
+
+/* OS/2 lets "x.*" match a name without any extension as well. */
+static bool matchName(const std::string &pattern, const std::string &name, bool fold)
+{
+    if (matchWildcards(pattern.c_str(), name.c_str(), fold)) {
+        return true;
+    }
+    size_t n = pattern.size();
+    return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 &&
+        name.find('.') == std::string::npos && name != "." && name != ".." &&
+        matchWildcards(pattern.substr(0, n - 2).c_str(), name.c_str(), fold);
+}
+
+/* The may-have rule: directories only when asked, and every must-have
+   attribute present.  Entries are never hidden or system files. */
+static bool attributesAllow(ULONG wanted, ULONG attributes)
+{
+    ULONG mayHave = wanted & 0xFF;
+    ULONG mustHave = (wanted >> 8) & 0xFF;
+    if ((attributes & FILE_DIRECTORY) && !(mayHave & FILE_DIRECTORY)) {
+        return false;
+    }
+    return (attributes & mustHave) == mustHave;
+}
+
+static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
+{
+    std::string text(spec);
+    std::string::size_type cut = text.find_last_of("\\/:");
+    std::string dirPart = cut == std::string::npos ? "" : text.substr(0, cut + 1);
+    std::string pattern = cut == std::string::npos ? text : text.substr(cut + 1);
+    if (pattern.empty()) {
+        return ERROR_NO_MORE_FILES;
+    }
+    if (dirPart.size() > 1 && (dirPart.back() == '\\' || dirPart.back() == '/') &&
+            dirPart[dirPart.size() - 2] != ':') {
+        dirPart.pop_back();
+    }
+    MappedName dir;
+    APIRET rc = mapName(dirPart.empty() ? "." : dirPart.c_str(), dir);
+    if (rc != NO_ERROR) {
+        return rc;
+    }
+    if (dir.device) {
+        return ERROR_PATH_NOT_FOUND;
+    }
+    std::vector<std::string> names;
+    int err;
+    if (!readDirectory(dir.host, names, err)) {
+        return err == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+    }
+    std::sort(names.begin(), names.end(), [&](const std::string &a, const std::string &b) {
+        if (dir.foldsCase) {
+            int order = strcasecmp(a.c_str(), b.c_str());
+            if (order != 0) {
+                return order < 0;
+            }
+        }
+        return a < b;
+    });
+    if (!dir.components.empty()) {
+        names.insert(names.begin(), {".", ".."});
+    }
+    for (const std::string &name : names) {
+        if (!matchName(pattern, name, dir.foldsCase)) {
+            continue;
+        }
+        FoundEntry entry;
+        entry.name = name;
+        std::string host = dir.host == "/" ? "/" + name : dir.host + "/" + name;
+        if (stat(host.c_str(), &entry.st) != 0 && lstat(host.c_str(), &entry.st) != 0) {
+            continue;
+        }
+        if (attributesAllow(wanted, attributesFromMode(entry.st.st_mode))) {
+            search.entries.push_back(entry);
+        }
+    }
+    return search.entries.empty() ? ERROR_NO_MORE_FILES : NO_ERROR;
+}
+
+static ULONG clampSize(uint64_t size)
+{
+    return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<ULONG>(size);
+}
+
+/* Packs entries from the cursor on; records are aligned to 4 bytes. */
+static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcount)
+{
+    ULONG wanted = *pcount;
+    ULONG packed = 0;
+    size_t offset = 0;
+    FILEFINDBUF3 *previous = nullptr;
+    char *base = static_cast<char *>(buffer);
+    while (packed < wanted && search.next < search.entries.size()) {
+        const FoundEntry &entry = search.entries[search.next];
+        size_t size = offsetof(FILEFINDBUF3, achName) + entry.name.size() + 1;
+        if (offset + size > cbBuf) {
+            break;
+        }
+        FILEFINDBUF3 *record = reinterpret_cast<FILEFINDBUF3 *>(base + offset);
+        memset(record, 0, size);
+        fillStatus(*record, entry.st);
+        record->cbFile = clampSize(static_cast<uint64_t>(entry.st.st_size));
+        record->cbFileAlloc = clampSize(static_cast<uint64_t>(entry.st.st_blocks) * 512);
+        record->cchName = static_cast<UCHAR>(entry.name.size());
+        memcpy(record->achName, entry.name.c_str(), entry.name.size() + 1);
+        if (previous != nullptr) {
+            previous->oNextEntryOffset =
+                static_cast<ULONG>(reinterpret_cast<char *>(record) -
+                    reinterpret_cast<char *>(previous));
+        }
+        previous = record;
+        offset = (offset + size + 3) & ~static_cast<size_t>(3);
+        search.next++;
+        packed++;
+    }
+    if (packed == 0) {
+        return search.next < search.entries.size() ? ERROR_BUFFER_OVERFLOW :
+            ERROR_NO_MORE_FILES;
+    }
+    *pcount = packed;
+    return NO_ERROR;
+}
+
+} // namespace os2dos
+
+using namespace os2dos;
+
+OS2_EXTERN_C_BEGIN
+
+APIRET OS2API Os2HostMapName(PCSZ pszName, PCHAR pszHost, ULONG cbHost)
+{
+    MappedName name;
+    APIRET rc = mapName(pszName, name);
+    if (rc != NO_ERROR) {
+        return rc;
+    }
+    if (pszHost == nullptr || name.host.size() + 1 > cbHost) {
+        return ERROR_BUFFER_OVERFLOW;
+    }
+    memcpy(pszHost, name.host.c_str(), name.host.size() + 1);
+    return NO_ERROR;
+}
+
+APIRET OS2API DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute,
+    PVOID pfindbuf, ULONG cbBuf, PULONG pcFileNames, ULONG ulInfoLevel)
+{
+    if (pszFileSpec == nullptr || phdir == nullptr || pfindbuf == nullptr ||
+            pcFileNames == nullptr || *pcFileNames == 0) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    if (ulInfoLevel != FIL_STANDARD) {
+        return ERROR_INVALID_LEVEL;
+    }
+    HDIR handle = *phdir;
+    if (handle != HDIR_CREATE && handle != HDIR_SYSTEM) {
+        std::lock_guard<std::mutex> guard(findState.lock);
+        if (findState.searches.count(handle) == 0) {
+            return ERROR_INVALID_HANDLE;
+        }
+    }
+
+    Search search;
+    APIRET rc = collectEntries(pszFileSpec, flAttribute, search);
+    if (rc == NO_ERROR) {
+        rc = packEntries(search, pfindbuf, cbBuf, pcFileNames);
+    }
+
+    /* A failed search holds no handle; a reused handle is left empty. */
+    std::lock_guard<std::mutex> guard(findState.lock);
+    if (rc != NO_ERROR) {
+        if (handle != HDIR_CREATE) {
+            findState.searches[handle] = Search();
+        }
+        return rc;
+    }
+    if (handle == HDIR_CREATE) {
+        do {
+            findState.lastHandle = findState.lastHandle >= 0x7FFFFFFF ?
+                HDIR_SYSTEM + 1 : findState.lastHandle + 1;
+        } while (findState.searches.count(findState.lastHandle) != 0);
+        handle = findState.lastHandle;
+    }
+    findState.searches[handle] = std::move(search);
+    *phdir = handle;
+    return NO_ERROR;
+}
+
+APIRET OS2API DosFindNext(HDIR hDir, PVOID pfindbuf, ULONG cbfindbuf,
+    PULONG pcFilenames)
+{
+    std::lock_guard<std::mutex> guard(findState.lock);
+    auto found = findState.searches.find(hDir);
+    if (found == findState.searches.end()) {
+        return ERROR_INVALID_HANDLE;
+    }
+    if (pfindbuf == nullptr || pcFilenames == nullptr || *pcFilenames == 0) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    return packEntries(found->second, pfindbuf, cbfindbuf, pcFilenames);
+}
+
+APIRET OS2API DosFindClose(HDIR hDir)
+{
+    if (hDir == HDIR_CREATE) {
+        return NO_ERROR;
+    }
+    std::lock_guard<std::mutex> guard(findState.lock);
+    return findState.searches.erase(hDir) != 0 ? NO_ERROR : ERROR_INVALID_HANDLE;
+}
+
+OS2_EXTERN_C_END

@@ -1,0 +1,240 @@
+/*
+ * dossys.cpp --
+ *
+ *	System values, the environment, search paths, sleeping and the beep.
+ *	The version the system reports comes from the setting OS2_VERSION
+ *	("major.minor", default 20.40).  Search lists are separated by ";";
+ *	an element without a drive is also split on ":", and one that starts
+ *	with "/" is a host directory, so that OS/2 and host lists both work.
+ */
+
+#include "dosint.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sched.h>
+#include <sys/sysinfo.h>
+#include <unistd.h>
+
+namespace os2dos {
+
+static ULONG clampValue(unsigned long long value)
+{
+    return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<ULONG>(value);
+}
+
+static void versionValues(ULONG &major, ULONG &minor)
+{
+    major = 20;
+    minor = 40;
+    const char *setting = getenv("OS2_VERSION");
+    unsigned int givenMajor, givenMinor;
+    if (setting != nullptr && sscanf(setting, "%u.%u", &givenMajor, &givenMinor) == 2) {
+        major = givenMajor;
+        minor = givenMinor;
+    }
+}
+
+static ULONG systemValue(ULONG index)
+{
+    struct sysinfo memory = {};
+    sysinfo(&memory);
+    unsigned long long unit = memory.mem_unit ? memory.mem_unit : 1;
+    ULONG major, minor;
+    versionValues(major, minor);
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    time_t seconds = time(nullptr);
+
+    switch (index) {
+    case QSV_MAX_PATH_LENGTH: return CCHMAXPATH;
+    case QSV_MAX_TEXT_SESSIONS: return 16;
+    case QSV_MAX_PM_SESSIONS: return 16;
+    case QSV_MAX_VDM_SESSIONS: return 0;
+    case QSV_BOOT_DRIVE: return 3;
+    case QSV_DYN_PRI_VARIATION: return 1;
+    case QSV_MAX_WAIT: return 3;
+    case QSV_MIN_SLICE: return 32;
+    case QSV_MAX_SLICE: return 248;
+    case QSV_PAGE_SIZE: return static_cast<ULONG>(sysconf(_SC_PAGESIZE));
+    case QSV_VERSION_MAJOR: return major;
+    case QSV_VERSION_MINOR: return minor;
+    case QSV_VERSION_REVISION: return 0;
+    case QSV_MS_COUNT:
+        return static_cast<ULONG>(static_cast<unsigned long long>(now.tv_sec) * 1000 +
+            static_cast<unsigned long long>(now.tv_nsec) / 1000000);
+    case QSV_TIME_LOW: return static_cast<ULONG>(static_cast<uint64_t>(seconds));
+    case QSV_TIME_HIGH: return static_cast<ULONG>(static_cast<uint64_t>(seconds) >> 32);
+    case QSV_TOTPHYSMEM: return clampValue(memory.totalram * unit);
+    case QSV_TOTRESMEM: return clampValue((memory.totalram - memory.freeram) * unit);
+    case QSV_TOTAVAILMEM: return clampValue((memory.freeram + memory.freeswap) * unit);
+    case QSV_MAXPRMEM: return clampValue(memory.freeram * unit);
+    case QSV_MAXSHMEM: return clampValue(memory.freeram * unit);
+    case QSV_TIMER_INTERVAL: return 310;
+    case QSV_MAX_COMP_LENGTH: return CCHMAXPATHCOMP - 1;
+    case QSV_FOREGROUND_FS_SESSION: return 1;
+    case QSV_FOREGROUND_PROCESS: return static_cast<ULONG>(getpid());
+    default: return 0;
+    }
+}
+
+static std::vector<std::string> searchDirectories(const char *list)
+{
+    std::vector<std::string> dirs;
+    std::string element;
+    auto finish = [&]() {
+        bool hasDrive = element.size() >= 2 && element[1] == ':' &&
+            isalpha(static_cast<unsigned char>(element[0]));
+        std::string::size_type start = 0;
+        while (!hasDrive && start <= element.size()) {
+            std::string::size_type end = element.find(':', start);
+            if (end == std::string::npos) {
+                end = element.size();
+            }
+            if (end > start) {
+                dirs.push_back(element.substr(start, end - start));
+            }
+            start = end + 1;
+        }
+        if (hasDrive) {
+            dirs.push_back(element);
+        }
+        element.clear();
+    };
+    for (const char *p = list; *p != '\0'; p++) {
+        if (*p == ';') {
+            finish();
+        } else {
+            element += *p;
+        }
+    }
+    finish();
+    return dirs;
+}
+
+static bool findRegularFile(const std::string &os2Name, std::string &fullName)
+{
+    MappedName name;
+    struct stat st;
+    if (mapName(os2Name.c_str(), name) != NO_ERROR || name.device ||
+            stat(name.host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    fullName = os2FullName(name);
+    return true;
+}
+
+} // namespace os2dos
+
+using namespace os2dos;
+
+OS2_EXTERN_C_BEGIN
+
+APIRET OS2API DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID pBuf, ULONG cbBuf)
+{
+    if (iStart < 1 || iLast > QSV_MAX || iStart > iLast || pBuf == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    ULONG count = iLast - iStart + 1;
+    if (cbBuf < count * sizeof(ULONG)) {
+        return ERROR_BUFFER_OVERFLOW;
+    }
+    for (ULONG i = 0; i < count; i++) {
+        ULONG value = systemValue(iStart + i);
+        memcpy(static_cast<char *>(pBuf) + i * sizeof(ULONG), &value, sizeof value);
+    }
+    return NO_ERROR;
+}
+
+APIRET OS2API DosScanEnv(PCSZ pszName, PCSZ *ppszValue)
+{
+    if (pszName == nullptr || ppszValue == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    const char *value = getenv(pszName);
+    if (value == nullptr) {
+        return ERROR_ENVVAR_NOT_FOUND;
+    }
+    *ppszValue = value;
+    return NO_ERROR;
+}
+
+APIRET OS2API DosSearchPath(ULONG flag, PCSZ pszPathOrName, PCSZ pszFilename,
+    PBYTE pBuf, ULONG cbBuf)
+{
+    if ((flag & ~(SEARCH_CUR_DIRECTORY | SEARCH_ENVIRONMENT | SEARCH_IGNORENETERRS)) != 0 ||
+            pszFilename == nullptr || *pszFilename == '\0' || pBuf == nullptr || cbBuf == 0) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    const char *list = pszPathOrName != nullptr ? pszPathOrName : "";
+    if (flag & SEARCH_ENVIRONMENT) {
+        if (pszPathOrName == nullptr) {
+            return ERROR_INVALID_PARAMETER;
+        }
+        list = getenv(pszPathOrName);
+        if (list == nullptr) {
+            return ERROR_ENVVAR_NOT_FOUND;
+        }
+    }
+
+    std::string file(pszFilename);
+    std::string found;
+    bool located = false;
+    if (file.find_first_of("\\/:") != std::string::npos) {
+        located = findRegularFile(file, found);
+    } else {
+        std::vector<std::string> dirs = searchDirectories(list);
+        if (flag & SEARCH_CUR_DIRECTORY) {
+            dirs.insert(dirs.begin(), ".");
+        }
+        for (const std::string &dir : dirs) {
+            std::string os2Dir = dir;
+            if (dir[0] == '/' && !hostToOs2Name(dir, os2Dir)) {
+                continue;
+            }
+            if (findRegularFile(os2Dir + "\\" + file, found)) {
+                located = true;
+                break;
+            }
+        }
+    }
+    if (!located) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    if (found.size() + 1 > cbBuf) {
+        return ERROR_BUFFER_OVERFLOW;
+    }
+    memcpy(pBuf, found.c_str(), found.size() + 1);
+    return NO_ERROR;
+}
+
+APIRET OS2API DosSleep(ULONG msec)
+{
+    if (msec == 0) {
+        sched_yield();
+        return NO_ERROR;
+    }
+    struct timespec rest = {static_cast<time_t>(msec / 1000),
+        static_cast<long>(msec % 1000) * 1000000L};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+    return NO_ERROR;
+}
+
+APIRET OS2API DosBeep(ULONG freq, ULONG dur)
+{
+    if (freq < 0x25 || freq > 0x7FFF) {
+        return ERROR_INVALID_FREQUENCY;
+    }
+    /* There is no speaker; OS2_BEEP_LOG makes beeps visible. */
+    if (getenv("OS2_BEEP_LOG") != nullptr) {
+        fprintf(stderr, "beep: %u Hz, %u ms\n", static_cast<unsigned>(freq),
+            static_cast<unsigned>(dur));
+    }
+    return NO_ERROR;
+}
+
+OS2_EXTERN_C_END

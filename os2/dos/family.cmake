@@ -1,0 +1,9 @@
+# The control-program family (Dos* calls).
+target_sources(os2sys PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/doserror.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dosdrive.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dospath.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dosfile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dospipe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dossys.cpp)
+target_link_libraries(os2sys PRIVATE ${CMAKE_DL_LIBS})
