@@ -760,6 +760,41 @@ ERRORID OS2API WinGetLastError(HAB hab)
     return e;
 }
 
+static short PollEvents(ULONG events)
+{
+    short mask = 0;
+    if (events & OS2HOST_READABLE) {
+        mask |= POLLIN;
+    }
+    if (events & OS2HOST_WRITABLE) {
+        mask |= POLLOUT;
+    }
+    if (events & OS2HOST_EXCEPTION) {
+        mask |= POLLPRI;
+    }
+    return mask;
+}
+
+ULONG OS2API Os2HostDescriptorReady(int fd, ULONG events)
+{
+    pollfd p{fd, PollEvents(events), 0};
+    if (fd < 0 || p.events == 0 || poll(&p, 1, 0) <= 0
+            || (p.revents & POLLNVAL)) {
+        return 0;
+    }
+    ULONG ready = 0;
+    if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
+        ready |= events & OS2HOST_READABLE;
+    }
+    if (p.revents & (POLLOUT | POLLERR)) {
+        ready |= events & OS2HOST_WRITABLE;
+    }
+    if (p.revents & POLLPRI) {
+        ready |= events & OS2HOST_EXCEPTION;
+    }
+    return ready;
+}
+
 BOOL OS2API Os2HostWatchDescriptor(int fd, ULONG events)
 {
     if (fd < 0 || (events & ~ULONG(OS2HOST_READABLE | OS2HOST_WRITABLE
@@ -775,16 +810,7 @@ BOOL OS2API Os2HostWatchDescriptor(int fd, ULONG events)
         }
         return TRUE;
     }
-    short mask = 0;
-    if (events & OS2HOST_READABLE) {
-        mask |= POLLIN;
-    }
-    if (events & OS2HOST_WRITABLE) {
-        mask |= POLLOUT;
-    }
-    if (events & OS2HOST_EXCEPTION) {
-        mask |= POLLPRI;
-    }
+    short mask = PollEvents(events);
     if (it != watches.end()) {
         it->events = mask;
     } else {

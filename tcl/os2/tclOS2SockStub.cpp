@@ -80,6 +80,13 @@ Tcl_GetHostName(void)
     return "";
 }
 
+/*
+ * The Unix port header renames this one to the C library's inet_ntoa; the
+ * stub table wants it under its own name.
+ */
+
+#undef TclpInetNtoa
+
 char *
 TclpInetNtoa(
     struct in_addr addr)
