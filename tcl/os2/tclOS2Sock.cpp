@@ -61,15 +61,23 @@ typedef struct SocketState {
     Tcl_Channel channel;
     Tcl_TcpAcceptProc *acceptProc;	/* Listening sockets only. */
     ClientData acceptProcData;
-    int readyEvents;		/* What this pass's first look found. */
+    unsigned long lookedPass;	/* The pass whose first look found */
+    int readyEvents;		/* these events ready. */
+    ULONG waitEvents;		/* Registered with the descriptor wait. */
     struct SocketState *nextPtr;
 } SocketState;
 
 #define SOCKET_NONBLOCKING 1	/* The channel is in non-blocking mode. */
 #define SOCKET_WATCHED 2	/* The notifier has watched the socket. */
-#define SOCKET_LOOKED 4		/* readyEvents is this pass's answer. */
 
 static SocketState *socketList;
+
+/*
+ * The records by descriptor, for the hooks' lookups in every pass; the
+ * socket library never hands out a descriptor beyond the set size.
+ */
+
+static SocketState *socketByDescriptor[OS2_FD_SETSIZE];
 
 static int socketsInitialized;
 static int hasSockets;
@@ -179,7 +187,7 @@ TclpHasSockets(
  *
  * NewSocketState, FreeSocketState, FindSocketState --
  *
- *	The records of all sockets, newest first.
+ *	The records of all sockets, newest first, and by descriptor.
  *
  *----------------------------------------------------------------------
  */
@@ -196,9 +204,14 @@ NewSocketState(
     statePtr->channel = NULL;
     statePtr->acceptProc = NULL;
     statePtr->acceptProcData = NULL;
+    statePtr->lookedPass = 0;
     statePtr->readyEvents = 0;
+    statePtr->waitEvents = 0;
     statePtr->nextPtr = socketList;
     socketList = statePtr;
+    if (OS2_FD_INRANGE(sock)) {
+	socketByDescriptor[sock] = statePtr;
+    }
     return statePtr;
 }
 
@@ -215,6 +228,10 @@ FreeSocketState(
 	    break;
 	}
     }
+    if (OS2_FD_INRANGE(statePtr->socket)
+	    && socketByDescriptor[statePtr->socket] == statePtr) {
+	socketByDescriptor[statePtr->socket] = NULL;
+    }
     ckfree(statePtr);
 }
 
@@ -222,15 +239,7 @@ static SocketState *
 FindSocketState(
     int sock)
 {
-    SocketState *statePtr;
-
-    for (statePtr = socketList; statePtr != NULL;
-	    statePtr = statePtr->nextPtr) {
-	if (statePtr->socket == sock) {
-	    return statePtr;
-	}
-    }
-    return NULL;
+    return OS2_FD_INRANGE(sock) ? socketByDescriptor[sock] : NULL;
 }
 
 /*
@@ -616,6 +625,18 @@ TcpBlockMode(
 }
 
 /*
+ * Deleting the file handler also ends the descriptor wait's watch.
+ */
+
+static void
+StopWatching(
+    SocketState *statePtr)
+{
+    Tcl_DeleteFileHandler(statePtr->socket);
+    statePtr->waitEvents = 0;
+}
+
+/*
  *----------------------------------------------------------------------
  *
  * TcpClose, TcpClose2 --
@@ -639,7 +660,7 @@ TcpClose(
 	    && errno != ENOTCONN) {
 	errorCode = errno;
     }
-    Tcl_DeleteFileHandler(statePtr->socket);
+    StopWatching(statePtr);
     (*socketCalls.close)(statePtr->socket);
     FreeSocketState(statePtr);
     return errorCode;
@@ -820,7 +841,7 @@ TcpWatch(
 	TclOS2CreateFileHandler(statePtr->socket, TCL_OS2_SOCKET, mask,
 		(Tcl_FileProc *) Tcl_NotifyChannel, statePtr->channel);
     } else {
-	Tcl_DeleteFileHandler(statePtr->socket);
+	StopWatching(statePtr);
     }
 }
 
@@ -870,16 +891,18 @@ Tcl_GetHostName(void)
  * TclOS2WatchSocket, TclOS2NotifySocket, TclOS2SocketReady --
  *
  *	The notifier's socket hooks.  Before each wait, a watched socket
- *	is registered with the message queue's descriptor wait, so that its
- *	readiness ends the wait.  At the start of each wait every record's
- *	last answer is forgotten.  After the wait, the first readiness test
- *	of the pass looks at all watched sockets at once without waiting;
- *	only those found ready get the real test, a select of their own
- *	with a timeout of 100 microseconds, so an idle socket costs the
- *	pass no waiting.
+ *	is registered with the message queue's descriptor wait (again only
+ *	when its events change), so that its readiness ends the wait.  Each
+ *	wait starts a new pass.  After the wait, the pass's first readiness
+ *	test looks at all watched sockets at once without waiting; only
+ *	those found ready get the real test, a select of their own with a
+ *	timeout of 100 microseconds, so an idle socket costs the pass no
+ *	waiting.
  *
  *----------------------------------------------------------------------
  */
+
+static unsigned long passCount = 1;
 
 static ULONG
 WaitEvents(
@@ -905,71 +928,102 @@ TclOS2WatchSocket(
     int mask)
 {
     SocketState *statePtr = FindSocketState(fd);
+    ULONG events = WaitEvents(mask);
 
-    if (statePtr != NULL) {
-	statePtr->flags |= SOCKET_WATCHED;
-	statePtr->selectEvents |= mask;
+    if (statePtr == NULL) {
+	Os2HostWatchDescriptor(fd, events);
+	return;
     }
-    Os2HostWatchDescriptor(fd, WaitEvents(mask));
+    statePtr->flags |= SOCKET_WATCHED;
+    statePtr->selectEvents |= mask;
+    if (statePtr->waitEvents != events) {
+	Os2HostWatchDescriptor(fd, events);
+	statePtr->waitEvents = events;
+    }
 }
 
 void
 TclOS2NotifySocket(void)
 {
-    SocketState *statePtr;
-
-    for (statePtr = socketList; statePtr != NULL;
-	    statePtr = statePtr->nextPtr) {
-	statePtr->flags &= ~SOCKET_LOOKED;
-    }
+    passCount++;
 }
 
 /*
- * Looks at every watched socket and at the one asked about, without
- * waiting, and records what each is ready for.
+ * Looks, without waiting, at every watched socket for what it is watched
+ * for and at the one asked about for mask, and records what each is ready
+ * for in this pass.
  */
 
 static void
+PutInSets(
+    int sock,
+    int mask,
+    os2_fd_set *readSet,
+    os2_fd_set *writeSet,
+    os2_fd_set *exceptSet)
+{
+    if (mask & TCL_READABLE) {
+	OS2_FD_SET(sock, readSet);
+    }
+    if (mask & TCL_WRITABLE) {
+	OS2_FD_SET(sock, writeSet);
+    }
+    if (mask & TCL_EXCEPTION) {
+	OS2_FD_SET(sock, exceptSet);
+    }
+}
+
+static int
+ReadyInSets(
+    int sock,
+    const os2_fd_set *readSet,
+    const os2_fd_set *writeSet,
+    const os2_fd_set *exceptSet)
+{
+    return (OS2_FD_ISSET(sock, readSet) ? TCL_READABLE : 0)
+	    | (OS2_FD_ISSET(sock, writeSet) ? TCL_WRITABLE : 0)
+	    | (OS2_FD_ISSET(sock, exceptSet) ? TCL_EXCEPTION : 0);
+}
+
+static void
 LookAtSockets(
-    SocketState *askedPtr)
+    SocketState *askedPtr,
+    int mask)
 {
     os2_fd_set readSet, writeSet, exceptSet;
     struct timeval noWait = {0, 0};
     SocketState *statePtr;
-    int nfds = 0, n;
+    int nfds = askedPtr->socket + 1;
+    int failed;
 
     OS2_FD_ZERO(&readSet);
     OS2_FD_ZERO(&writeSet);
     OS2_FD_ZERO(&exceptSet);
+    PutInSets(askedPtr->socket, mask, &readSet, &writeSet, &exceptSet);
     for (statePtr = socketList; statePtr != NULL;
 	    statePtr = statePtr->nextPtr) {
-	if (!(statePtr->flags & SOCKET_WATCHED) && statePtr != askedPtr) {
-	    continue;
-	}
-	OS2_FD_SET(statePtr->socket, &readSet);
-	OS2_FD_SET(statePtr->socket, &writeSet);
-	OS2_FD_SET(statePtr->socket, &exceptSet);
-	if (statePtr->socket >= nfds) {
-	    nfds = statePtr->socket + 1;
+	if (statePtr->flags & SOCKET_WATCHED) {
+	    PutInSets(statePtr->socket, statePtr->selectEvents, &readSet,
+		    &writeSet, &exceptSet);
+	    if (statePtr->socket >= nfds) {
+		nfds = statePtr->socket + 1;
+	    }
 	}
     }
-    n = _os2_select(nfds, &readSet, &writeSet, &exceptSet, &noWait);
+    failed = _os2_select(nfds, &readSet, &writeSet, &exceptSet, &noWait) < 0;
     for (statePtr = socketList; statePtr != NULL;
 	    statePtr = statePtr->nextPtr) {
 	if (!(statePtr->flags & SOCKET_WATCHED) && statePtr != askedPtr) {
 	    continue;
 	}
-	statePtr->flags |= SOCKET_LOOKED;
-	if (n < 0) {
-	    statePtr->readyEvents = TCL_READABLE | TCL_WRITABLE
-		    | TCL_EXCEPTION;
-	    continue;
+	statePtr->lookedPass = passCount;
+	if (failed) {
+	    /* Leave the answer to the socket's own test. */
+	    statePtr->readyEvents = TCL_READABLE | TCL_WRITABLE | TCL_EXCEPTION;
+	} else {
+	    statePtr->readyEvents = ReadyInSets(statePtr->socket, &readSet,
+		    &writeSet, &exceptSet);
 	}
-	statePtr->readyEvents =
-		(OS2_FD_ISSET(statePtr->socket, &readSet) ? TCL_READABLE : 0)
-		| (OS2_FD_ISSET(statePtr->socket, &writeSet) ? TCL_WRITABLE : 0)
-		| (OS2_FD_ISSET(statePtr->socket, &exceptSet)
-			? TCL_EXCEPTION : 0);
     }
 }
 
@@ -985,7 +1039,6 @@ SelectSocket(
 {
     os2_fd_set readSet, writeSet, exceptSet;
     struct timeval timeout = readyTimeout;
-    int result = 0;
 
     OS2_FD_ZERO(&readSet);
     OS2_FD_ZERO(&writeSet);
@@ -997,16 +1050,7 @@ SelectSocket(
 	    &timeout) <= 0) {
 	return 0;
     }
-    if ((mask & TCL_READABLE) && OS2_FD_ISSET(sock, &readSet)) {
-	result |= TCL_READABLE;
-    }
-    if ((mask & TCL_WRITABLE) && OS2_FD_ISSET(sock, &writeSet)) {
-	result |= TCL_WRITABLE;
-    }
-    if ((mask & TCL_EXCEPTION) && OS2_FD_ISSET(sock, &exceptSet)) {
-	result |= TCL_EXCEPTION;
-    }
-    return result;
+    return mask & ReadyInSets(sock, &readSet, &writeSet, &exceptSet);
 }
 
 /*
@@ -1022,10 +1066,11 @@ TclOS2SocketReady(
     SocketState *statePtr = FindSocketState(fd);
 
     if (statePtr != NULL) {
-	if (!(statePtr->flags & SOCKET_LOOKED)) {
-	    LookAtSockets(statePtr);
+	if (statePtr->lookedPass != passCount
+		|| (mask & ~statePtr->selectEvents)) {
+	    LookAtSockets(statePtr, mask);
 	}
-	statePtr->flags &= ~SOCKET_LOOKED;
+	statePtr->lookedPass = 0;
 	if (!(statePtr->readyEvents & mask)) {
 	    return 0;
 	}
