@@ -61,8 +61,8 @@ typedef struct SocketState {
     Tcl_Channel channel;
     Tcl_TcpAcceptProc *acceptProc;	/* Listening sockets only. */
     ClientData acceptProcData;
-    unsigned long lookedPass;	/* The pass whose first look found */
-    int readyEvents;		/* these events ready. */
+    unsigned long lookedPass;	/* The pass that found readyEvents, */
+    int readyEvents;		/* what the socket was ready for. */
     ULONG waitEvents;		/* Registered with the descriptor wait. */
     struct SocketState *nextPtr;
 } SocketState;
@@ -323,52 +323,52 @@ CreateTcpSocket(
 {
     struct sockaddr_in sockaddr, mysockaddr;
     int hasLocal = (myaddr != NULL || myport != 0);
-    int sock;
+    int sock = -1;
 
     if (!BuildSocketAddress(&sockaddr, host, port)
 	    || (hasLocal && !BuildSocketAddress(&mysockaddr, myaddr, myport))) {
-	goto addressError;
+	goto error;
     }
     sock = (*socketCalls.socket)(AF_INET, SOCK_STREAM, 0);
     if (sock == -1) {
-	goto addressError;
+	goto error;
     }
     TclSockMinimumBuffers(INT2PTR(sock), 4096);
 
     if (server) {
 	if ((*socketCalls.bind)(sock, (struct sockaddr *) &sockaddr,
 		sizeof(sockaddr)) == -1) {
-	    goto socketError;
+	    goto error;
 	}
 	(*socketCalls.listen)(sock, 5);
     } else {
 	if (hasLocal && (*socketCalls.bind)(sock,
 		(struct sockaddr *) &mysockaddr, sizeof(mysockaddr)) == -1) {
-	    goto socketError;
+	    goto error;
 	}
 	if ((*socketCalls.connect)(sock, (struct sockaddr *) &sockaddr,
 		sizeof(sockaddr)) == -1) {
-	    goto socketError;
+	    goto error;
 	}
     }
     if (SetNonBlocking(sock) != 0) {
-	goto socketError;
+	goto error;
     }
     return NewSocketState(sock);
 
-  socketError:
+    /*
+     * The message first, while errno still tells what failed; then the
+     * half-made socket goes.
+     */
+
+  error:
     if (interp != NULL) {
 	Tcl_AppendResult(interp, "couldn't open socket: ",
 		Tcl_PosixError(interp), NULL);
     }
-    (*socketCalls.shutdown)(sock, 2);
-    (*socketCalls.close)(sock);
-    return NULL;
-
-  addressError:
-    if (interp != NULL) {
-	Tcl_AppendResult(interp, "couldn't open socket: ",
-		Tcl_PosixError(interp), NULL);
+    if (sock != -1) {
+	(*socketCalls.shutdown)(sock, 2);
+	(*socketCalls.close)(sock);
     }
     return NULL;
 }
