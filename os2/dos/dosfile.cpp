@@ -671,7 +671,7 @@ APIRET OS2API DosMove(PCSZ pszOld, PCSZ pszNew)
         /* Renaming to another case of the same name is allowed. */
         bool sameFile = from.st_dev == to.st_dev && from.st_ino == to.st_ino;
         if (!sameFile || pszNew == nullptr) {
-            return ERROR_ACCESS_DENIED;
+            return ERROR_FILE_EXISTS;
         }
         std::string written(pszNew);
         std::string::size_type cut = written.find_last_of("\\/:");
@@ -681,7 +681,7 @@ APIRET OS2API DosMove(PCSZ pszOld, PCSZ pszNew)
     if (renameat2(AT_FDCWD, source.host.c_str(), AT_FDCWD, target.host.c_str(),
             RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL || rename(source.host.c_str(), target.host.c_str()) != 0) {
-            return errno == EEXIST ? ERROR_ACCESS_DENIED : errorFromErrnoAt(errno, target.host);
+            return errorFromErrnoAt(errno, target.host);
         }
     }
     return NO_ERROR;
@@ -716,7 +716,7 @@ APIRET OS2API DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG option)
     }
     int to = open(target.host.c_str(), flags, st.st_mode & 0777);
     if (to < 0) {
-        rc = errno == EEXIST ? ERROR_ACCESS_DENIED : errorFromErrnoAt(errno, target.host);
+        rc = errorFromErrnoAt(errno, target.host);
         close(from);
         return rc;
     }
@@ -750,10 +750,7 @@ APIRET OS2API DosCreateDir(PCSZ pszDirName, PEAOP2 peaop2)
         return ERROR_ACCESS_DENIED;
     }
     if (mkdir(name.host.c_str(), 0777) != 0) {
-        if (errno == ENOENT) {
-            return ERROR_PATH_NOT_FOUND;
-        }
-        return errno == EEXIST ? ERROR_ACCESS_DENIED : errorFromErrno(errno);
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
     }
     return NO_ERROR;
 }
