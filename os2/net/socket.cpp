@@ -67,6 +67,21 @@ void GiveLength(int *length, socklen_t value)
     }
 }
 
+/* The address of either end of a connection. */
+int AddressOf(int s, sockaddr *name, int *namelen,
+    int (*hostCall)(int, sockaddr *, socklen_t *))
+{
+    socklen_t len;
+    if (name == nullptr) {
+        return Fail(EFAULT);
+    }
+    if (!TakeLength(name, namelen, len) || hostCall(s, name, &len) != 0) {
+        return -1;
+    }
+    GiveLength(namelen, len);
+    return 0;
+}
+
 /* A blocking connect that a signal interrupted goes on in the background:
    wait for its outcome. */
 int FinishConnect(int s)
@@ -255,28 +270,12 @@ int OS2API _os2_setsockopt(int s, int level, int optname, const void *optval,
 
 int OS2API _os2_getpeername(int s, struct sockaddr *name, int *namelen)
 {
-    socklen_t len;
-    if (name == nullptr) {
-        return Fail(EFAULT);
-    }
-    if (!TakeLength(name, namelen, len) || getpeername(s, name, &len) != 0) {
-        return -1;
-    }
-    GiveLength(namelen, len);
-    return 0;
+    return AddressOf(s, name, namelen, getpeername);
 }
 
 int OS2API _os2_getsockname(int s, struct sockaddr *name, int *namelen)
 {
-    socklen_t len;
-    if (name == nullptr) {
-        return Fail(EFAULT);
-    }
-    if (!TakeLength(name, namelen, len) || getsockname(s, name, &len) != 0) {
-        return -1;
-    }
-    GiveLength(namelen, len);
-    return 0;
+    return AddressOf(s, name, namelen, getsockname);
 }
 
 int OS2API _os2_select(int nfds, os2_fd_set *readfds, os2_fd_set *writefds,
