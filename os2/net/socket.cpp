@@ -5,13 +5,16 @@
  *	connections, data, options and select.  Every socket is close-on-exec
  *	and below OS2_FD_SETSIZE, so that a descriptor set can always hold it;
  *	select runs on ppoll, which has no limit of its own and waits with
- *	microsecond precision.
+ *	microsecond precision.  A connection that cannot be given a descriptor
+ *	is taken from the queue and dropped, so that a listening socket never
+ *	stays readable for a connection nobody can accept.
  */
 
 #include "netint.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <time.h>
 #include <unistd.h>
 
@@ -43,6 +46,47 @@ int KeepInSetRange(int fd)
         return Fail(EMFILE);
     }
     return fd;
+}
+
+/* One descriptor held back from the first listen on, for dropping the
+   connection at the head of a queue when the process has none left. */
+struct Reserve {
+    std::mutex lock;
+    int fd = -1;
+};
+
+Reserve &TheReserve()
+{
+    static Reserve *reserve = new Reserve;
+    return *reserve;
+}
+
+void HoldReserve()
+{
+    Reserve &r = TheReserve();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (r.fd < 0) {
+        r.fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+}
+
+void DropPendingConnection(int s)
+{
+    Reserve &r = TheReserve();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (r.fd < 0) {
+        return;
+    }
+    pollfd pending = {s, POLLIN, 0};
+    if (poll(&pending, 1, 0) != 1 || !(pending.revents & POLLIN)) {
+        return;
+    }
+    close(r.fd);
+    int fd = accept4(s, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) {
+        close(fd);
+    }
+    r.fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 /* The in-out length of the address calls, checked and converted. */
@@ -154,6 +198,11 @@ int OS2API _os2_accept(int s, struct sockaddr *addr, int *addrlen)
         fd = accept4(s, addr, addr != nullptr ? &len : nullptr, SOCK_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
+        if (errno == EMFILE || errno == ENFILE) {
+            int err = errno;
+            DropPendingConnection(s);
+            errno = err;
+        }
         return -1;
     }
     if (addr != nullptr) {
@@ -186,6 +235,7 @@ int OS2API _os2_connect(int s, const struct sockaddr *name, int namelen)
 
 int OS2API _os2_listen(int s, int backlog)
 {
+    HoldReserve();
     return listen(s, backlog);
 }
 

@@ -294,6 +294,53 @@ TEST_F(FullDescriptorTable, AcceptFailsAndDropsTheConnection)
     _os2_close(client);
 }
 
+/* The process itself out of descriptors: accept fails, and the connection
+   it could not take is dropped rather than left to keep the listening
+   socket readable. */
+class ProcessOutOfDescriptors : public Loopback {
+protected:
+    void SetUp() override
+    {
+        Loopback::SetUp();
+        getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit lower = saved;
+        lower.rlim_cur = 256;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lower), 0);
+    }
+
+    void TearDown() override
+    {
+        for (int fd : fillers) {
+            close(fd);
+        }
+        setrlimit(RLIMIT_NOFILE, &saved);
+        Loopback::TearDown();
+    }
+
+    rlimit saved {};
+    std::vector<int> fillers;
+};
+
+TEST_F(ProcessOutOfDescriptors, AcceptDropsWhatItCannotTake)
+{
+    int client = _os2_socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(_os2_connect(client, reinterpret_cast<sockaddr *>(&bound),
+                  sizeof(bound)), 0);
+    for (int fd; (fd = fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;) {
+        fillers.push_back(fd);
+    }
+    ASSERT_EQ(errno, EMFILE);
+    EXPECT_TRUE(Readable(listener, 100));
+    errno = 0;
+    EXPECT_EQ(_os2_accept(listener, nullptr, nullptr), -1);
+    EXPECT_EQ(errno, EMFILE);
+    EXPECT_FALSE(Readable(listener, 100));
+    ASSERT_TRUE(Readable(client, 2000000));
+    char c;
+    EXPECT_LE(_os2_recv(client, &c, 1, 0), 0);
+    _os2_close(client);
+}
+
 TEST_F(SocketTest, BadArgumentsFailWithTheirReason)
 {
     int client, server;
