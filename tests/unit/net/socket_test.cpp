@@ -4,6 +4,7 @@
 #include "nettest.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -220,30 +221,24 @@ TEST(FdSet, DescriptorsOutsideTheSetAreNeverMembers)
     EXPECT_FALSE(OS2_FD_ISSET(OS2_FD_SETSIZE - 1, &set));
 }
 
-/* Every descriptor below the set size taken: a new socket, or an accepted
-   one, would not fit in a set, so the call fails and keeps nothing open. */
-class FullDescriptorTable : public Loopback {
+/* A soft descriptor limit of the test's choosing, and descriptors taken
+   up to a point. */
+class DescriptorLimit : public Loopback {
 protected:
-    void SetUp() override
+    bool SetSoftLimit(rlim_t limit)
     {
-        Loopback::SetUp();
         getrlimit(RLIMIT_NOFILE, &saved);
-        rlimit wider = saved;
-        if (wider.rlim_cur < OS2_FD_SETSIZE + 64) {
-            wider.rlim_cur = OS2_FD_SETSIZE + 64;
-        }
-        if (wider.rlim_max < wider.rlim_cur
-                || setrlimit(RLIMIT_NOFILE, &wider) != 0) {
-            GTEST_SKIP() << "descriptor limit cannot be raised";
-        }
+        rlimit changed = saved;
+        changed.rlim_cur = limit;
+        return limit <= saved.rlim_max
+            && setrlimit(RLIMIT_NOFILE, &changed) == 0;
     }
 
-    void Fill()
+    /* Takes every free descriptor below end (or all there are). */
+    void TakeDescriptorsBelow(int end)
     {
-        for (;;) {
-            int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
-            ASSERT_GE(fd, 0);
-            if (fd >= OS2_FD_SETSIZE) {
+        for (int fd; (fd = fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;) {
+            if (fd >= end) {
                 close(fd);
                 return;
             }
@@ -267,6 +262,24 @@ protected:
 
     rlimit saved {};
     std::vector<int> fillers;
+};
+
+/* Every descriptor below the set size taken: a new socket, or an accepted
+   one, would not fit in a set, so the call fails and keeps nothing open. */
+class FullDescriptorTable : public DescriptorLimit {
+protected:
+    void SetUp() override
+    {
+        Loopback::SetUp();
+        if (!SetSoftLimit(OS2_FD_SETSIZE + 64)) {
+            GTEST_SKIP() << "descriptor limit cannot be raised";
+        }
+    }
+
+    void Fill()
+    {
+        TakeDescriptorsBelow(OS2_FD_SETSIZE);
+    }
 };
 
 TEST_F(FullDescriptorTable, SocketFailsWithTooManyFiles)
@@ -297,28 +310,13 @@ TEST_F(FullDescriptorTable, AcceptFailsAndDropsTheConnection)
 /* The process itself out of descriptors: accept fails, and the connection
    it could not take is dropped rather than left to keep the listening
    socket readable. */
-class ProcessOutOfDescriptors : public Loopback {
+class ProcessOutOfDescriptors : public DescriptorLimit {
 protected:
     void SetUp() override
     {
         Loopback::SetUp();
-        getrlimit(RLIMIT_NOFILE, &saved);
-        rlimit lower = saved;
-        lower.rlim_cur = 256;
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lower), 0);
+        ASSERT_TRUE(SetSoftLimit(256));
     }
-
-    void TearDown() override
-    {
-        for (int fd : fillers) {
-            close(fd);
-        }
-        setrlimit(RLIMIT_NOFILE, &saved);
-        Loopback::TearDown();
-    }
-
-    rlimit saved {};
-    std::vector<int> fillers;
 };
 
 TEST_F(ProcessOutOfDescriptors, AcceptDropsWhatItCannotTake)
@@ -326,9 +324,7 @@ TEST_F(ProcessOutOfDescriptors, AcceptDropsWhatItCannotTake)
     int client = _os2_socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_EQ(_os2_connect(client, reinterpret_cast<sockaddr *>(&bound),
                   sizeof(bound)), 0);
-    for (int fd; (fd = fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;) {
-        fillers.push_back(fd);
-    }
+    TakeDescriptorsBelow(INT_MAX);
     ASSERT_EQ(errno, EMFILE);
     EXPECT_TRUE(Readable(listener, 100));
     errno = 0;
