@@ -5,7 +5,10 @@
 #include "tclOS2Port.h"
 #include "os2sock.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -161,6 +164,49 @@ TEST_F(SocketHooks, ClosingTheChannelClosesTheSocketAndItsWatch)
     errno = 0;
     EXPECT_EQ(_os2_getsockname(near, (sockaddr *) &addr, &len), -1);
     EXPECT_EQ(errno, EBADF);
+}
+
+/*
+ * The socket itself never blocks; a channel in blocking mode waits in its
+ * input and output for the peer (here another thread).
+ */
+
+TEST_F(SocketHooks, ABlockingChannelWaitsForItsPeer)
+{
+    std::thread peer([this] {
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	_os2_send(far, "late line\r\n", 11, 0);
+    });
+    Tcl_Obj *line = Tcl_NewObj();
+
+    Tcl_IncrRefCount(line);
+    EXPECT_EQ(Tcl_GetsObj(channel, line), 9);
+    EXPECT_STREQ(Tcl_GetString(line), "late line");
+    Tcl_DecrRefCount(line);
+    peer.join();
+}
+
+TEST_F(SocketHooks, ABlockingChannelWritesAllWhileThePeerIsSlow)
+{
+    const int total = 4 << 20;
+    std::string data(total, 'z');
+    int received = 0;
+    std::thread peer([this, &received] {
+	char buf[65536];
+	int n;
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	while ((n = _os2_recv(far, buf, sizeof(buf), 0)) > 0) {
+	    received += n;
+	}
+    });
+
+    Tcl_SetChannelOption(nullptr, channel, "-translation", "binary");
+    EXPECT_EQ(Tcl_Write(channel, data.data(), total), total);
+    EXPECT_EQ(Tcl_Flush(channel), TCL_OK);
+    EXPECT_EQ(Tcl_Close(nullptr, channel), TCL_OK);
+    channel = nullptr;
+    peer.join();
+    EXPECT_EQ(received, total);
 }
 
 TEST(HostName, IsAskedOnceAndKept)
