@@ -862,8 +862,9 @@ TcpGetHandle(
  *
  * Tcl_GetHostName --
  *
- *	The host's name, asked of the socket library once; empty without
- *	sockets, NULL when the library cannot tell.
+ *	The host's name, asked of the socket library once and then kept;
+ *	empty without sockets or when the library cannot tell (Tcl's
+ *	"info hostname" would fail on NULL, where an empty answer is meant).
  *
  *----------------------------------------------------------------------
  */
@@ -879,7 +880,8 @@ Tcl_GetHostName(void)
     }
     if ((*socketCalls.gethostname)(hostnameBuffer,
 	    sizeof(hostnameBuffer)) != 0) {
-	return NULL;
+	hostnameBuffer[0] = '\0';
+	return hostnameBuffer;
     }
     hostnameInitialized = 1;
     return hostnameBuffer;
