@@ -704,7 +704,7 @@ TcpClose2(
  *----------------------------------------------------------------------
  */
 
-static int
+static void
 AppendAddress(
     Tcl_DString *dsPtr,
     const struct sockaddr_in *addrPtr)
@@ -722,7 +722,6 @@ AppendAddress(
 	    : dotted);
     snprintf(port, sizeof(port), "%d", (*socketCalls.ntohs)(addrPtr->sin_port));
     Tcl_DStringAppendElement(dsPtr, port);
-    return TCL_OK;
 }
 
 /*
