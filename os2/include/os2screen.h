@@ -49,7 +49,10 @@ BOOL OS2API Os2ScreenSetPSClip(HPS hps, LONG xOrigin, LONG yOrigin,
     const RECTL *clip, ULONG cRects);
 BOOL OS2API Os2ScreenDestroyPS(HPS hps);
 
-/* Called after every drawing call that changed screen pels, with their bounds (desktop). */
+/*
+ * Called after every drawing call that changed screen pels, with their bounds
+ * (desktop coordinates), on the drawing thread; it may call the engine again.
+ */
 typedef void (*OS2DAMAGEPROC)(const RECTL *rcl);
 void OS2API Os2ScreenSetDamageProc(OS2DAMAGEPROC proc);
 

@@ -13,9 +13,8 @@
 #include "paint.h"
 #include "frame.h"
 #include "input.h"
+#include "os2screen.h"
 
-#include <cstdlib>
-#include <cstdio>
 
 namespace os2win {
 
@@ -104,18 +103,12 @@ SWP Snapshot(const Window *w, ULONG fl)
 
 } // namespace
 
+/* The desktop is the graphics engine's screen, sized by its settings. */
 SIZEL ScreenSize()
 {
     static SIZEL size = [] {
-        SIZEL s = {1024, 768};
-        const char *v = getenv("OS2_SCREEN");
-        int cx, cy;
-        if (v && sscanf(v, "%dx%d", &cx, &cy) == 2 && cx > 0 && cy > 0
-            && cx <= 16384 && cy <= 16384) {
-            s.cx = cx;
-            s.cy = cy;
-        }
-        return s;
+        OS2SCREENINFO info;
+        return Os2ScreenQuery(&info) ? SIZEL{info.cx, info.cy} : SIZEL{0, 0};
     }();
     return size;
 }
@@ -330,10 +323,11 @@ bool SetWindowPosRecord(Window *w, HWND behind, LONG x, LONG y, LONG cx,
     ULONG awp = 0;
     bool firstShown = (fl & SWP_SHOW) && w->parent == Desktop() && IsFrame(w)
         && !ActiveWindow();
-    if ((fl & SWP_ACTIVATE) || firstShown) {
+    if ((fl & (SWP_ACTIVATE | SWP_FOCUSACTIVATE)) || firstShown) {
         ActivateFrameOf(w);
         awp |= AWP_ACTIVATE;
-    } else if (fl & SWP_DEACTIVATE) {
+    } else if (fl & (SWP_DEACTIVATE | SWP_FOCUSDEACTIVATE)) {
+        DeactivateFrameOf(w);
         awp |= AWP_DEACTIVATE;
     }
     if (fl & SWP_HIDE) {

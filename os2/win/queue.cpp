@@ -398,6 +398,34 @@ bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
     return true;
 }
 
+/* Input not yet taken is combined as the system does: a move replaces
+ * the move before it, and auto-repeats of one key add to its count. */
+bool PostInputToQueue(MessageQueue &q, const QMSG &m)
+{
+    {
+        std::lock_guard<std::mutex> guard(q.lock);
+        if (!q.alive) {
+            return Fail(PMERR_INVALID_HMQ, false);
+        }
+        QMSG *last = q.posted.empty() ? nullptr : &q.posted.back();
+        bool sameTarget = last && last->hwnd == m.hwnd && last->msg == m.msg;
+        if (sameTarget && m.msg == WM_MOUSEMOVE) {
+            *last = m;
+            return true;
+        }
+        ULONG kc = SHORT1FROMMP(m.mp1);
+        if (sameTarget && m.msg == WM_CHAR && (kc & KC_PREVDOWN)
+            && SHORT1FROMMP(last->mp1) == kc && CHAR4FROMMP(last->mp1) == CHAR4FROMMP(m.mp1)
+            && last->mp2 == m.mp2 && CHAR3FROMMP(last->mp1) < 0xff) {
+            ULONG count = CHAR3FROMMP(last->mp1) + CHAR3FROMMP(m.mp1);
+            last->mp1 = MPFROMSH2CH(kc, std::min<ULONG>(count, 0xff), CHAR4FROMMP(m.mp1));
+            last->time = m.time;
+            return true;
+        }
+    }
+    return PostToQueue(q, m.hwnd, m.msg, m.mp1, m.mp2, m.time, m.ptl);
+}
+
 void ForgetWindowInQueue(MessageQueue &q, HWND hwnd)
 {
     std::lock_guard<std::mutex> guard(q.lock);
