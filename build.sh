@@ -13,7 +13,8 @@ build=${BUILD_DIR:-$top/build}
 
 packages="cmake ninja-build g++ pkg-config zlib1g-dev tcl8.6 tcl8.6-dev tk8.6
   tk8.6-dev libx11-dev libxcb1-dev libgtest-dev libfreetype-dev libpng-dev
-  fonts-dejavu-core fonts-liberation xvfb xdotool"
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-urw-base35
+  xvfb xdotool"
 
 missing=""
 for p in $packages; do

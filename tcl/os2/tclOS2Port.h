@@ -138,6 +138,7 @@ TCLOS2_EXPORT void TclOS2CloseTempFile(HFILE handle);
  * Loading of DLLs.
  */
 
+TCLOS2_EXPORT HMODULE TclOS2LoadLibrary(const char *name);
 TCLOS2_EXPORT void UnloadLibraries(void);
 
 /*
