@@ -55,12 +55,20 @@ DisplaySettings readSettings()
     return s;
 }
 
+/* The settings are read once; the screen's size is known before its pels
+   exist. */
+const DisplaySettings &displaySettings()
+{
+    static const DisplaySettings settings = readSettings();
+    return settings;
+}
+
 void ensureScreen(GpiState &st)
 {
     if (st.screen) {
         return;
     }
-    DisplaySettings s = readSettings();
+    const DisplaySettings &s = displaySettings();
     auto bm = std::make_unique<Bitmap>();
     bm->allocate(s.cx, s.cy, s.depth);
     bm->isScreen = true;
@@ -300,6 +308,16 @@ BOOL OS2API DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
     for (LONG i = 0; i < lCount; i++) {
         alArray[i] = deviceCaps(lStart + i);
     }
+    return TRUE;
+}
+
+BOOL OS2API Os2ScreenQuerySize(PSIZEL size)
+{
+    if (size == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, FALSE);
+    }
+    size->cx = displaySettings().cx;
+    size->cy = displaySettings().cy;
     return TRUE;
 }
 

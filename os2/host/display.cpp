@@ -135,6 +135,7 @@ bool Connect(Display &d, bool complain)
         return false;
     }
     OS2SCREENINFO info;
+    os2win::EnsureDesktopPainted();
     if (!Os2ScreenQuery(&info)) {
         xcb_disconnect(c);
         return false;

@@ -31,6 +31,9 @@ typedef struct _OS2SCREENINFO {
 
 BOOL OS2API Os2ScreenQuery(OS2SCREENINFO *info);
 
+/* The screen's size from the settings, without making its pels. */
+BOOL OS2API Os2ScreenQuerySize(PSIZEL size);
+
 /* 0xRRGGBB of a pel value of the screen (through the realised palette or fixed table). */
 ULONG OS2API Os2ScreenPelToRGB(ULONG pel);
 

@@ -107,8 +107,8 @@ SWP Snapshot(const Window *w, ULONG fl)
 SIZEL ScreenSize()
 {
     static SIZEL size = [] {
-        OS2SCREENINFO info;
-        return Os2ScreenQuery(&info) ? SIZEL{info.cx, info.cy} : SIZEL{0, 0};
+        SIZEL s;
+        return Os2ScreenQuerySize(&s) ? s : SIZEL{0, 0};
     }();
     return size;
 }

@@ -125,6 +125,9 @@ void ForgetWindowInQueue(MessageQueue &q, HWND hwnd);
 /* ---- Windows (window.cpp). */
 
 void InitializeDesktop();
+/* The desktop's first painting waits until something draws on the screen
+   or reads it; everything that does calls this first. */
+void EnsureDesktopPainted();
 void RegisterClassRecord(const std::string &key, PFNWP proc, ULONG style,
     ULONG cbWindowData);
 Window *Desktop();
