@@ -44,10 +44,10 @@ demo)
     exec "$build/bin/quelmor" "$top/demo/demo.tcl"
     ;;
 test)
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
     cmake -S "$top" -B "$build-asan" -G Ninja -DOS2_SANITIZE=ON
     ninja -C "$build-asan"
-    exec ctest --test-dir "$build-asan" --output-on-failure -j "$(nproc)"
+    exec ctest --test-dir "$build-asan" --output-on-failure --timeout 600 -j "$(nproc)"
     ;;
 *)
     echo "usage: $0 demo|test" >&2
