@@ -15,9 +15,8 @@ close $f
 set f [open $name rb]
 set bytes [read $f]
 close $f
-puts "Written [file size $name] bytes; line ends are [regsub -all {[^\r\n]} $bytes {} ]"
 binary scan [regsub -all {[^\r\n]} $bytes {}] H* hex
-puts "  (as hex: $hex)"
+puts "Written [file size $name] bytes; the line ends, in hex: $hex"
 file delete $name
 
 puts "Counting down with the event loop:"
