@@ -13,6 +13,27 @@
 
 OS2_EXTERN_C_BEGIN
 
+/* ---- Input, as the user would give it; positions are desktop
+ * coordinates (y up).  The messages are queued for the windows' threads
+ * and arrive at their next WinGetMsg or WinPeekMsg. */
+
+#define OS2TEST_BUTTON1 1
+#define OS2TEST_BUTTON2 2
+#define OS2TEST_BUTTON3 3
+
+BOOL OS2API Os2TestMovePointer(LONG x, LONG y);
+BOOL OS2API Os2TestButton(ULONG button, BOOL fDown);
+/* Moves there, then presses and releases the button. */
+BOOL OS2API Os2TestClick(LONG x, LONG y, ULONG button);
+/* Drags with button 1 from one point to another. */
+BOOL OS2API Os2TestDrag(LONG x1, LONG y1, LONG x2, LONG y2);
+
+/* A key: a virtual key (VK_*, or 0) and/or a character, with KC_SHIFT,
+ * KC_CTRL and KC_ALT as modifiers held. */
+BOOL OS2API Os2TestKey(ULONG vk, ULONG ch, ULONG kcModifiers, BOOL fDown);
+/* Presses and releases the keys of a text. */
+BOOL OS2API Os2TestTypeText(PCSZ text);
+
 /* ---- Message boxes: answers queued here are used before those of the
  * OS2_MSGBOX_ANSWER setting; every box shown is logged. */
 

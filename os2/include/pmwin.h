@@ -232,7 +232,143 @@ LONG OS2API WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch);
 #define WC_TITLEBAR ((PCSZ)0xffff0009L)
 #define WC_MLE ((PCSZ)0xffff000aL)
 
+/* ---- Frame windows. */
+
+#define FID_SYSMENU 0x8002
+#define FID_TITLEBAR 0x8003
+#define FID_MINMAX 0x8004
+#define FID_MENU 0x8005
+#define FID_VERTSCROLL 0x8006
+#define FID_HORZSCROLL 0x8007
 #define FID_CLIENT 0x8008
+
+#define FCF_TITLEBAR 0x00000001L
+#define FCF_SYSMENU 0x00000002L
+#define FCF_MENU 0x00000004L
+#define FCF_SIZEBORDER 0x00000008L
+#define FCF_MINBUTTON 0x00000010L
+#define FCF_MAXBUTTON 0x00000020L
+#define FCF_MINMAX 0x00000030L
+#define FCF_VERTSCROLL 0x00000040L
+#define FCF_HORZSCROLL 0x00000080L
+#define FCF_DLGBORDER 0x00000100L
+#define FCF_BORDER 0x00000200L
+#define FCF_SHELLPOSITION 0x00000400L
+#define FCF_TASKLIST 0x00000800L
+#define FCF_NOBYTEALIGN 0x00001000L
+#define FCF_NOMOVEWITHOWNER 0x00002000L
+#define FCF_ICON 0x00004000L
+#define FCF_ACCELTABLE 0x00008000L
+#define FCF_SYSMODAL 0x00010000L
+#define FCF_SCREENALIGN 0x00020000L
+#define FCF_MOUSEALIGN 0x00040000L
+#define FCF_HIDEBUTTON 0x01000000L
+#define FCF_HIDEMAX 0x01000020L
+#define FCF_AUTOICON 0x40000000L
+#define FCF_STANDARD 0x0000cc3fL
+
+#define FS_ICON 0x00000001L
+#define FS_ACCELTABLE 0x00000002L
+#define FS_SHELLPOSITION 0x00000004L
+#define FS_TASKLIST 0x00000008L
+#define FS_NOBYTEALIGN 0x00000010L
+#define FS_NOMOVEWITHOWNER 0x00000020L
+#define FS_SYSMODAL 0x00000040L
+#define FS_DLGBORDER 0x00000080L
+#define FS_BORDER 0x00000100L
+#define FS_SCREENALIGN 0x00000200L
+#define FS_MOUSEALIGN 0x00000400L
+#define FS_SIZEBORDER 0x00000800L
+#define FS_AUTOICON 0x00001000L
+
+/* The control data of a frame: ten bytes, as callers fill it. */
+#pragma pack(push, 2)
+typedef struct _FRAMECDATA {
+    USHORT cb;
+    ULONG flCreateFlags;
+    USHORT hmodResources;
+    USHORT idResources;
+} FRAMECDATA, *PFRAMECDATA;
+#pragma pack(pop)
+
+/* WM_SYSCOMMAND commands. */
+#define SC_SIZE 0x8000
+#define SC_MOVE 0x8001
+#define SC_MINIMIZE 0x8002
+#define SC_MAXIMIZE 0x8003
+#define SC_CLOSE 0x8004
+#define SC_RESTORE 0x8008
+
+typedef struct _TRACKINFO {
+    LONG cxBorder;
+    LONG cyBorder;
+    LONG cxGrid;
+    LONG cyGrid;
+    LONG cxKeyboard;
+    LONG cyKeyboard;
+    RECTL rclTrack;
+    RECTL rclBoundary;
+    POINTL ptlMinTrackSize;
+    POINTL ptlMaxTrackSize;
+    ULONG fs;
+} TRACKINFO, *PTRACKINFO;
+
+#define TF_LEFT 0x0001
+#define TF_TOP 0x0002
+#define TF_RIGHT 0x0004
+#define TF_BOTTOM 0x0008
+#define TF_MOVE 0x000f
+#define TF_SETPOINTERPOS 0x0010
+#define TF_GRID 0x0020
+#define TF_STANDARD 0x0040
+#define TF_ALLINBOUNDARY 0x0080
+#define TF_VALIDATETRACKRECT 0x0100
+#define TF_PARTINBOUNDARY 0x0200
+
+HWND OS2API WinCreateStdWindow(HWND hwndParent, ULONG flStyle,
+    PULONG pflCreateFlags, PCSZ pszClientClass, PCSZ pszTitle,
+    ULONG flClientStyle, HMODULE hmod, ULONG idResources, PHWND phwndClient);
+BOOL OS2API WinCalcFrameRect(HWND hwndFrame, PRECTL prcl, BOOL fClient);
+
+/* ---- The switch list. */
+
+#define MAXNAMEL 60
+typedef LHANDLE HPROGRAM;
+
+typedef struct _SWCNTRL {
+    HWND hwnd;
+    HWND hwndIcon;
+    HPROGRAM hprog;
+    PID idProcess;
+    ULONG idSession;
+    ULONG uchVisibility;
+    ULONG fbJump;
+    CHAR szSwtitle[MAXNAMEL + 4];
+    ULONG bProgType;
+} SWCNTRL, *PSWCNTRL;
+
+#define SWL_INVISIBLE 0x01
+#define SWL_GRAYED 0x02
+#define SWL_VISIBLE 0x04
+#define SWL_NOTJUMPABLE 0x01
+#define SWL_JUMPABLE 0x02
+
+typedef struct _SWENTRY {
+    HSWITCH hswitch;
+    SWCNTRL swctl;
+} SWENTRY, *PSWENTRY;
+
+typedef struct _SWBLOCK {
+    ULONG cswentry;
+    SWENTRY aswentry[1];
+} SWBLOCK, *PSWBLOCK;
+
+HSWITCH OS2API WinAddSwitchEntry(const SWCNTRL *pswctl);
+ULONG OS2API WinRemoveSwitchEntry(HSWITCH hsw);
+HSWITCH OS2API WinQuerySwitchHandle(HWND hwnd, PID pid);
+ULONG OS2API WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl);
+ULONG OS2API WinChangeSwitchEntry(HSWITCH hsw, const SWCNTRL *pswctl);
+ULONG OS2API WinQuerySwitchList(HAB hab, PSWBLOCK pswblk, ULONG cbBuf);
 
 /* What WM_CREATE's mp2 points to. */
 typedef struct _CREATESTRUCT {
@@ -501,6 +637,94 @@ HPOINTER OS2API WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
 BOOL OS2API WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew);
 HPOINTER OS2API WinQueryPointer(HWND hwndDesktop);
 
+/* ---- System values and system colours. */
+
+#define SV_SWAPBUTTON 0
+#define SV_DBLCLKTIME 1
+#define SV_CXDBLCLK 2
+#define SV_CYDBLCLK 3
+#define SV_CXSIZEBORDER 4
+#define SV_CYSIZEBORDER 5
+#define SV_ALARM 6
+#define SV_CURSORRATE 9
+#define SV_FIRSTSCROLLRATE 10
+#define SV_SCROLLRATE 11
+#define SV_CXSCREEN 20
+#define SV_CYSCREEN 21
+#define SV_CXVSCROLL 22
+#define SV_CYHSCROLL 23
+#define SV_CYVSCROLLARROW 24
+#define SV_CXHSCROLLARROW 25
+#define SV_CXBORDER 26
+#define SV_CYBORDER 27
+#define SV_CXDLGFRAME 28
+#define SV_CYDLGFRAME 29
+#define SV_CYTITLEBAR 30
+#define SV_CYVSLIDER 31
+#define SV_CXHSLIDER 32
+#define SV_CXMINMAXBUTTON 33
+#define SV_CYMINMAXBUTTON 34
+#define SV_CYMENU 35
+#define SV_CXFULLSCREEN 36
+#define SV_CYFULLSCREEN 37
+#define SV_CXICON 38
+#define SV_CYICON 39
+#define SV_CXPOINTER 40
+#define SV_CYPOINTER 41
+#define SV_CMOUSEBUTTONS 43
+#define SV_MOUSEPRESENT 48
+#define SV_CSYSVALUES 64
+
+LONG OS2API WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+BOOL OS2API WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue);
+
+#define SYSCLR_SHADOWHILITEBGND (-50L)
+#define SYSCLR_SHADOWHILITEFGND (-49L)
+#define SYSCLR_SHADOWTEXT (-48L)
+#define SYSCLR_ENTRYFIELD (-47L)
+#define SYSCLR_MENUDISABLEDTEXT (-46L)
+#define SYSCLR_MENUHILITE (-45L)
+#define SYSCLR_MENUHILITEBGND (-44L)
+#define SYSCLR_PAGEBACKGROUND (-43L)
+#define SYSCLR_FIELDBACKGROUND (-42L)
+#define SYSCLR_BUTTONLIGHT (-41L)
+#define SYSCLR_BUTTONMIDDLE (-40L)
+#define SYSCLR_BUTTONDARK (-39L)
+#define SYSCLR_BUTTONDEFAULT (-38L)
+#define SYSCLR_TITLEBOTTOM (-37L)
+#define SYSCLR_SHADOW (-36L)
+#define SYSCLR_ICONTEXT (-35L)
+#define SYSCLR_DIALOGBACKGROUND (-34L)
+#define SYSCLR_HILITEFOREGROUND (-33L)
+#define SYSCLR_HILITEBACKGROUND (-32L)
+#define SYSCLR_INACTIVETITLETEXTBGND (-31L)
+#define SYSCLR_ACTIVETITLETEXTBGND (-30L)
+#define SYSCLR_INACTIVETITLETEXT (-29L)
+#define SYSCLR_ACTIVETITLETEXT (-28L)
+#define SYSCLR_OUTPUTTEXT (-27L)
+#define SYSCLR_WINDOWSTATICTEXT (-26L)
+#define SYSCLR_SCROLLBAR (-25L)
+#define SYSCLR_BACKGROUND (-24L)
+#define SYSCLR_ACTIVETITLE (-23L)
+#define SYSCLR_INACTIVETITLE (-22L)
+#define SYSCLR_MENU (-21L)
+#define SYSCLR_WINDOW (-20L)
+#define SYSCLR_WINDOWFRAME (-19L)
+#define SYSCLR_MENUTEXT (-18L)
+#define SYSCLR_WINDOWTEXT (-17L)
+#define SYSCLR_TITLETEXT (-16L)
+#define SYSCLR_ACTIVEBORDER (-15L)
+#define SYSCLR_INACTIVEBORDER (-14L)
+#define SYSCLR_APPWORKSPACE (-13L)
+#define SYSCLR_HELPBACKGROUND (-12L)
+#define SYSCLR_HELPTEXT (-11L)
+#define SYSCLR_HELPHILITE (-10L)
+#define SYSCLR_CSYSCOLORS 41L
+
+LONG OS2API WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
+BOOL OS2API WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat,
+    LONG clrFirst, ULONG cclr, const LONG *pclr);
+
 /* ---- Message boxes. */
 
 #define MB_OK 0x0000
@@ -558,7 +782,7 @@ typedef ULONG ERRORID;
 
 #define PMERR_OK 0x0000
 #define PMERR_INVALID_HWND 0x1001
-#define PMERR_INVALID_HMQ 0x1002
+#define PMERR_INVALID_HMQ 0x1038
 #define PMERR_PARAMETER_OUT_OF_RANGE 0x1003
 #define PMERR_CALL_FROM_WRONG_THREAD 0x1009
 #define PMERR_RESOURCE_NOT_FOUND 0x100a
@@ -567,7 +791,7 @@ typedef ULONG ERRORID;
 #define PMERR_INVALID_FLAG 0x1019
 #define PMERR_INVALID_HPTR 0x101b
 #define PMERR_INVALID_HENUM 0x101c
-#define PMERR_INVALID_HAB 0x1030
+#define PMERR_INVALID_HAB 0x1002
 #define PMERR_NO_MSG_QUEUE 0x1031
 #define PMERR_MSG_QUEUE_ALREADY_EXISTS 0x1032
 #define PMERR_INVALID_PARAMETERS 0x1033

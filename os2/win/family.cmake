@@ -8,6 +8,10 @@ target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/paint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/draw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/router.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sysvalues.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/switchlist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pointer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/testctl.cpp)

@@ -29,6 +29,13 @@ Window *FocusTargetInFrame(Window *top);
 /* Remembers w as the focus of its main window. */
 void FrameFocusSaved(Window *w);
 void FrameActivationChanged(Window *top);
+void FrameTextChanged(Window *w);
+bool IsFrame(const Window *w);
+/* The client rectangle the frame's borders and title bar leave. */
+RECTL ClientRect(const Window *w);
+/* Whether a button-1 press at a desktop point on hit starts tracking a
+ * frame, with the TF_* flags of the edges to move. */
+bool FrameTrackingAt(Window *hit, POINTL p, ULONG *fs, Window **frame);
 void DestroyFrameControls(Window *w);
 
 } // namespace os2win

@@ -325,11 +325,10 @@ bool SetWindowPosRecord(Window *w, HWND behind, LONG x, LONG y, LONG cx,
             ExposeDesktopArea(gained);
         }
     }
-    if (sized) {
-        FormatFrame(w);
-    }
     ULONG awp = 0;
-    if (fl & SWP_ACTIVATE) {
+    bool firstShown = (fl & SWP_SHOW) && w->parent == Desktop() && IsFrame(w)
+        && !ActiveWindow();
+    if ((fl & SWP_ACTIVATE) || firstShown) {
         ActivateFrameOf(w);
         awp |= AWP_ACTIVATE;
     } else if (fl & SWP_DEACTIVATE) {

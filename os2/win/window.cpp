@@ -10,6 +10,8 @@
 #include "winint.h"
 #include "position.h"
 #include "paint.h"
+#include "frame.h"
+#include "draw.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,8 @@ const WindowClass *FindClass(PCSZ name)
     return it == t.classes.end() ? nullptr : it->second;
 }
 
+} // namespace
+
 void RegisterClassRecord(const std::string &key, PFNWP proc, ULONG style,
     ULONG cb)
 {
@@ -69,6 +73,8 @@ void RegisterClassRecord(const std::string &key, PFNWP proc, ULONG style,
     cls->cbWindowData = cb;
 }
 
+namespace {
+
 Window *NewWindowRecord(HWND hwnd)
 {
     auto ref = std::make_shared<Window>();
@@ -82,6 +88,9 @@ Window *NewWindowRecord(HWND hwnd)
 MRESULT EXPENTRY DesktopProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
+    case WM_PAINT:
+        PaintDesktop();
+        return 0;
     case WM_CLOSE:
         return 0;
     }
@@ -136,6 +145,7 @@ void FreeSubtree(Window *w)
     WindowTable &t = Table();
     for (WindowRef &d : doomed) {
         DiscardPaintState(d.get());
+        DestroyFrameControls(d.get());
         if (d->queue) {
             ForgetWindowInQueue(*d->queue, d->hwnd);
         }
@@ -278,6 +288,7 @@ void InitializeDesktop()
     }
     RegisterClassRecord("#desktop", DesktopProc, 0, 0);
     RegisterClassRecord("#object", WinDefWindowProc, 0, 0);
+    RegisterBuiltInClasses();
     SIZEL screen = ScreenSize();
     Window *d = NewWindowRecord(HWND_DESKTOP);
     d->cls = FindClass("#desktop");
@@ -742,6 +753,7 @@ BOOL OS2API WinSetWindowText(HWND hwnd, PCSZ pszText)
         return FALSE;
     }
     w->text = pszText ? pszText : "";
+    FrameTextChanged(w);
     return TRUE;
 }
 

@@ -117,6 +117,8 @@ void ForgetWindowInQueue(MessageQueue &q, HWND hwnd);
 /* ---- Windows (window.cpp). */
 
 void InitializeDesktop();
+void RegisterClassRecord(const std::string &key, PFNWP proc, ULONG style,
+    ULONG cbWindowData);
 Window *Desktop();
 Window *ObjectWindow();
 /* A live window or null (and PMERR_INVALID_HWND recorded). */
@@ -130,6 +132,11 @@ MRESULT CallWindowProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DestroyWindowsOfQueue(MessageQueue &q);
 /* The first window of the queue with a pending update region. */
 Window *FindWindowToPaint(const MessageQueue &q);
+
+/* ---- System values and colours (sysvalues.cpp). */
+
+LONG SysValue(LONG index);
+ULONG SysColor(LONG clr);
 
 /* ---- Input, focus and pointer (input.cpp). */
 

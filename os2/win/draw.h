@@ -1,0 +1,25 @@
+/*
+ * draw.h --
+ *
+ *	What the window manager draws itself: the desktop background, frame
+ *	borders, title bars and frame buttons, in the system colours.
+ */
+
+#ifndef OS2_WIN_DRAW_H
+#define OS2_WIN_DRAW_H
+
+#include "winint.h"
+
+namespace os2win {
+
+/* Paints the desktop's pending update region. */
+void PaintDesktop();
+void PaintFrame(Window *frame);
+void PaintTitleBar(Window *bar, bool active);
+/* SC_CLOSE draws the system menu; SC_MINIMIZE, SC_MAXIMIZE and SC_RESTORE
+ * the min/max buttons, left to right. */
+void PaintFrameButtons(Window *control, const std::vector<ULONG> &commands);
+
+} // namespace os2win
+
+#endif /* OS2_WIN_DRAW_H */
