@@ -725,6 +725,34 @@ LONG OS2API WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
 BOOL OS2API WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat,
     LONG clrFirst, ULONG cclr, const LONG *pclr);
 
+/* ---- The clipboard.  Data are pointer-sized: a CFI_POINTER block comes
+ * from DosAllocSharedMem and belongs to the clipboard once set; data 0
+ * announces delayed rendering through WM_RENDERFMT to the owner. */
+
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_DSPTEXT 3
+#define CF_DSPBITMAP 4
+#define CF_METAFILE 5
+#define CF_DSPMETAFILE 6
+#define CF_PALETTE 9
+
+#define CFI_OWNERFREE 0x0001
+#define CFI_OWNERDISPLAY 0x0002
+#define CFI_HANDLE 0x0200
+#define CFI_POINTER 0x0400
+
+BOOL OS2API WinOpenClipbrd(HAB hab);
+BOOL OS2API WinCloseClipbrd(HAB hab);
+BOOL OS2API WinEmptyClipbrd(HAB hab);
+BOOL OS2API WinSetClipbrdData(HAB hab, uintptr_t ulData, ULONG fmt,
+    ULONG rgfFmtInfo);
+uintptr_t OS2API WinQueryClipbrdData(HAB hab, ULONG fmt);
+BOOL OS2API WinQueryClipbrdFmtInfo(HAB hab, ULONG fmt, PULONG prgfFmtInfo);
+ULONG OS2API WinEnumClipbrdFmts(HAB hab, ULONG fmt);
+BOOL OS2API WinSetClipbrdOwner(HAB hab, HWND hwnd);
+HWND OS2API WinQueryClipbrdOwner(HAB hab);
+
 /* ---- Message boxes. */
 
 #define MB_OK 0x0000

@@ -12,6 +12,7 @@ target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/router.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sysvalues.cpp
     ${CMAKE_CURRENT_LIST_DIR}/switchlist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/clipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pointer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/testctl.cpp)

@@ -17,7 +17,7 @@ extern char **environ;
 
 namespace {
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out, err;
 };
@@ -44,7 +44,7 @@ WriteFile(const std::string &path, const std::string &text)
     return path;
 }
 
-Run
+Outcome
 RunProgram(const std::string &program, const std::vector<std::string> &args,
 	const std::vector<std::string> &env = {})
 {
@@ -53,7 +53,7 @@ RunProgram(const std::string &program, const std::vector<std::string> &args,
     std::vector<char *> argv, envp;
     posix_spawn_file_actions_t actions;
     pid_t pid;
-    Run run;
+    Outcome run;
 
     EXPECT_EQ(pipe(out), 0);
     EXPECT_EQ(pipe(err), 0);
@@ -130,7 +130,7 @@ TEST_P(Shell, AScriptThatEndsNormallyExitsWithZero)
 {
     std::string script = WriteFile(Scratch("ok") + "/ok.tcl",
 	    "puts hello\nputs [list $argc $argv $argv0 $tcl_interactive]\n");
-    Run run = RunProgram(Program(), {script, "a b", "c"});
+    Outcome run = RunProgram(Program(), {script, "a b", "c"});
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "hello\r\n2 {{a b} c} " + script + " 0\r\n");
@@ -141,7 +141,7 @@ TEST_P(Shell, AScriptThatFailsShowsOneErrorBoxAndExitsWithOne)
 {
     std::string script = WriteFile(Scratch("fail") + "/fail.tcl",
 	    "puts before\nerror {something broke}\nputs after\n");
-    Run run = RunProgram(Program(), {script});
+    Outcome run = RunProgram(Program(), {script});
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "before\r\n");
@@ -158,7 +158,7 @@ TEST_P(Shell, ExitStatusOfTheScript)
 
 TEST_P(Shell, AMissingScriptIsAnError)
 {
-    Run run = RunProgram(Program(), {"C:/no/such/script.tcl"});
+    Outcome run = RunProgram(Program(), {"C:/no/such/script.tcl"});
 
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("couldn't read file"), std::string::npos)
@@ -174,7 +174,7 @@ TEST_P(Shell, InteractiveModeSourcesTheStartupFileThenNeedsTheConsole)
     WriteFile(home + "/.vandrelrc",
 	    "set f [open [file join $env(HOME) sourced] w]\n"
 	    "puts $f [list $tcl_interactive $argv $argv0]\nclose $f\n");
-    Run run = RunProgram(Program(), {"-x", "y"}, {"HOME=C:" + home});
+    Outcome run = RunProgram(Program(), {"-x", "y"}, {"HOME=C:" + home});
 
     std::ifstream in(marker);
     std::string line;
@@ -189,7 +189,7 @@ TEST_P(Shell, AFailingStartupFileShowsAWarning)
     std::string home = Scratch("badrc");
 
     WriteFile(home + "/.vandrelrc", "error {rc file broke}\n");
-    Run run = RunProgram(Program(), {}, {"HOME=C:" + home});
+    Outcome run = RunProgram(Program(), {}, {"HOME=C:" + home});
 
     EXPECT_NE(run.err.find("rc file broke"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Cannot create Terminal"), std::string::npos);
@@ -207,7 +207,7 @@ TEST_P(Shell, NoUsableInitTclIsAWarningAndTheScriptStillRuns)
     std::string script = WriteFile(dir + "/s.tcl",
 	    "puts [list [info commands testchannel] [info exists tcl_rcFileName]]\n");
 
-    Run run = RunProgram(program, {script},
+    Outcome run = RunProgram(program, {script},
 	    {"TCL_LIBRARY=C:/no/such/library"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "{} 0\r\n");

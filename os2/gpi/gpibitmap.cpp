@@ -1,0 +1,689 @@
+/*
+ * gpibitmap.cpp --
+ *
+ *	Bitmaps: creation in 1, 4, 8 and 24 bits per pel, selection into
+ *	memory presentation spaces, whole scan lines in and out (bottom row
+ *	first, rows padded to 4 bytes), bitmaps as pattern sets under local
+ *	identifiers, and the bit-block transfer with its 256 raster
+ *	operations between and within surfaces.
+ */
+
+#include <algorithm>
+#include <cstring>
+
+#include "gpiint.h"
+
+using namespace gpi;
+
+namespace {
+
+constexpr LONG MAX_BITMAP_SIDE = 32767;
+constexpr uint64_t MAX_BITMAP_BYTES = 256u << 20;
+constexpr LONG MIN_LCID = 1;
+constexpr LONG MAX_LCID = 254;
+
+bool supportedDepth(ULONG bitCount)
+{
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
+}
+
+/* The format of scan lines in memory, as a BITMAPINFO2 describes it. */
+struct ScanFormat {
+    LONG cx;
+    ULONG bitCount;
+    ULONG stride;
+    std::vector<ULONG> colors;	/* indexed data: its table as 0xRRGGBB */
+};
+
+bool readFormat(const BITMAPINFO2 *bmi, LONG defaultCx, bool readTable, ScanFormat &f)
+{
+    if (bmi == nullptr || bmi->cbFix < BITMAPINFOHEADER2_MIN_CB || bmi->cPlanes != 1
+        || !supportedDepth(bmi->cBitCount)) {
+        return fail(PMERR_INV_INFO_TABLE, false);
+    }
+    if (bmi->cbFix >= 20 && bmi->ulCompression != BCA_UNCOMP) {
+        return fail(PMERR_INV_INFO_TABLE, false);
+    }
+    f.cx = bmi->cx > 0 && bmi->cx <= (ULONG)MAX_BITMAP_SIDE ? (LONG)bmi->cx : defaultCx;
+    f.bitCount = bmi->cBitCount;
+    f.stride = bytesPerRowFor(f.cx, f.bitCount);
+    f.colors.clear();
+    if (f.bitCount == 24 || !readTable) {
+        return true;
+    }
+    ULONG count = 0;
+    if (bmi->cbFix >= 36) {
+        count = bmi->cclrUsed ? std::min<ULONG>(bmi->cclrUsed, 1u << f.bitCount)
+                              : 1u << f.bitCount;
+    }
+    const RGB2 *table = (const RGB2 *)((const BYTE *)bmi + bmi->cbFix);
+    for (ULONG i = 0; i < count; i++) {
+        f.colors.push_back((ULONG)table[i].bRed << 16 | (ULONG)table[i].bGreen << 8
+            | table[i].bBlue);
+    }
+    return true;
+}
+
+ULONG readScanPel(const BYTE *row, LONG x, ULONG bitCount)
+{
+    switch (bitCount) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (x & 1) ? row[x >> 1] & 0xF : row[x >> 1] >> 4;
+    case 8: return row[x];
+    default: {
+        const BYTE *p = row + (size_t)x * 3;
+        return (ULONG)p[0] | (ULONG)p[1] << 8 | (ULONG)p[2] << 16;
+    }
+    }
+}
+
+/* Writes scan lines of data in format f into bm, from scan line start. */
+void writeScans(Bitmap &bm, LONG start, LONG scans, const BYTE *data, const ScanFormat &f)
+{
+    LONG width = std::min(f.cx, bm.cx);
+    bool sameDepth = f.bitCount == bm.bitCount;
+    Bitmap sourceKind;
+    sourceKind.bitCount = f.bitCount;
+    const std::vector<ULONG> &table = f.colors.empty() ? surfaceColors(sourceKind) : f.colors;
+    for (LONG i = 0; i < scans; i++) {
+        const BYTE *src = data + (size_t)i * f.stride;
+        LONG y = start + i;
+        if (sameDepth && f.cx >= bm.cx) {
+            memcpy(bm.row(y), src, bm.bytesPerRow);
+            continue;
+        }
+        for (LONG x = 0; x < width; x++) {
+            ULONG v = readScanPel(src, x, f.bitCount);
+            if (!sameDepth) {
+                ULONG rgb = f.bitCount == 24 ? v : v < table.size() ? table[v] : 0;
+                v = nearestPel(bm, rgb);
+            }
+            putPel(bm, x, y, v);
+        }
+    }
+}
+
+bool validHeader(const BITMAPINFOHEADER2 *h)
+{
+    if (h == nullptr || h->cbFix < BITMAPINFOHEADER2_MIN_CB) {
+        return fail(PMERR_INV_INFO_TABLE, false);
+    }
+    if (h->cPlanes != 1 || !supportedDepth(h->cBitCount)) {
+        return fail(PMERR_INV_INFO_TABLE, false);
+    }
+    if (h->cx == 0 || h->cy == 0 || h->cx > (ULONG)MAX_BITMAP_SIDE
+        || h->cy > (ULONG)MAX_BITMAP_SIDE
+        || (uint64_t)bytesPerRowFor((LONG)h->cx, h->cBitCount) * h->cy > MAX_BITMAP_BYTES) {
+        return fail(PMERR_INV_BITMAP_DIMENSION, false);
+    }
+    return true;
+}
+
+/* ---- Bit-block transfer. */
+
+bool ropUsesSource(unsigned rop)
+{
+    return ((rop >> 2) & 0x33) != (rop & 0x33);
+}
+
+bool ropUsesPattern(unsigned rop)
+{
+    return ((rop >> 4) & 0x0F) != (rop & 0x0F);
+}
+
+/* How source pels become pel values of the target. */
+struct SourceConv {
+    bool identity = true;
+    std::vector<ULONG> lut;		/* indexed sources */
+    bool fromRGB = false;		/* 24-bit source, other target */
+    bool toMono = false;
+    ULONG monoBack = 0;
+    const Bitmap *target = nullptr;
+
+    ULONG operator()(ULONG v) const
+    {
+        if (identity) {
+            return v;
+        }
+        if (!fromRGB) {
+            return v < lut.size() ? lut[v] : 0;
+        }
+        if (toMono) {
+            return v == monoBack ? 0 : 1;
+        }
+        return nearestPel(*target, v);
+    }
+};
+
+SourceConv makeConversion(const Bitmap &src, const PresSpace &srcPS, const Bitmap &dst,
+    const PresSpace &dstPS, bool usesPattern)
+{
+    SourceConv c;
+    c.target = &dst;
+    if (src.bitCount == dst.bitCount) {
+        return c;
+    }
+    c.identity = false;
+    ULONG srcBack = colorToRGB(srcPS, srcPS.prim[PrimImage].backColor, true);
+    if (src.bitCount == 24) {
+        c.fromRGB = true;
+        c.toMono = dst.bitCount == 1;
+        c.monoBack = srcBack;
+        return c;
+    }
+    if (src.bitCount == 1) {
+        if (usesPattern) {
+            c.lut = {0, dst.pelMask()};	/* a mask, so P selects */
+        } else {
+            c.lut = {colorToPel(dstPS, dst, dstPS.prim[PrimImage].backColor, true),
+                colorToPel(dstPS, dst, dstPS.prim[PrimImage].color, false)};
+        }
+        return c;
+    }
+    const std::vector<ULONG> &colors = surfaceColors(src);
+    for (ULONG rgb : colors) {
+        c.lut.push_back(dst.bitCount == 1 ? (rgb == srcBack ? 0 : 1) : nearestPel(dst, rgb));
+    }
+    return c;
+}
+
+struct BlitGeometry {
+    RECTL target;	/* surface coordinates of the target, exclusive */
+    LONG sx0, sy0;	/* source surface point of the target's lower-left */
+    LONG sw, sh;	/* source size (stretching when it differs) */
+};
+
+inline LONG sourceCoord(LONG t, LONG t0, LONG tw, LONG s0, LONG sw)
+{
+    if (tw == sw) {
+        return s0 + (t - t0);
+    }
+    return s0 + (LONG)(((int64_t)(t - t0) * sw) / tw);
+}
+
+bool copyRowsFast(Canvas &cv, const Bitmap &src, const BlitGeometry &g, const RECTL &r)
+{
+    if (src.bitCount != cv.surface->bitCount || src.bitCount < 8) {
+        return false;
+    }
+    size_t pelBytes = src.bitCount / 8;
+    bool upward = &src == cv.surface && g.sy0 < g.target.yBottom;
+    for (LONG i = 0; i < r.yTop - r.yBottom; i++) {
+        LONG ty = upward ? r.yTop - 1 - i : r.yBottom + i;
+        LONG sy = g.sy0 + (ty - g.target.yBottom);
+        LONG sx = g.sx0 + (r.xLeft - g.target.xLeft);
+        memmove(cv.surface->row(ty) + (size_t)r.xLeft * pelBytes,
+            src.row(sy) + (size_t)sx * pelBytes, (size_t)(r.xRight - r.xLeft) * pelBytes);
+        markDamage(cv, r.xLeft, ty, r.xRight);
+    }
+    return true;
+}
+
+/* The part of target rectangle r whose source pels lie inside the source. */
+RECTL sourceLimited(const BlitGeometry &g, const Bitmap *src, RECTL r)
+{
+    if (src == nullptr) {
+        return r;
+    }
+    LONG tw = g.target.xRight - g.target.xLeft, th = g.target.yTop - g.target.yBottom;
+    while (r.xLeft < r.xRight
+        && sourceCoord(r.xLeft, g.target.xLeft, tw, g.sx0, g.sw) < 0) {
+        r.xLeft++;
+    }
+    while (r.xRight > r.xLeft
+        && sourceCoord(r.xRight - 1, g.target.xLeft, tw, g.sx0, g.sw) >= src->cx) {
+        r.xRight--;
+    }
+    while (r.yBottom < r.yTop
+        && sourceCoord(r.yBottom, g.target.yBottom, th, g.sy0, g.sh) < 0) {
+        r.yBottom++;
+    }
+    while (r.yTop > r.yBottom
+        && sourceCoord(r.yTop - 1, g.target.yBottom, th, g.sy0, g.sh) >= src->cy) {
+        r.yTop--;
+    }
+    return r;
+}
+
+void blitRect(Canvas &cv, const Bitmap *src, const BlitGeometry &g, const RECTL &r,
+    unsigned rop, const SourceConv &conv, const Brush &pattern, bool usesPattern)
+{
+    Bitmap &dst = *cv.surface;
+    ULONG mask = dst.pelMask();
+    LONG tw = g.target.xRight - g.target.xLeft, th = g.target.yTop - g.target.yBottom;
+    bool needD = (rop & 0x55) != ((rop >> 1) & 0x55);
+    for (LONG ty = r.yBottom; ty < r.yTop; ty++) {
+        LONG sy = src ? sourceCoord(ty, g.target.yBottom, th, g.sy0, g.sh) : 0;
+        for (LONG tx = r.xLeft; tx < r.xRight; tx++) {
+            ULONG s = 0, p = 0, d = 0;
+            if (src != nullptr) {
+                s = conv(getPel(*src, sourceCoord(tx, g.target.xLeft, tw, g.sx0, g.sw), sy));
+            }
+            if (usesPattern) {
+                p = patternPel(pattern, dst, tx, ty);
+            }
+            if (needD) {
+                d = getPel(dst, tx, ty);
+            }
+            putPel(dst, tx, ty, evalRop(rop, p, s, d) & mask);
+        }
+        markDamage(cv, r.xLeft, ty, r.xRight);
+    }
+}
+
+/* A copy of part of a surface, so that a transfer within it reads the old pels. */
+std::unique_ptr<Bitmap> snapshot(const Bitmap &src, const RECTL &area)
+{
+    auto copy = std::make_unique<Bitmap>();
+    copy->cx = area.xRight - area.xLeft;
+    copy->cy = area.yTop - area.yBottom;
+    copy->bitCount = src.bitCount;
+    copy->bytesPerRow = bytesPerRowFor(copy->cx, copy->bitCount);
+    copy->bits.assign((size_t)copy->bytesPerRow * copy->cy, 0);
+    for (LONG y = 0; y < copy->cy; y++) {
+        for (LONG x = 0; x < copy->cx; x++) {
+            putPel(*copy, x, y, getPel(src, area.xLeft + x, area.yBottom + y));
+        }
+    }
+    return copy;
+}
+
+}  // namespace
+
+OS2_EXTERN_C_BEGIN
+
+HBITMAP OS2API GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2 *pbmpNew, ULONG flOptions,
+    const BYTE *pbInitData, const BITMAPINFO2 *pbmiInfoTable)
+{
+    Guard g(state().lock);
+    if (findPS(hps) == nullptr) {
+        return GPI_ERROR;
+    }
+    if (!validHeader(pbmpNew)) {
+        return GPI_ERROR;
+    }
+    if (flOptions & ~(ULONG)CBM_INIT) {
+        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, (HBITMAP)GPI_ERROR);
+    }
+    ScanFormat format;
+    bool init = (flOptions & CBM_INIT) != 0;
+    if (init) {
+        const BITMAPINFO2 *info = pbmiInfoTable ? pbmiInfoTable : (const BITMAPINFO2 *)pbmpNew;
+        if (pbInitData == nullptr || !readFormat(info, (LONG)pbmpNew->cx, true, format)) {
+            return fail(PMERR_INV_INFO_TABLE, (HBITMAP)GPI_ERROR);
+        }
+    }
+    auto bm = std::make_unique<Bitmap>();
+    bm->handle = newHandle(HandleKind::Bitmap);
+    bm->cx = (LONG)pbmpNew->cx;
+    bm->cy = (LONG)pbmpNew->cy;
+    bm->bitCount = pbmpNew->cBitCount;
+    bm->bytesPerRow = bytesPerRowFor(bm->cx, bm->bitCount);
+    bm->bits.assign((size_t)bm->bytesPerRow * bm->cy, 0);
+    if (init) {
+        writeScans(*bm, 0, bm->cy, pbInitData, format);
+    }
+    HBITMAP h = bm->handle;
+    state().bitmaps[h] = std::move(bm);
+    return h;
+}
+
+BOOL OS2API GpiDeleteBitmap(HBITMAP hbm)
+{
+    Guard g(state().lock);
+    Bitmap *bm = findBitmap(hbm);
+    if (bm == nullptr) {
+        return FALSE;
+    }
+    if (bm->selectedIn != nullptr || bm->patternUses > 0) {
+        return fail(PMERR_BITMAP_IN_USE, FALSE);
+    }
+    state().bitmaps.erase(hbm);
+    return TRUE;
+}
+
+HBITMAP OS2API GpiSetBitmap(HPS hps, HBITMAP hbm)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return HBM_ERROR;
+    }
+    if (ps->dc == nullptr || ps->dc->kind != DcKind::Memory) {
+        return fail(PMERR_INV_HDC, HBM_ERROR);
+    }
+    Bitmap *bm = nullptr;
+    if (hbm != 0) {
+        bm = findBitmap(hbm);
+        if (bm == nullptr) {
+            return HBM_ERROR;
+        }
+        if ((bm->selectedIn != nullptr && bm->selectedIn != ps) || bm->patternUses > 0) {
+            return fail(PMERR_BITMAP_IN_USE, HBM_ERROR);
+        }
+    }
+    HBITMAP previous = ps->bitmap ? ps->bitmap->handle : 0;
+    if (ps->bitmap != nullptr) {
+        ps->bitmap->selectedIn = nullptr;
+    }
+    ps->bitmap = bm;
+    if (bm != nullptr) {
+        bm->selectedIn = ps;
+    }
+    return previous;
+}
+
+LONG OS2API GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE *pbBuffer,
+    const BITMAPINFO2 *pbmiInfoTable)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ALTERROR;
+    }
+    if (ps->bitmap == nullptr || ps->onScreen) {
+        return fail(PMERR_BITMAP_NOT_SELECTED, (LONG)GPI_ALTERROR);
+    }
+    Bitmap &bm = *ps->bitmap;
+    ScanFormat format;
+    bool sameDepth = pbmiInfoTable != nullptr && pbmiInfoTable->cBitCount == bm.bitCount;
+    if (!readFormat(pbmiInfoTable, bm.cx, !sameDepth, format)) {
+        return GPI_ALTERROR;
+    }
+    if (lScanStart < 0 || lScanStart > bm.cy) {
+        return fail(PMERR_INV_SCAN_START, (LONG)GPI_ALTERROR);
+    }
+    if (lScans < 0 || (lScans > 0 && pbBuffer == nullptr)) {
+        return fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)GPI_ALTERROR);
+    }
+    LONG scans = std::min(lScans, bm.cy - lScanStart);
+    writeScans(bm, lScanStart, scans, pbBuffer, format);
+    return scans;
+}
+
+LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer,
+    PBITMAPINFO2 pbmiInfoTable)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ALTERROR;
+    }
+    if (ps->bitmap == nullptr) {
+        return fail(PMERR_BITMAP_NOT_SELECTED, (LONG)GPI_ALTERROR);
+    }
+    const Bitmap &bm = *ps->bitmap;
+    ScanFormat format;
+    if (!readFormat(pbmiInfoTable, bm.cx, false, format)) {
+        return GPI_ALTERROR;
+    }
+    if (lScanStart < 0 || lScanStart > bm.cy) {
+        return fail(PMERR_INV_SCAN_START, (LONG)GPI_ALTERROR);
+    }
+    if (lScans < 0) {
+        return fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)GPI_ALTERROR);
+    }
+    format.cx = bm.cx;
+    format.stride = bytesPerRowFor(bm.cx, format.bitCount);
+    pbmiInfoTable->cx = (ULONG)bm.cx;
+    pbmiInfoTable->cy = (ULONG)bm.cy;
+    Bitmap outKind;
+    outKind.bitCount = format.bitCount;
+    const std::vector<ULONG> &outColors =
+        format.bitCount == bm.bitCount ? surfaceColors(bm) : surfaceColors(outKind);
+    if (format.bitCount != 24) {
+        RGB2 *table = (RGB2 *)((BYTE *)pbmiInfoTable + pbmiInfoTable->cbFix);
+        for (size_t i = 0; i < (1u << format.bitCount); i++) {
+            ULONG rgb = i < outColors.size() ? outColors[i] : 0;
+            table[i] = {(BYTE)rgb, (BYTE)(rgb >> 8), (BYTE)(rgb >> 16), 0};
+        }
+    }
+    if (pbBuffer == nullptr) {
+        return 0;
+    }
+    LONG scans = std::min(lScans, bm.cy - lScanStart);
+    for (LONG i = 0; i < scans; i++) {
+        BYTE *out = pbBuffer + (size_t)i * format.stride;
+        LONG y = lScanStart + i;
+        if (format.bitCount == bm.bitCount) {
+            memcpy(out, bm.row(y), bm.bytesPerRow);
+            continue;
+        }
+        memset(out, 0, format.stride);
+        Bitmap row;
+        row.cx = bm.cx;
+        row.cy = 1;
+        row.bitCount = format.bitCount;
+        row.bytesPerRow = format.stride;
+        row.bits.assign(format.stride, 0);
+        for (LONG x = 0; x < bm.cx; x++) {
+            ULONG rgb = pelToRGB(bm, getPel(bm, x, y));
+            ULONG v = format.bitCount == 24 ? rgb
+                : nearestInTable(outColors.data(), outColors.size(), rgb);
+            putPel(row, x, 0, v);
+        }
+        memcpy(out, row.bits.data(), format.stride);
+    }
+    return scans;
+}
+
+BOOL OS2API GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
+{
+    Guard g(state().lock);
+    Bitmap *bm = findBitmap(hbm);
+    if (bm == nullptr) {
+        return FALSE;
+    }
+    if (pbmpData == nullptr || pbmpData->cbFix < BITMAPINFOHEADER2_MIN_CB
+        || pbmpData->cbFix > sizeof(BITMAPINFOHEADER2)) {
+        return fail(PMERR_INV_INFO_TABLE, FALSE);
+    }
+    BITMAPINFOHEADER2 h = {};
+    h.cbFix = pbmpData->cbFix;
+    h.cx = (ULONG)bm->cx;
+    h.cy = (ULONG)bm->cy;
+    h.cPlanes = 1;
+    h.cBitCount = (USHORT)bm->bitCount;
+    h.cxResolution = (ULONG)deviceCaps(CAPS_HORIZONTAL_RESOLUTION);
+    h.cyResolution = (ULONG)deviceCaps(CAPS_VERTICAL_RESOLUTION);
+    memcpy(pbmpData, &h, h.cbFix);
+    return TRUE;
+}
+
+BOOL OS2API GpiSetBitmapDimension(HBITMAP hbm, const SIZEL *psizlBitmapDimension)
+{
+    Guard g(state().lock);
+    Bitmap *bm = findBitmap(hbm);
+    if (bm == nullptr) {
+        return FALSE;
+    }
+    if (psizlBitmapDimension == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, FALSE);
+    }
+    bm->dimension = *psizlBitmapDimension;
+    return TRUE;
+}
+
+BOOL OS2API GpiQueryBitmapDimension(HBITMAP hbm, PSIZEL psizlBitmapDimension)
+{
+    Guard g(state().lock);
+    Bitmap *bm = findBitmap(hbm);
+    if (bm == nullptr) {
+        return FALSE;
+    }
+    if (psizlBitmapDimension == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, FALSE);
+    }
+    *psizlBitmapDimension = bm->dimension;
+    return TRUE;
+}
+
+BOOL OS2API GpiSetBitmapId(HPS hps, HBITMAP hbm, LONG lLcid)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return FALSE;
+    }
+    Bitmap *bm = findBitmap(hbm);
+    if (bm == nullptr) {
+        return FALSE;
+    }
+    if (lLcid < MIN_LCID || lLcid > MAX_LCID) {
+        return fail(PMERR_INV_SETID, FALSE);
+    }
+    if (ps->lcids.count(lLcid) != 0) {
+        return fail(PMERR_SETID_IN_USE, FALSE);
+    }
+    if (bm->selectedIn != nullptr) {
+        return fail(PMERR_BITMAP_IN_USE, FALSE);
+    }
+    LcidEntry entry;
+    entry.bitmap = hbm;
+    ps->lcids[lLcid] = entry;
+    bm->patternUses++;
+    return TRUE;
+}
+
+HBITMAP OS2API GpiQueryBitmapHandle(HPS hps, LONG lLcid)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return 0;
+    }
+    auto it = ps->lcids.find(lLcid);
+    if (it == ps->lcids.end() || it->second.isFont) {
+        return 0;
+    }
+    return it->second.bitmap;
+}
+
+BOOL OS2API GpiDeleteSetId(HPS hps, LONG lLcid)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return FALSE;
+    }
+    auto release = [ps](const LcidEntry &entry) {
+        if (!entry.isFont) {
+            auto bm = state().bitmaps.find(entry.bitmap);
+            if (bm != state().bitmaps.end()) {
+                bm->second->patternUses--;
+            }
+        }
+    };
+    if (lLcid == LCID_ALL) {
+        for (auto &entry : ps->lcids) {
+            release(entry.second);
+        }
+        ps->lcids.clear();
+        ps->charSet = LCID_DEFAULT;
+        ps->patternSet = LCID_DEFAULT;
+        return TRUE;
+    }
+    auto it = ps->lcids.find(lLcid);
+    if (it == ps->lcids.end()) {
+        return fail(PMERR_SETID_NOT_FOUND, FALSE);
+    }
+    if (ps->charSet == lLcid || ps->patternSet == lLcid) {
+        return fail(PMERR_SETID_IN_USE, FALSE);
+    }
+    release(it->second);
+    ps->lcids.erase(it);
+    return TRUE;
+}
+
+LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *aptlPoints,
+    LONG lRop, ULONG flOptions)
+{
+    Guard g(state().lock);
+    PresSpace *target = findPS(hpsTarget);
+    if (target == nullptr) {
+        return GPI_ERROR;
+    }
+    if (lRop < 0 || lRop > 0xFF) {
+        return fail(PMERR_INV_BITBLT_MIX, GPI_ERROR);
+    }
+    if (flOptions & ~(ULONG)(BBO_AND | BBO_IGNORE | BBO_PAL_COLORS | BBO_NO_COLOR_INFO)) {
+        return fail(PMERR_INV_BITBLT_STYLE, GPI_ERROR);
+    }
+    unsigned rop = (unsigned)lRop;
+    bool usesSource = ropUsesSource(rop), usesPattern = ropUsesPattern(rop);
+    if (aptlPoints == nullptr || lCount < 2 || lCount > 4 || (usesSource && lCount < 3)) {
+        return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
+    }
+    PresSpace *source = nullptr;
+    if (usesSource) {
+        source = findPS(hpsSource);
+        if (source == nullptr) {
+            return GPI_ERROR;
+        }
+        if (source->bitmap == nullptr) {
+            return fail(PMERR_BITMAP_NOT_SELECTED, GPI_ERROR);
+        }
+    }
+    Canvas cv;
+    if (!makeCanvas(*target, cv)) {
+        return GPI_OK;
+    }
+    const POINTL *p = aptlPoints;
+    BlitGeometry geo;
+    geo.target = {std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y),
+        std::max(p[0].x, p[1].x), std::max(p[0].y, p[1].y)};
+    geo.target = {geo.target.xLeft + cv.dx, geo.target.yBottom + cv.dy,
+        geo.target.xRight + cv.dx, geo.target.yTop + cv.dy};
+    geo.sw = geo.target.xRight - geo.target.xLeft;
+    geo.sh = geo.target.yTop - geo.target.yBottom;
+    const Bitmap *src = nullptr;
+    std::unique_ptr<Bitmap> copy;
+    if (usesSource) {
+        LONG sdx = source->onScreen ? source->xOrigin : 0;
+        LONG sdy = source->onScreen ? source->yOrigin : 0;
+        geo.sx0 = p[2].x + sdx;
+        geo.sy0 = p[2].y + sdy;
+        if (lCount == 4) {
+            geo.sw = std::abs(p[3].x - p[2].x);
+            geo.sh = std::abs(p[3].y - p[2].y);
+            geo.sx0 = std::min(p[2].x, p[3].x) + sdx;
+            geo.sy0 = std::min(p[2].y, p[3].y) + sdy;
+        }
+        src = source->bitmap;
+    }
+    if (rectIsEmpty(geo.target) || geo.sw <= 0 || geo.sh <= 0) {
+        return GPI_OK;
+    }
+    SourceConv conv;
+    if (src != nullptr) {
+        conv = makeConversion(*src, *source, *cv.surface, *target, usesPattern);
+    }
+    Brush pattern = areaBrush(*target, cv);
+    bool fastCopy = rop == 0xCC && conv.identity && geo.sw == geo.target.xRight - geo.target.xLeft
+        && geo.sh == geo.target.yTop - geo.target.yBottom;
+    if (src == cv.surface && !(fastCopy && cv.clip.rects.size() == 1)) {
+        RECTL area = {geo.sx0, geo.sy0, geo.sx0 + geo.sw, geo.sy0 + geo.sh};
+        area = intersectRects(area, {0, 0, src->cx, src->cy});
+        if (rectIsEmpty(area)) {
+            return GPI_OK;
+        }
+        copy = snapshot(*src, area);
+        geo.sx0 -= area.xLeft;
+        geo.sy0 -= area.yBottom;
+        src = copy.get();
+    }
+    for (const RECTL &clipRect : cv.clip.rects) {
+        RECTL r = sourceLimited(geo, src, intersectRects(clipRect, geo.target));
+        if (rectIsEmpty(r)) {
+            continue;
+        }
+        if (fastCopy && copyRowsFast(cv, *src, geo, r)) {
+            continue;
+        }
+        blitRect(cv, src, geo, r, rop, conv, pattern, usesPattern);
+    }
+    finishCanvas(cv);
+    return GPI_OK;
+}
+
+OS2_EXTERN_C_END

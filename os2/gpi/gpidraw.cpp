@@ -1,0 +1,912 @@
+/*
+ * gpidraw.cpp --
+ *
+ *	Lines, boxes, arcs, polygons, areas and paths.  Pels are addressed by
+ *	integer points, y up.  A thin line lights every pel its rounded
+ *	course crosses, both ends included.  Areas, polygons and filled boxes
+ *	fill the pels whose centres lie inside the figure (alternate or
+ *	winding) and, in the inclusive model, every pel of its thin boundary,
+ *	so a box covers both corners.  Wide lines are stroked into polygons
+ *	(flat, square or round ends; bevel, round or mitre joins) filled by
+ *	the centre rule, so a width of w covers w pels across.
+ */
+
+#include <algorithm>
+#include <cmath>
+
+#include "gpiint.h"
+
+namespace gpi {
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr int MAX_CURVE_SEGMENTS = 8192;
+constexpr double MITRE_LIMIT = 10.0;
+
+struct PointD {
+    double x, y;
+};
+using Polygon = std::vector<PointD>;
+
+struct Run {
+    LONG x0, x1;	/* inclusive */
+};
+
+/* Rounds half away from zero, as pels are addressed. */
+LONG roundToPel(double v)
+{
+    double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+    if (r > 2147483647.0) {
+        return 2147483647;
+    }
+    if (r < -2147483648.0) {
+        return -2147483647 - 1;
+    }
+    return (LONG)r;
+}
+
+/* On/off run lengths of the line types, in pels. */
+const std::vector<int> *lineStyle(LONG type)
+{
+    static const std::vector<int> styles[] = {
+        {},			/* default: solid */
+        {1, 2},			/* dot */
+        {4, 4},			/* short dash */
+        {6, 2, 1, 2},		/* dash dot */
+        {1, 2, 1, 4},		/* double dot */
+        {8, 4},			/* long dash */
+        {6, 2, 1, 2, 1, 2},	/* dash double dot */
+        {},			/* solid */
+        {},			/* invisible */
+        {1, 1},			/* alternate */
+    };
+    if (type < 0 || type > LINETYPE_ALTERNATE || styles[type].empty()) {
+        return nullptr;
+    }
+    return &styles[type];
+}
+
+bool styleOn(const std::vector<int> &style, uint64_t pos)
+{
+    int period = 0;
+    for (int run : style) {
+        period += run;
+    }
+    int p = (int)(pos % (uint64_t)period);
+    for (size_t i = 0; i < style.size(); i++) {
+        if (p < style[i]) {
+            return i % 2 == 0;
+        }
+        p -= style[i];
+    }
+    return false;
+}
+
+/*
+ * Calls emit(i, x, y) for the pels of the thin line (x0, y0)-(x1, y1) in
+ * surface coordinates whose step i along the major axis is at least
+ * iStart and whose major coordinate lies inside box.
+ */
+template <typename Emit>
+void rasterLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const RECTL &box,
+    int64_t iStart, Emit emit)
+{
+    int64_t adx = x1 > x0 ? x1 - x0 : x0 - x1, ady = y1 > y0 ? y1 - y0 : y0 - y1;
+    int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    bool xMajor = adx >= ady;
+    int64_t n = xMajor ? adx : ady, along = xMajor ? adx : ady, across = xMajor ? ady : adx;
+    int64_t m0 = xMajor ? x0 : y0, c0 = xMajor ? y0 : x0;
+    int ms = xMajor ? sx : sy, cs = xMajor ? sy : sx;
+    int64_t lo = xMajor ? box.xLeft : box.yBottom, hi = (xMajor ? box.xRight : box.yTop) - 1;
+    /* The steps whose major coordinate m0 + ms * i falls in [lo, hi]. */
+    int64_t iLo = ms > 0 ? lo - m0 : m0 - hi, iHi = ms > 0 ? hi - m0 : m0 - lo;
+    iLo = std::max(iLo, iStart);
+    iHi = std::min(iHi, n);
+    if (iLo > iHi) {
+        return;
+    }
+    if (along == 0) {
+        emit(0, x0, y0);
+        return;
+    }
+    /* k(i) = floor((2 i across + along) / (2 along)), kept with its remainder. */
+    __int128 num = (__int128)2 * iLo * across + along;
+    int64_t k = (int64_t)(num / (2 * along));
+    int64_t e = (int64_t)(num % (2 * along));
+    for (int64_t i = iLo; i <= iHi; i++) {
+        int64_t m = m0 + ms * i, c = c0 + cs * k;
+        if (xMajor) {
+            emit(i, m, c);
+        } else {
+            emit(i, c, m);
+        }
+        e += 2 * across;
+        if (e >= 2 * along) {
+            e -= 2 * along;
+            k++;
+        }
+    }
+}
+
+inline bool inClip(const Canvas &cv, int64_t x, int64_t y)
+{
+    if (x < cv.clipBox.xLeft || x >= cv.clipBox.xRight || y < cv.clipBox.yBottom
+        || y >= cv.clipBox.yTop) {
+        return false;
+    }
+    return cv.clip.rects.size() == 1 || cv.clip.contains((LONG)x, (LONG)y);
+}
+
+/* ---- Filling. */
+
+void addRun(std::vector<std::vector<Run>> &rows, LONG yBase, LONG y, LONG x0, LONG x1)
+{
+    if (y < yBase || y >= yBase + (LONG)rows.size()) {
+        return;
+    }
+    rows[(size_t)(y - yBase)].push_back({x0, x1});
+}
+
+/* Fills device-space polygons; boundary adds the thin outline of integer edges. */
+void fillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &polys,
+    bool winding, const std::vector<std::vector<POINTL>> *boundary)
+{
+    double yMin = 1e300, yMax = -1e300;
+    for (const Polygon &poly : polys) {
+        for (const PointD &p : poly) {
+            yMin = std::min(yMin, p.y);
+            yMax = std::max(yMax, p.y);
+        }
+    }
+    if (yMin > yMax) {
+        return;
+    }
+    double lo = std::max<double>(cv.clipBox.yBottom, std::floor(yMin));
+    double hi = std::min<double>(cv.clipBox.yTop - 1, std::ceil(yMax));
+    if (lo > hi) {
+        return;
+    }
+    LONG rowLo = (LONG)lo, rowHi = (LONG)hi;
+    std::vector<std::vector<Run>> rows((size_t)(rowHi - rowLo + 1));
+    RECTL box = cv.clipBox;
+    if (boundary != nullptr) {
+        for (const std::vector<POINTL> &figure : *boundary) {
+            for (size_t i = 0; i < figure.size(); i++) {
+                const POINTL &a = figure[i], &b = figure[(i + 1) % figure.size()];
+                rasterLine(a.x + (int64_t)cv.dx, a.y + (int64_t)cv.dy, b.x + (int64_t)cv.dx,
+                    b.y + (int64_t)cv.dy, box, 0, [&](int64_t, int64_t x, int64_t y) {
+                        if (x >= box.xLeft && x < box.xRight) {
+                            addRun(rows, rowLo, (LONG)std::clamp<int64_t>(y, INT32_MIN, INT32_MAX),
+                                (LONG)x, (LONG)x);
+                        }
+                    });
+            }
+        }
+    }
+    struct Crossing {
+        double x;
+        int dir;
+    };
+    std::vector<Crossing> crossings;
+    for (LONG y = rowLo; y <= rowHi; y++) {
+        crossings.clear();
+        for (const Polygon &poly : polys) {
+            for (size_t i = 0; i < poly.size(); i++) {
+                const PointD &a = poly[i], &b = poly[(i + 1) % poly.size()];
+                if (a.y == b.y) {
+                    continue;
+                }
+                double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+                if (y < lo || y >= hi) {
+                    continue;
+                }
+                double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+                crossings.push_back({x, b.y > a.y ? 1 : -1});
+            }
+        }
+        std::sort(crossings.begin(), crossings.end(),
+            [](const Crossing &p, const Crossing &q) { return p.x < q.x; });
+        int count = 0;
+        for (size_t i = 0; i + 1 < crossings.size(); i++) {
+            count += winding ? crossings[i].dir : 1;
+            bool inside = winding ? count != 0 : (count & 1) != 0;
+            if (!inside) {
+                continue;
+            }
+            double xa = std::max<double>(std::ceil(crossings[i].x), box.xLeft);
+            double xb = std::min<double>(std::ceil(crossings[i + 1].x) - 1, box.xRight - 1);
+            if (xa <= xb) {
+                addRun(rows, rowLo, y, (LONG)xa, (LONG)xb);
+            }
+        }
+    }
+    for (size_t r = 0; r < rows.size(); r++) {
+        std::vector<Run> &runs = rows[r];
+        if (runs.empty()) {
+            continue;
+        }
+        std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.x0 < b.x0; });
+        LONG y = rowLo + (LONG)r;
+        Run cur = runs[0];
+        for (size_t i = 1; i < runs.size(); i++) {
+            if (runs[i].x0 <= cur.x1 + 1) {
+                cur.x1 = std::max(cur.x1, runs[i].x1);
+            } else {
+                fillSpan(cv, y, cur.x0, cur.x1 + 1, brush);
+                cur = runs[i];
+            }
+        }
+        fillSpan(cv, y, cur.x0, cur.x1 + 1, brush);
+    }
+}
+
+Polygon toDevice(const std::vector<POINTL> &points, const Canvas &cv)
+{
+    Polygon poly;
+    for (const POINTL &p : points) {
+        poly.push_back({(double)p.x + cv.dx, (double)p.y + cv.dy});
+    }
+    return poly;
+}
+
+/* ---- Curves. */
+
+int curveSegments(double sweepRadians, double radius)
+{
+    double n = std::ceil(std::fabs(sweepRadians) * std::max(radius, 1.0) / 2.0);
+    return (int)std::clamp(n, 4.0, (double)MAX_CURVE_SEGMENTS);
+}
+
+/* Points of an arc in space coordinates, the start included. */
+std::vector<POINTL> arcPoints(const ARCPARAMS &arc, POINTL centre, double scale,
+    double startDeg, double sweepDeg)
+{
+    double start = startDeg * PI / 180, sweep = sweepDeg * PI / 180;
+    double radius = scale * std::max({std::fabs((double)arc.lP), std::fabs((double)arc.lQ),
+        std::fabs((double)arc.lR), std::fabs((double)arc.lS)});
+    int n = curveSegments(sweep, radius);
+    std::vector<POINTL> pts;
+    for (int i = 0; i <= n; i++) {
+        double t = start + sweep * i / n;
+        double c = std::cos(t), s = std::sin(t);
+        double x = centre.x + scale * (arc.lP * c + arc.lR * s);
+        double y = centre.y + scale * (arc.lS * c + arc.lQ * s);
+        POINTL p = {roundToPel(x), roundToPel(y)};
+        if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) {
+            pts.push_back(p);
+        }
+    }
+    return pts;
+}
+
+Polygon circle(PointD centre, double radius)
+{
+    int n = std::clamp((int)std::ceil(PI * radius), 8, 512);
+    Polygon poly;
+    for (int i = 0; i < n; i++) {
+        double t = 2 * PI * i / n;
+        poly.push_back({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
+    }
+    return poly;
+}
+
+void orientCounterClockwise(Polygon &poly)
+{
+    double area = 0;
+    for (size_t i = 0; i < poly.size(); i++) {
+        const PointD &a = poly[i], &b = poly[(i + 1) % poly.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0) {
+        std::reverse(poly.begin(), poly.end());
+    }
+}
+
+/* ---- Wide strokes. */
+
+void addJoin(std::vector<Polygon> &pieces, PointD v, PointD n1, PointD n2, LONG join, double half)
+{
+    if (join == LINEJOIN_ROUND) {
+        pieces.push_back(circle(v, half));
+        return;
+    }
+    for (int side : {1, -1}) {
+        PointD a = {v.x + side * n1.x, v.y + side * n1.y};
+        PointD b = {v.x + side * n2.x, v.y + side * n2.y};
+        if (join == LINEJOIN_MITRE) {
+            PointD m = {n1.x + n2.x, n1.y + n2.y};
+            double len = std::hypot(m.x, m.y);
+            if (len > 1e-9) {
+                double cosHalf = len / (2 * half);
+                if (cosHalf > 1.0 / MITRE_LIMIT) {
+                    double reach = half / cosHalf;
+                    PointD tip = {v.x + side * m.x / len * reach, v.y + side * m.y / len * reach};
+                    pieces.push_back({v, a, tip, b});
+                    continue;
+                }
+            }
+        }
+        pieces.push_back({v, a, b});
+    }
+}
+
+std::vector<Polygon> strokePieces(const std::vector<PointD> &pts, bool closed, double width,
+    LONG end, LONG join)
+{
+    std::vector<Polygon> pieces;
+    double half = width / 2;
+    std::vector<PointD> p;
+    for (const PointD &q : pts) {
+        if (p.empty() || q.x != p.back().x || q.y != p.back().y) {
+            p.push_back(q);
+        }
+    }
+    if (closed && p.size() > 2 && p.front().x == p.back().x && p.front().y == p.back().y) {
+        p.pop_back();
+    }
+    if (p.size() == 1) {
+        if (end == LINEEND_ROUND) {
+            pieces.push_back(circle(p[0], half));
+        } else if (end == LINEEND_SQUARE) {
+            pieces.push_back({{p[0].x - half, p[0].y - half}, {p[0].x + half, p[0].y - half},
+                {p[0].x + half, p[0].y + half}, {p[0].x - half, p[0].y + half}});
+        }
+        return pieces;
+    }
+    size_t segments = closed ? p.size() : p.size() - 1;
+    std::vector<PointD> normals;
+    for (size_t i = 0; i < segments; i++) {
+        PointD a = p[i], b = p[(i + 1) % p.size()];
+        double len = std::hypot(b.x - a.x, b.y - a.y);
+        PointD u = {(b.x - a.x) / len, (b.y - a.y) / len};
+        PointD n = {-u.y * half, u.x * half};
+        normals.push_back(n);
+        if (!closed && end == LINEEND_SQUARE) {
+            if (i == 0) {
+                a = {a.x - u.x * half, a.y - u.y * half};
+            }
+            if (i == segments - 1) {
+                b = {b.x + u.x * half, b.y + u.y * half};
+            }
+        }
+        pieces.push_back({{a.x - n.x, a.y - n.y}, {b.x - n.x, b.y - n.y},
+            {b.x + n.x, b.y + n.y}, {a.x + n.x, a.y + n.y}});
+    }
+    for (size_t i = closed ? 0 : 1; i < segments; i++) {
+        addJoin(pieces, p[i], normals[(i + segments - 1) % segments], normals[i], join, half);
+    }
+    if (!closed && end == LINEEND_ROUND) {
+        pieces.push_back(circle(p.front(), half));
+        pieces.push_back(circle(p.back(), half));
+    }
+    for (Polygon &piece : pieces) {
+        orientCounterClockwise(piece);
+    }
+    return pieces;
+}
+
+/* ---- Drawing on a space. */
+
+/* Draws the outlines of figures with the line attributes. */
+void strokeThin(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
+{
+    Brush brush = solidBrush(ps, *cv.surface, PrimLine);
+    for (const Figure &f : figures) {
+        if (f.points.empty()) {
+            continue;
+        }
+        ps.lineStylePos = 0;
+        if (f.points.size() == 1) {
+            drawThinLine(ps, cv, brush, f.points[0], f.points[0], false);
+            continue;
+        }
+        for (size_t i = 0; i + 1 < f.points.size(); i++) {
+            drawThinLine(ps, cv, brush, f.points[i], f.points[i + 1], i > 0);
+        }
+        if (f.closed && f.points.size() > 2) {
+            drawThinLine(ps, cv, brush, f.points.back(), f.points.front(), true);
+        }
+    }
+}
+
+void strokeWide(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
+{
+    Brush brush = solidBrush(ps, *cv.surface, PrimLine);
+    std::vector<Polygon> pieces;
+    for (const Figure &f : figures) {
+        if (f.points.empty()) {
+            continue;
+        }
+        std::vector<PointD> pts = toDevice(f.points, cv);
+        std::vector<Polygon> more = strokePieces(pts, f.closed, ps.lineGeomWidth,
+            ps.lineEnd == LINEEND_DEFAULT ? LINEEND_FLAT : ps.lineEnd,
+            ps.lineJoin == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : ps.lineJoin);
+        pieces.insert(pieces.end(), more.begin(), more.end());
+    }
+    fillPolygons(cv, brush, pieces, true, nullptr);
+}
+
+/* Runs draw(cv) on the space's canvas and reports the damage; nothing without a surface. */
+template <typename Draw> void onCanvas(PresSpace &ps, Draw draw)
+{
+    Canvas cv;
+    if (makeCanvas(ps, cv)) {
+        draw(cv);
+        finishCanvas(cv);
+    }
+}
+
+bool inFigureMode(const PresSpace &ps)
+{
+    return ps.inArea || ps.inPath;
+}
+
+/* Adds points to the figure being built, starting one at the current position. */
+void addToFigure(PresSpace &ps, const std::vector<POINTL> &pts)
+{
+    if (ps.figures.empty() || ps.figures.back().closed) {
+        ps.figures.push_back(Figure{{ps.current}, false});
+    }
+    std::vector<POINTL> &f = ps.figures.back().points;
+    f.insert(f.end(), pts.begin(), pts.end());
+}
+
+/* Draws a polyline from the current position through pts, or adds it to a figure. */
+void polyline(PresSpace &ps, const std::vector<POINTL> &pts)
+{
+    if (pts.empty()) {
+        return;
+    }
+    if (inFigureMode(ps)) {
+        addToFigure(ps, pts);
+    } else {
+        onCanvas(ps, [&](Canvas &cv) {
+            Brush brush = solidBrush(ps, *cv.surface, PrimLine);
+            POINTL from = ps.current;
+            for (size_t i = 0; i < pts.size(); i++) {
+                drawThinLine(ps, cv, brush, from, pts[i], i > 0);
+                from = pts[i];
+            }
+        });
+    }
+    ps.current = pts.back();
+}
+
+/* Fills and outlines closed figures as DRO_* asks. */
+void drawClosed(PresSpace &ps, LONG control, const std::vector<POINTL> &outline)
+{
+    if (inFigureMode(ps)) {
+        ps.figures.push_back(Figure{outline, true});
+        return;
+    }
+    std::vector<Figure> figures = {Figure{outline, true}};
+    onCanvas(ps, [&](Canvas &cv) {
+        if (control == DRO_FILL || control == DRO_OUTLINEFILL) {
+            fillFigures(cv, areaBrush(ps, cv), figures, false, true);
+        }
+        if (control == DRO_OUTLINE || control == DRO_OUTLINEFILL) {
+            strokeThin(ps, cv, figures);
+        }
+    });
+}
+
+std::vector<POINTL> boxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
+{
+    LONG x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    LONG y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    double rx = std::min<double>(std::fabs((double)hRound) / 2, (x1 - (double)x0) / 2);
+    double ry = std::min<double>(std::fabs((double)vRound) / 2, (y1 - (double)y0) / 2);
+    if (rx < 0.5 || ry < 0.5) {
+        return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    }
+    std::vector<POINTL> pts;
+    struct Corner {
+        double cx, cy, from;
+    } corners[4] = {
+        {x1 - rx, y0 + ry, 270}, {x1 - rx, y1 - ry, 0}, {x0 + rx, y1 - ry, 90}, {x0 + rx, y0 + ry, 180},
+    };
+    for (const Corner &c : corners) {
+        int n = curveSegments(PI / 2, std::max(rx, ry));
+        for (int i = 0; i <= n; i++) {
+            double t = (c.from + 90.0 * i / n) * PI / 180;
+            POINTL p = {roundToPel(c.cx + rx * std::cos(t)), roundToPel(c.cy + ry * std::sin(t))};
+            if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) {
+                pts.push_back(p);
+            }
+        }
+    }
+    return pts;
+}
+
+}  // namespace
+
+void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINTL b,
+    bool skipFirst)
+{
+    int64_t x0 = a.x + (int64_t)cv.dx, y0 = a.y + (int64_t)cv.dy;
+    int64_t x1 = b.x + (int64_t)cv.dx, y1 = b.y + (int64_t)cv.dy;
+    int64_t steps = std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1);
+    uint64_t base = ps.lineStylePos;
+    ps.lineStylePos += (ULONG)steps;
+    if (ps.lineType == LINETYPE_INVISIBLE || brush.fgRop == 0xAA) {
+        return;
+    }
+    const std::vector<int> *style = lineStyle(ps.lineType);
+    Bitmap &bm = *cv.surface;
+    ULONG mask = bm.pelMask();
+    bool plain = brush.fgRop == 0xCC;
+    ULONG pel = brush.fgPel & mask;
+    LONG minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+    rasterLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0,
+        [&](int64_t i, int64_t x, int64_t y) {
+            if (!inClip(cv, x, y) || (style && !styleOn(*style, base + (uint64_t)i))) {
+                return;
+            }
+            LONG px = (LONG)x, py = (LONG)y;
+            if (plain) {
+                putPel(bm, px, py, pel);
+            } else {
+                putPel(bm, px, py, evalRop((unsigned)brush.fgRop, 0, pel, getPel(bm, px, py)) & mask);
+            }
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+        });
+    if (minX <= maxX) {
+        markDamage(cv, minX, minY, maxX + 1);
+        markDamage(cv, minX, maxY, maxX + 1);
+    }
+}
+
+void fillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figures,
+    bool winding, bool inclusive)
+{
+    std::vector<Polygon> polys;
+    std::vector<std::vector<POINTL>> outlines;
+    for (const Figure &f : figures) {
+        if (f.points.empty()) {
+            continue;
+        }
+        polys.push_back(toDevice(f.points, cv));
+        outlines.push_back(f.points);
+    }
+    fillPolygons(cv, brush, polys, winding, inclusive ? &outlines : nullptr);
+}
+
+}  // namespace gpi
+
+using namespace gpi;
+
+OS2_EXTERN_C_BEGIN
+
+LONG OS2API GpiLine(HPS hps, const POINTL *pptlEndPoint)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ERROR;
+    }
+    if (pptlEndPoint == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
+    }
+    polyline(*ps, {*pptlEndPoint});
+    return GPI_OK;
+}
+
+LONG OS2API GpiPolyLine(HPS hps, LONG lCount, const POINTL *aptlPoints)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ERROR;
+    }
+    if (lCount < 0 || (lCount > 0 && aptlPoints == nullptr)) {
+        return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
+    }
+    polyline(*ps, std::vector<POINTL>(aptlPoints, aptlPoints + lCount));
+    return GPI_OK;
+}
+
+LONG OS2API GpiSetPel(HPS hps, const POINTL *pptlPoint)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ERROR;
+    }
+    if (pptlPoint == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
+    }
+    onCanvas(*ps, [&](Canvas &cv) {
+        plotPel(cv, pptlPoint->x + cv.dx, pptlPoint->y + cv.dy,
+            solidBrush(*ps, *cv.surface, PrimLine));
+    });
+    return GPI_OK;
+}
+
+LONG OS2API GpiQueryPel(HPS hps, const POINTL *pptlPoint)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return CLR_ERROR;
+    }
+    if (pptlPoint == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, (LONG)CLR_ERROR);
+    }
+    Canvas cv;
+    if (!makeCanvas(*ps, cv)) {
+        return fail(PMERR_BITMAP_NOT_SELECTED, (LONG)CLR_ERROR);
+    }
+    int64_t x = pptlPoint->x + (int64_t)cv.dx, y = pptlPoint->y + (int64_t)cv.dy;
+    if (!inClip(cv, x, y)) {
+        return fail(PMERR_INV_COORDINATE, (LONG)CLR_ERROR);
+    }
+    ULONG rgb = pelToRGB(*cv.surface, getPel(*cv.surface, (LONG)x, (LONG)y));
+    if (ps->rgbMode) {
+        return (LONG)rgb;
+    }
+    const std::vector<ULONG> &table = ps->palette ? ps->palette->entries : ps->colorTable;
+    return (LONG)nearestInTable(table.data(), table.size(), rgb);
+}
+
+LONG OS2API GpiBox(HPS hps, LONG lControl, const POINTL *pptlPoint, LONG lHRound, LONG lVRound)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ERROR;
+    }
+    if (pptlPoint == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
+    }
+    if (lControl != DRO_FILL && lControl != DRO_OUTLINE && lControl != DRO_OUTLINEFILL) {
+        return fail(PMERR_INV_ARC_CONTROL, GPI_ERROR);
+    }
+    drawClosed(*ps, lControl, boxOutline(ps->current, *pptlPoint, lHRound, lVRound));
+    return GPI_OK;
+}
+
+LONG OS2API GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ERROR;
+    }
+    if (lControl != DRO_FILL && lControl != DRO_OUTLINE && lControl != DRO_OUTLINEFILL) {
+        return fail(PMERR_INV_ARC_CONTROL, GPI_ERROR);
+    }
+    if (fxMultiplier <= 0) {
+        return fail(PMERR_INV_MULTIPLIER, GPI_ERROR);
+    }
+    std::vector<POINTL> pts = arcPoints(ps->arc, ps->current, fxMultiplier / 65536.0, 0, 360);
+    if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) {
+        pts.pop_back();
+    }
+    drawClosed(*ps, lControl, pts);
+    return GPI_OK;
+}
+
+LONG OS2API GpiPartialArc(HPS hps, const POINTL *pptlCenter, FIXED fxMultiplier,
+    FIXED fxStartAngle, FIXED fxSweepAngle)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ERROR;
+    }
+    if (pptlCenter == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
+    }
+    if (fxMultiplier <= 0) {
+        return fail(PMERR_INV_MULTIPLIER, GPI_ERROR);
+    }
+    double sweep = std::clamp(fxSweepAngle / 65536.0, -360.0, 360.0);
+    std::vector<POINTL> pts = arcPoints(ps->arc, *pptlCenter, fxMultiplier / 65536.0,
+        fxStartAngle / 65536.0, sweep);
+    polyline(*ps, pts);
+    return GPI_OK;
+}
+
+LONG OS2API GpiPolygons(HPS hps, ULONG ulCount, const POLYGON *paplgn, ULONG flOptions,
+    ULONG flModel)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ERROR;
+    }
+    if (inFigureMode(*ps)) {
+        return fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, GPI_ERROR);
+    }
+    if (flOptions & ~(ULONG)(POLYGON_BOUNDARY | POLYGON_WINDING | POLYGON_EXCL)) {
+        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, GPI_ERROR);
+    }
+    if (ulCount > 0 && paplgn == nullptr) {
+        return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
+    }
+    std::vector<Figure> figures;
+    POINTL start = ps->current;
+    for (ULONG i = 0; i < ulCount; i++) {
+        if (paplgn[i].ulPoints > 0 && paplgn[i].aPointl == nullptr) {
+            return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
+        }
+        Figure f;
+        f.closed = true;
+        if (i == 0) {
+            f.points.push_back(start);
+        }
+        f.points.insert(f.points.end(), paplgn[i].aPointl, paplgn[i].aPointl + paplgn[i].ulPoints);
+        if (!f.points.empty()) {
+            ps->current = f.points.back();
+            figures.push_back(std::move(f));
+        }
+    }
+    onCanvas(*ps, [&](Canvas &cv) {
+        fillFigures(cv, areaBrush(*ps, cv), figures, (flOptions & POLYGON_WINDING) != 0,
+            (flOptions & POLYGON_EXCL) == 0);
+        if (flOptions & POLYGON_BOUNDARY) {
+            strokeThin(*ps, cv, figures);
+        }
+    });
+    return GPI_OK;
+}
+
+BOOL OS2API GpiBeginArea(HPS hps, ULONG flOptions)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return FALSE;
+    }
+    if (inFigureMode(*ps)) {
+        return fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, FALSE);
+    }
+    if (flOptions & ~(ULONG)(BA_BOUNDARY | BA_WINDING | BA_EXCL)) {
+        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, FALSE);
+    }
+    ps->inArea = true;
+    ps->areaOptions = flOptions;
+    ps->figures.clear();
+    return TRUE;
+}
+
+LONG OS2API GpiEndArea(HPS hps)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ERROR;
+    }
+    if (!ps->inArea) {
+        return fail(PMERR_NOT_IN_AREA, GPI_ERROR);
+    }
+    std::vector<Figure> figures;
+    for (Figure &f : ps->figures) {
+        if (f.points.size() > 1) {
+            f.closed = true;
+            figures.push_back(std::move(f));
+        }
+    }
+    ps->figures.clear();
+    ps->inArea = false;
+    ULONG options = ps->areaOptions;
+    onCanvas(*ps, [&](Canvas &cv) {
+        fillFigures(cv, areaBrush(*ps, cv), figures, (options & BA_WINDING) != 0,
+            (options & BA_EXCL) == 0);
+        if (options & BA_BOUNDARY) {
+            strokeThin(*ps, cv, figures);
+        }
+    });
+    return GPI_OK;
+}
+
+BOOL OS2API GpiBeginPath(HPS hps, LONG lPath)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return FALSE;
+    }
+    if (lPath != 1) {
+        return fail(PMERR_PATH_UNKNOWN, FALSE);
+    }
+    if (inFigureMode(*ps)) {
+        return fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, FALSE);
+    }
+    ps->inPath = true;
+    ps->pathDone = false;
+    ps->figures.clear();
+    return TRUE;
+}
+
+BOOL OS2API GpiEndPath(HPS hps)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return FALSE;
+    }
+    if (!ps->inPath) {
+        return fail(PMERR_NOT_IN_PATH, FALSE);
+    }
+    ps->inPath = false;
+    ps->pathDone = true;
+    return TRUE;
+}
+
+BOOL OS2API GpiCloseFigure(HPS hps)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return FALSE;
+    }
+    if (!ps->inPath) {
+        return fail(PMERR_NOT_IN_PATH, FALSE);
+    }
+    if (!ps->figures.empty()) {
+        ps->figures.back().closed = true;
+    }
+    return TRUE;
+}
+
+LONG OS2API GpiStrokePath(HPS hps, LONG lPath, ULONG flOptions)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ERROR;
+    }
+    if (lPath != 1 || !ps->pathDone) {
+        return fail(PMERR_PATH_UNKNOWN, GPI_ERROR);
+    }
+    if (flOptions != 0) {
+        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, GPI_ERROR);
+    }
+    std::vector<Figure> figures = std::move(ps->figures);
+    ps->figures.clear();
+    ps->pathDone = false;
+    onCanvas(*ps, [&](Canvas &cv) {
+        if (ps->lineGeomWidth > 1) {
+            strokeWide(*ps, cv, figures);
+        } else {
+            strokeThin(*ps, cv, figures);
+        }
+    });
+    return GPI_OK;
+}
+
+LONG OS2API GpiFillPath(HPS hps, LONG lPath, LONG lOptions)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return GPI_ERROR;
+    }
+    if (lPath != 1 || !ps->pathDone) {
+        return fail(PMERR_PATH_UNKNOWN, GPI_ERROR);
+    }
+    if (lOptions & ~(LONG)(FPATH_WINDING | FPATH_EXCL)) {
+        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, GPI_ERROR);
+    }
+    std::vector<Figure> figures;
+    for (Figure &f : ps->figures) {
+        if (f.points.size() > 1) {
+            f.closed = true;
+            figures.push_back(std::move(f));
+        }
+    }
+    ps->figures.clear();
+    ps->pathDone = false;
+    onCanvas(*ps, [&](Canvas &cv) {
+        fillFigures(cv, areaBrush(*ps, cv), figures, (lOptions & FPATH_WINDING) != 0,
+            (lOptions & FPATH_EXCL) == 0);
+    });
+    return GPI_OK;
+}
+
+OS2_EXTERN_C_END

@@ -1,0 +1,275 @@
+/*
+ * gpiint.h --
+ *
+ *	Internal records of the graphics engine: bitmaps (the surfaces every
+ *	drawing call paints), device contexts, presentation spaces and their
+ *	attributes, regions, palettes, and the raster core that turns shapes
+ *	into spans of pels.  All state lives in the one GpiState record, kept
+ *	by gpidevice.cpp and guarded by its lock.
+ */
+
+#ifndef GPIINT_H
+#define GPIINT_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "os2def.h"
+#include "pmgpi.h"
+#include "os2screen.h"
+
+namespace gpi {
+
+/* ---- Rectangle sets: regions and clip areas (gpiregion.cpp). */
+
+/*
+ * A set of pels as disjoint rectangles (exclusive right and top), kept in
+ * bands: sorted by yBottom, then xLeft; rectangles of one band share their
+ * yBottom and yTop; no two rectangles of a band touch; vertically adjacent
+ * bands with the same spans are merged.
+ */
+struct RectSet {
+    std::vector<RECTL> rects;
+
+    bool empty() const { return rects.empty(); }
+    RECTL bounds() const;
+    LONG complexity() const;	/* RGN_NULL, RGN_RECT or RGN_COMPLEX */
+    bool contains(LONG x, LONG y) const;
+    void offset(LONG dx, LONG dy);
+
+    static RectSet fromRects(const RECTL *rcl, size_t count);
+    static RectSet fromRect(const RECTL &rcl) { return fromRects(&rcl, 1); }
+};
+
+enum class SetOp { Or, And, Xor, Diff };
+RectSet combineSets(const RectSet &a, const RectSet &b, SetOp op);
+bool rectIsEmpty(const RECTL &r);
+RECTL intersectRects(const RECTL &a, const RECTL &b);
+
+/* ---- Surfaces (bitmaps). */
+
+struct PresSpace;
+
+struct Bitmap {
+    HBITMAP handle = 0;
+    LONG cx = 0, cy = 0;
+    ULONG bitCount = 0;		/* 1, 4, 8 or 24 */
+    ULONG bytesPerRow = 0;	/* padded to 4 bytes */
+    std::vector<BYTE> bits;	/* row 0 is the bottom row */
+    SIZEL dimension = {0, 0};
+    PresSpace *selectedIn = nullptr;
+    int patternUses = 0;	/* lcids naming it in any space */
+    bool isScreen = false;
+
+    BYTE *row(LONG y) { return bits.data() + (size_t)y * bytesPerRow; }
+    const BYTE *row(LONG y) const { return bits.data() + (size_t)y * bytesPerRow; }
+    ULONG pelMask() const { return bitCount == 24 ? 0xFFFFFFu : (1u << bitCount) - 1; }
+};
+
+ULONG bytesPerRowFor(LONG cx, ULONG bitCount);
+ULONG getPel(const Bitmap &bm, LONG x, LONG y);
+void putPel(Bitmap &bm, LONG x, LONG y, ULONG pel);
+
+/* ---- Colours (gpicolor.cpp). */
+
+constexpr ULONG RGB_WHITE = 0xFFFFFF;
+extern const ULONG defaultColorTable[16];	/* CLR_BACKGROUND .. CLR_PALEGRAY */
+extern const ULONG fixedTable16[16];		/* pel values of 4-bit surfaces */
+/* The 8-bit display's physical palette before any realisation. */
+const std::vector<ULONG> &defaultPalette256();
+
+struct Palette {
+    HPAL handle = 0;
+    std::vector<ULONG> entries;	/* 0xRRGGBB */
+    int selectCount = 0;
+};
+
+/* The colour table of an indexed surface, as RGB values indexed by pel. */
+const std::vector<ULONG> &surfaceColors(const Bitmap &bm);
+ULONG pelToRGB(const Bitmap &bm, ULONG pel);
+ULONG nearestPel(const Bitmap &bm, ULONG rgb);
+ULONG nearestInTable(const ULONG *table, size_t count, ULONG rgb);
+
+/* ---- Device contexts. */
+
+enum class DcKind { Memory, Screen };
+
+struct DevContext {
+    HDC handle = 0;
+    DcKind kind = DcKind::Memory;
+    PresSpace *ps = nullptr;	/* the associated space of a memory context */
+};
+
+/* ---- Presentation spaces. */
+
+struct PrimAttrs {
+    LONG color;
+    LONG backColor;
+    LONG mix;
+    LONG backMix;
+};
+
+enum Prim { PrimLine, PrimChar, PrimMarker, PrimArea, PrimImage, PrimCount };
+
+struct Font;
+
+struct LcidEntry {
+    bool isFont = false;
+    HBITMAP bitmap = 0;
+    std::shared_ptr<Font> font;
+};
+
+struct Figure {
+    std::vector<POINTL> points;
+    bool closed = false;
+};
+
+struct PresSpace {
+    HPS handle = 0;
+    DevContext *dc = nullptr;
+    bool micro = false;
+    SIZEL size = {0, 0};
+
+    /* Screen spaces: device origin and visible region, desktop coordinates. */
+    bool onScreen = false;
+    LONG xOrigin = 0, yOrigin = 0;
+    RectSet visible;
+
+    Bitmap *bitmap = nullptr;	/* selected bitmap (memory spaces) */
+    HRGN clipRegion = 0;
+
+    PrimAttrs prim[PrimCount];
+    FIXED lineWidth;
+    LONG lineGeomWidth, lineType, lineEnd, lineJoin;
+    LONG patternSet, patternSymbol;
+    POINTL patternRef;
+    POINTL current;
+    ARCPARAMS arc;
+    LONG charSet, charMode;
+    SIZEF charBox;
+    POINTL charAngle, charShear;
+    LONG textAlignH, textAlignV;
+    ULONG lineStylePos;		/* where the line type pattern goes on */
+
+    bool rgbMode = false;
+    std::vector<ULONG> colorTable;	/* index mode: index to 0xRRGGBB */
+    bool tableLoaded = false;
+    Palette *palette = nullptr;
+
+    std::map<LONG, LcidEntry> lcids;
+
+    /* Areas and paths being built. */
+    bool inArea = false, inPath = false, pathDone = false;
+    ULONG areaOptions = 0;
+    std::vector<Figure> figures;
+
+    SIZEL dimension = {0, 0};
+};
+
+void resetAttributes(PresSpace &ps);
+
+/* ---- The engine's state (gpidevice.cpp). */
+
+struct Region {
+    HRGN handle = 0;
+    RectSet set;
+    PresSpace *clipOf = nullptr;	/* the space that has it as clip region */
+};
+
+struct GpiState {
+    std::recursive_mutex lock;
+    uint64_t nextSerial = 1;
+    std::unordered_map<LHANDLE, std::unique_ptr<DevContext>> dcs;
+    std::unordered_map<LHANDLE, std::unique_ptr<PresSpace>> spaces;
+    std::unordered_map<LHANDLE, std::unique_ptr<Bitmap>> bitmaps;
+    std::unordered_map<LHANDLE, std::unique_ptr<Region>> regions;
+    std::unordered_map<LHANDLE, std::unique_ptr<Palette>> palettes;
+
+    std::unique_ptr<Bitmap> screen;
+    DevContext *screenDC = nullptr;
+    std::vector<ULONG> physPalette;	/* 8-bit display: 256 entries */
+    OS2DAMAGEPROC damageProc = nullptr;
+};
+
+GpiState &state();
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+enum class HandleKind : uint32_t { Dc = 1, Ps, Bitmap, Region, Palette };
+LHANDLE newHandle(HandleKind kind);
+
+/* Look-ups that set PMERR_* and return nullptr on a bad handle. */
+DevContext *findDC(HDC hdc);
+PresSpace *findPS(HPS hps);
+Bitmap *findBitmap(HBITMAP hbm);
+Region *findRegion(HRGN hrgn);
+Palette *findPalette(HPAL hpal);
+
+Bitmap &screenBitmap();		/* created on first use from the settings */
+LONG deviceCaps(LONG index);
+void setError(ERRORID error);
+
+template <typename T> T fail(ERRORID error, T result)
+{
+    setError(error);
+    return result;
+}
+
+/* ---- Colour resolution of a space (gpicolor.cpp). */
+
+bool validColor(const PresSpace &ps, LONG color);
+ULONG colorToRGB(const PresSpace &ps, LONG color, bool asBackground);
+/* The pel value a colour attribute paints on the space's surface. */
+ULONG colorToPel(const PresSpace &ps, const Bitmap &target, LONG color, bool asBackground);
+
+/* ---- The raster core (gpiraster.cpp). */
+
+/* Mixes as raster operations over S (the colour) and D; PM mix codes 0..17. */
+int mixToRop(LONG mix);
+ULONG evalRop(unsigned rop, ULONG p, ULONG s, ULONG d);
+
+/* Where a space paints: its surface, the device offset and the clip. */
+struct Canvas {
+    Bitmap *surface = nullptr;
+    LONG dx = 0, dy = 0;	/* space coordinates + (dx, dy) = surface */
+    RectSet clip;		/* surface coordinates */
+    RECTL clipBox = {0, 0, 0, 0};
+    RECTL damage = {0, 0, 0, 0};
+    bool touched = false;
+};
+
+/* How pels of a shape are coloured. */
+struct Brush {
+    ULONG fgPel = 0, bgPel = 0;
+    int fgRop = 0xCC, bgRop = 0xAA;	/* S = the pel value */
+    const BYTE *symbol = nullptr;	/* 8x8 pattern, rows bottom-up, MSB left */
+    const Bitmap *patBitmap = nullptr;
+    const PresSpace *patSpace = nullptr;	/* for colour pattern conversion */
+    LONG patX = 0, patY = 0;		/* pattern origin, surface coordinates */
+};
+
+bool makeCanvas(PresSpace &ps, Canvas &cv);
+void finishCanvas(Canvas &cv);	/* reports screen damage */
+void fillSpan(Canvas &cv, LONG y, LONG x0, LONG x1, const Brush &brush);
+void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush);
+void plotPel(Canvas &cv, LONG x, LONG y, const Brush &brush);
+void markDamage(Canvas &cv, LONG x0, LONG y, LONG x1);
+/* The P operand of a raster operation at a surface pel. */
+ULONG patternPel(const Brush &brush, const Bitmap &target, LONG x, LONG y);
+const BYTE *patternSymbolBits(LONG symbol);
+
+Brush solidBrush(const PresSpace &ps, const Bitmap &target, Prim prim);
+Brush areaBrush(const PresSpace &ps, const Canvas &cv);
+
+/* Thin lines and filled figures in space coordinates (gpidraw.cpp). */
+void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINTL b,
+    bool skipFirst);
+void fillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figures,
+    bool winding, bool inclusive);
+
+}  // namespace gpi
+
+#endif /* GPIINT_H */

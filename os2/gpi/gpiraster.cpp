@@ -1,0 +1,401 @@
+/*
+ * gpiraster.cpp --
+ *
+ *	The raster core: pel formats of the surfaces, mixes and raster
+ *	operations as bitwise operations on pel values, patterns, and the
+ *	span painter every primitive ends in, clipped to the space's clip
+ *	area and reporting what it changed on the screen.
+ */
+
+#include <algorithm>
+#include <cstring>
+
+#include "gpiint.h"
+
+namespace gpi {
+
+ULONG bytesPerRowFor(LONG cx, ULONG bitCount)
+{
+    return (ULONG)((((uint64_t)cx * bitCount + 31) / 32) * 4);
+}
+
+ULONG getPel(const Bitmap &bm, LONG x, LONG y)
+{
+    const BYTE *row = bm.row(y);
+    switch (bm.bitCount) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (x & 1) ? row[x >> 1] & 0xF : row[x >> 1] >> 4;
+    case 8: return row[x];
+    default: {
+        const BYTE *p = row + (size_t)x * 3;
+        return (ULONG)p[0] | (ULONG)p[1] << 8 | (ULONG)p[2] << 16;
+    }
+    }
+}
+
+void putPel(Bitmap &bm, LONG x, LONG y, ULONG pel)
+{
+    BYTE *row = bm.row(y);
+    switch (bm.bitCount) {
+    case 1: {
+        BYTE bit = (BYTE)(0x80 >> (x & 7));
+        row[x >> 3] = (pel & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
+        break;
+    }
+    case 4:
+        if (x & 1) {
+            row[x >> 1] = (BYTE)((row[x >> 1] & 0xF0) | (pel & 0xF));
+        } else {
+            row[x >> 1] = (BYTE)((row[x >> 1] & 0x0F) | (pel & 0xF) << 4);
+        }
+        break;
+    case 8:
+        row[x] = (BYTE)pel;
+        break;
+    default: {
+        BYTE *p = row + (size_t)x * 3;
+        p[0] = (BYTE)pel;
+        p[1] = (BYTE)(pel >> 8);
+        p[2] = (BYTE)(pel >> 16);
+    }
+    }
+}
+
+int mixToRop(LONG mix)
+{
+    /* Truth tables over (S, D), indexed by S << 1 | D. */
+    static const int table[18] = {
+        0xC, 0xE, 0xC, -1, 0x6, 0xA, 0x8, 0x2, 0x4,
+        0x0, 0x1, 0x9, 0x5, 0xD, 0x3, 0xB, 0x7, 0xF,
+    };
+    if (mix < 0 || mix > 17 || table[mix] < 0) {
+        return -1;
+    }
+    return table[mix] * 0x11;
+}
+
+ULONG evalRop(unsigned rop, ULONG p, ULONG s, ULONG d)
+{
+    switch (rop) {
+    case 0x00: return 0;
+    case 0xFF: return ~0u;
+    case 0xCC: return s;
+    case 0xAA: return d;
+    case 0xF0: return p;
+    case 0x33: return ~s;
+    case 0x55: return ~d;
+    case 0x66: return s ^ d;
+    case 0x88: return s & d;
+    case 0xEE: return s | d;
+    case 0x5A: return p ^ d;
+    case 0xCA: return (s & p) | (d & ~p);
+    case 0xE2: return (s & p) | (~s & d);
+    }
+    ULONG r = 0;
+    for (unsigned i = 0; i < 8; i++) {
+        if (rop >> i & 1) {
+            r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+        }
+    }
+    return r;
+}
+
+const BYTE *patternSymbolBits(LONG symbol)
+{
+    /* Rows bottom-up, the most significant bit leftmost. */
+    static const BYTE patterns[20][8] = {
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},	/* default: solid */
+        {0xFF, 0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD},
+        {0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD},
+        {0x77, 0xAA, 0xDD, 0xAA, 0x77, 0xAA, 0xDD, 0xAA},
+        {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},
+        {0x88, 0x55, 0x22, 0x55, 0x88, 0x55, 0x22, 0x55},
+        {0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22},
+        {0x80, 0x08, 0x80, 0x08, 0x80, 0x08, 0x80, 0x08},
+        {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},
+        {0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88},	/* vertical */
+        {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00},	/* horizontal */
+        {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},	/* diagonals rising */
+        {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},
+        {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},	/* diagonals falling */
+        {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},
+        {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},	/* no shade */
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},	/* solid */
+        {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},	/* halftone */
+        {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},	/* hatch */
+        {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},	/* diagonal hatch */
+    };
+    if (symbol == PATSYM_BLANK) {
+        return patterns[PATSYM_NOSHADE];
+    }
+    if (symbol < 0 || symbol > PATSYM_DIAGHATCH) {
+        return nullptr;
+    }
+    return patterns[symbol];
+}
+
+bool makeCanvas(PresSpace &ps, Canvas &cv)
+{
+    cv = Canvas();
+    Bitmap *surface = ps.bitmap;
+    if (surface == nullptr) {
+        return false;
+    }
+    cv.surface = surface;
+    if (ps.onScreen) {
+        cv.dx = ps.xOrigin;
+        cv.dy = ps.yOrigin;
+    }
+    RECTL whole = {0, 0, surface->cx, surface->cy};
+    cv.clip = RectSet::fromRect(whole);
+    if (ps.onScreen) {
+        cv.clip = combineSets(cv.clip, ps.visible, SetOp::And);
+    }
+    if (ps.clipRegion != 0) {
+        auto it = state().regions.find(ps.clipRegion);
+        if (it != state().regions.end()) {
+            RectSet region = it->second->set;
+            region.offset(cv.dx, cv.dy);
+            cv.clip = combineSets(cv.clip, region, SetOp::And);
+        }
+    }
+    cv.clipBox = cv.clip.bounds();
+    return !cv.clip.empty();
+}
+
+void finishCanvas(Canvas &cv)
+{
+    if (!cv.touched || cv.surface == nullptr || !cv.surface->isScreen) {
+        return;
+    }
+    if (OS2DAMAGEPROC proc = state().damageProc) {
+        RECTL damage = cv.damage;
+        proc(&damage);
+    }
+}
+
+namespace {
+
+}  // namespace
+
+void markDamage(Canvas &cv, LONG x0, LONG y, LONG x1)
+{
+    if (!cv.touched) {
+        cv.damage = {x0, y, x1, y + 1};
+        cv.touched = true;
+        return;
+    }
+    cv.damage.xLeft = std::min(cv.damage.xLeft, x0);
+    cv.damage.xRight = std::max(cv.damage.xRight, x1);
+    cv.damage.yBottom = std::min(cv.damage.yBottom, y);
+    cv.damage.yTop = std::max(cv.damage.yTop, y + 1);
+}
+
+namespace {
+
+inline LONG wrap(LONG v, LONG period)
+{
+    LONG m = v % period;
+    return m < 0 ? m + period : m;
+}
+
+/* Fills bytes [dst, dst + count * 3) with one 3-byte pel. */
+void fill24(BYTE *dst, size_t count, ULONG pel)
+{
+    if (count == 0) {
+        return;
+    }
+    dst[0] = (BYTE)pel;
+    dst[1] = (BYTE)(pel >> 8);
+    dst[2] = (BYTE)(pel >> 16);
+    size_t done = 3, total = count * 3;
+    while (done < total) {
+        size_t chunk = std::min(done, total - done);
+        memcpy(dst + done, dst, chunk);
+        done += chunk;
+    }
+}
+
+struct PatternRow {
+    const Brush *brush;
+    const Bitmap *bm = nullptr;
+    const BYTE *symbolRow = nullptr;
+    LONG py = 0;
+    bool colourPattern = false;
+
+    PatternRow(const Brush &b, LONG y) : brush(&b)
+    {
+        if (b.patBitmap != nullptr) {
+            bm = b.patBitmap;
+            py = wrap(y - b.patY, bm->cy);
+            colourPattern = bm->bitCount != 1;
+        } else if (b.symbol != nullptr) {
+            symbolRow = b.symbol + wrap(y - b.patY, 8);
+        }
+    }
+
+    /* True for pattern 1 bits (or colour pattern pels, with *pel their value). */
+    bool at(LONG x, ULONG *pel) const
+    {
+        if (bm != nullptr) {
+            LONG px = wrap(x - brush->patX, bm->cx);
+            ULONG v = getPel(*bm, px, py);
+            if (colourPattern) {
+                *pel = v;
+                return true;
+            }
+            return v != 0;
+        }
+        if (symbolRow != nullptr) {
+            LONG px = wrap(x - brush->patX, 8);
+            return (*symbolRow >> (7 - px)) & 1;
+        }
+        return true;
+    }
+};
+
+ULONG convertPatternPel(const Brush &b, const Bitmap &target, ULONG pel)
+{
+    return nearestPel(target, pelToRGB(*b.patBitmap, pel));
+}
+
+/* Paints pels [x0, x1) of row y, already clipped. */
+void paintRun(Bitmap &bm, LONG y, LONG x0, LONG x1, const Brush &b)
+{
+    bool patterned = b.patBitmap != nullptr || b.symbol != nullptr;
+    ULONG mask = bm.pelMask();
+    if (!patterned && b.fgRop == 0xCC) {
+        ULONG pel = b.fgPel & mask;
+        BYTE *row = bm.row(y);
+        if (bm.bitCount == 24) {
+            fill24(row + (size_t)x0 * 3, (size_t)(x1 - x0), pel);
+            return;
+        }
+        if (bm.bitCount == 8) {
+            memset(row + x0, (int)pel, (size_t)(x1 - x0));
+            return;
+        }
+    }
+    if (!patterned && b.fgRop == 0xAA) {
+        return;
+    }
+    PatternRow pattern(b, y);
+    for (LONG x = x0; x < x1; x++) {
+        ULONG patPel = 0;
+        bool on = !patterned || pattern.at(x, &patPel);
+        int rop;
+        ULONG src;
+        if (on) {
+            rop = b.fgRop;
+            src = pattern.colourPattern ? convertPatternPel(b, bm, patPel) : b.fgPel;
+        } else {
+            rop = b.bgRop;
+            src = b.bgPel;
+        }
+        if (rop == 0xAA) {
+            continue;
+        }
+        ULONG d = rop == 0xCC ? 0 : getPel(bm, x, y);
+        putPel(bm, x, y, evalRop((unsigned)rop, 0, src, d) & mask);
+    }
+}
+
+/* The first rectangle of the band that holds row y, or end. */
+std::vector<RECTL>::const_iterator bandOf(const RectSet &set, LONG y)
+{
+    return std::upper_bound(set.rects.begin(), set.rects.end(), y,
+        [](LONG v, const RECTL &r) { return v < r.yTop; });
+}
+
+}  // namespace
+
+void fillSpan(Canvas &cv, LONG y, LONG x0, LONG x1, const Brush &brush)
+{
+    if (y < cv.clipBox.yBottom || y >= cv.clipBox.yTop) {
+        return;
+    }
+    x0 = std::max(x0, cv.clipBox.xLeft);
+    x1 = std::min(x1, cv.clipBox.xRight);
+    if (x0 >= x1) {
+        return;
+    }
+    for (auto it = bandOf(cv.clip, y); it != cv.clip.rects.end() && it->yBottom <= y; ++it) {
+        LONG a = std::max(x0, it->xLeft), b = std::min(x1, it->xRight);
+        if (a < b) {
+            paintRun(*cv.surface, y, a, b, brush);
+            markDamage(cv, a, y, b);
+        }
+    }
+}
+
+void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
+{
+    RECTL r = intersectRects(rcl, cv.clipBox);
+    for (LONG y = r.yBottom; y < r.yTop; y++) {
+        fillSpan(cv, y, r.xLeft, r.xRight, brush);
+    }
+}
+
+void plotPel(Canvas &cv, LONG x, LONG y, const Brush &brush)
+{
+    if (x < cv.clipBox.xLeft || x >= cv.clipBox.xRight || y < cv.clipBox.yBottom
+        || y >= cv.clipBox.yTop) {
+        return;
+    }
+    if (cv.clip.rects.size() > 1 && !cv.clip.contains(x, y)) {
+        return;
+    }
+    paintRun(*cv.surface, y, x, x + 1, brush);
+    markDamage(cv, x, y, x + 1);
+}
+
+ULONG patternPel(const Brush &brush, const Bitmap &target, LONG x, LONG y)
+{
+    if (const Bitmap *pat = brush.patBitmap) {
+        ULONG v = getPel(*pat, wrap(x - brush.patX, pat->cx), wrap(y - brush.patY, pat->cy));
+        if (pat->bitCount == 1) {
+            return v ? target.pelMask() : 0;	/* a one-bit pattern acts as a mask */
+        }
+        return convertPatternPel(brush, target, v);
+    }
+    if (brush.symbol != nullptr) {
+        BYTE row = brush.symbol[wrap(y - brush.patY, 8)];
+        return ((row >> (7 - wrap(x - brush.patX, 8))) & 1) ? brush.fgPel : brush.bgPel;
+    }
+    return brush.fgPel;
+}
+
+Brush solidBrush(const PresSpace &ps, const Bitmap &target, Prim prim)
+{
+    Brush b;
+    b.fgPel = colorToPel(ps, target, ps.prim[prim].color, false);
+    b.bgPel = colorToPel(ps, target, ps.prim[prim].backColor, true);
+    b.fgRop = mixToRop(ps.prim[prim].mix);
+    LONG backMix = ps.prim[prim].backMix;
+    b.bgRop = backMix == BM_DEFAULT ? 0xAA : mixToRop(backMix);
+    return b;
+}
+
+Brush areaBrush(const PresSpace &ps, const Canvas &cv)
+{
+    Brush b = solidBrush(ps, *cv.surface, PrimArea);
+    b.patX = ps.patternRef.x + cv.dx;
+    b.patY = ps.patternRef.y + cv.dy;
+    if (ps.patternSet != LCID_DEFAULT) {
+        auto it = ps.lcids.find(ps.patternSet);
+        if (it != ps.lcids.end() && !it->second.isFont) {
+            auto bm = state().bitmaps.find(it->second.bitmap);
+            if (bm != state().bitmaps.end()) {
+                b.patBitmap = bm->second.get();
+                b.patSpace = &ps;
+                return b;
+            }
+        }
+    }
+    if (ps.patternSymbol != PATSYM_SOLID && ps.patternSymbol != PATSYM_DEFAULT) {
+        b.symbol = patternSymbolBits(ps.patternSymbol);
+    }
+    return b;
+}
+
+}  // namespace gpi
