@@ -34,6 +34,13 @@ BOOL OS2API Os2TestKey(ULONG vk, ULONG ch, ULONG kcModifiers, BOOL fDown);
 /* Presses and releases the keys of a text. */
 BOOL OS2API Os2TestTypeText(PCSZ text);
 
+/* ---- What the desktop shows. */
+
+/* A PNG of the desktop (hwnd 0) or of the screen area of one window. */
+BOOL OS2API Os2TestSnapshot(PCSZ path, HWND hwnd);
+/* The colour (0xRRGGBB) at a desktop position. */
+BOOL OS2API Os2TestReadPel(LONG x, LONG y, PULONG prgb);
+
 /* ---- Message boxes: answers queued here are used before those of the
  * OS2_MSGBOX_ANSWER setting; every box shown is logged. */
 

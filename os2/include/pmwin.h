@@ -495,6 +495,28 @@ BOOL OS2API WinValidateRect(HWND hwnd, const RECTL *prcl,
 BOOL OS2API WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
 BOOL OS2API WinUpdateWindow(HWND hwnd);
 
+/* ---- Presentation spaces of windows.  A window's space draws on the
+ * screen, clipped to what shows of the window. */
+
+HPS OS2API WinGetPS(HWND hwnd);
+HPS OS2API WinGetScreenPS(HWND hwndDesktop);
+BOOL OS2API WinReleasePS(HPS hps);
+HPS OS2API WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
+BOOL OS2API WinEndPaint(HPS hps);
+BOOL OS2API WinFillRect(HPS hps, const RECTL *prcl, LONG lColor);
+HDC OS2API WinOpenWindowDC(HWND hwnd);
+LONG OS2API WinRealizePalette(HWND hwnd, HPS hps, PULONG pcclr);
+BOOL OS2API WinShowCursor(HWND hwnd, BOOL fShow);
+BOOL OS2API WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
+LONG OS2API WinQueryUpdateRegion(HWND hwnd, HRGN hrgn);
+
+#define SW_SCROLLCHILDREN 0x0001
+#define SW_INVALIDATERGN 0x0002
+
+LONG OS2API WinScrollWindow(HWND hwnd, LONG dx, LONG dy,
+    const RECTL *prclScroll, const RECTL *prclClip, HRGN hrgnUpdate,
+    PRECTL prclUpdate, ULONG rgfsw);
+
 /* ---- Rectangles. */
 
 BOOL OS2API WinSetRect(HAB hab, PRECTL prcl, LONG xLeft, LONG yBottom,

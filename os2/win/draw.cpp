@@ -1,32 +1,139 @@
 /*
  * draw.cpp --
  *
- *	The window manager's own drawing.
+ *	The window manager's own drawing, in the system colours: the desktop
+ *	background, frame borders, title bars and the frame buttons with
+ *	their raised look.
  */
 
 #include "draw.h"
+#include "frame.h"
 #include "paint.h"
+#include "input.h"
+#include "position.h"
+#include "os2screen.h"
+#include "pmgpi.h"
 
 namespace os2win {
 
-void PaintDesktop()
+namespace {
+
+void Fill(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
 {
-    DefaultPaint(Desktop());
+    RECTL r = {x0, y0, x1, y1};
+    WinFillRect(hps, &r, color);
+}
+
+/* A raised button face with a one-pel light and dark edge. */
+void RaisedFace(HPS hps, const RECTL &r)
+{
+    Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONMIDDLE));
+    Fill(hps, r.xLeft, r.yTop - 1, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONLIGHT));
+    Fill(hps, r.xLeft, r.yBottom, r.xLeft + 1, r.yTop, SysColor(SYSCLR_BUTTONLIGHT));
+    Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yBottom + 1, SysColor(SYSCLR_BUTTONDARK));
+    Fill(hps, r.xRight - 1, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONDARK));
+}
+
+void Outline(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
+{
+    Fill(hps, x0, y0, x1, y0 + 1, color);
+    Fill(hps, x0, y1 - 1, x1, y1, color);
+    Fill(hps, x0, y0, x0 + 1, y1, color);
+    Fill(hps, x1 - 1, y0, x1, y1, color);
+}
+
+void Glyph(HPS hps, const RECTL &cell, ULONG command)
+{
+    LONG w = cell.xRight - cell.xLeft, h = cell.yTop - cell.yBottom;
+    LONG cx = cell.xLeft + w / 2, cy = cell.yBottom + h / 2;
+    LONG ink = SysColor(SYSCLR_WINDOWTEXT);
+    switch (command) {
+    case SC_CLOSE:
+        Fill(hps, cell.xLeft + w / 4, cy - 1, cell.xRight - w / 4, cy + 2, ink);
+        break;
+    case SC_MINIMIZE:
+        Fill(hps, cx - 2, cell.yBottom + h / 4, cx + 2, cell.yBottom + h / 4 + 3, ink);
+        break;
+    case SC_MAXIMIZE:
+        Outline(hps, cell.xLeft + w / 4, cell.yBottom + h / 4, cell.xRight - w / 4,
+            cell.yTop - h / 4, ink);
+        Fill(hps, cell.xLeft + w / 4, cell.yTop - h / 4 - 2, cell.xRight - w / 4,
+            cell.yTop - h / 4, ink);
+        break;
+    case SC_RESTORE:
+        Outline(hps, cx - 3, cy - 3, cx + 3, cy + 3, ink);
+        Fill(hps, cx - 3, cy + 1, cx + 3, cy + 3, ink);
+        break;
+    }
+}
+
+/* Runs draw inside WinBeginPaint and WinEndPaint, in RGB mode. */
+template <typename Draw> void Painted(Window *w, Draw draw)
+{
+    RECTL bounds;
+    HPS hps = WinBeginPaint(w->hwnd, 0, &bounds);
+    if (!hps) {
+        return;
+    }
+    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    draw(hps);
+    WinEndPaint(hps);
+}
+
+} // namespace
+
+void PaintDesktopArea(const RectSet &area)
+{
+    if (area.Empty()) {
+        return;
+    }
+    const auto &r = area.Rects();
+    HPS hps = Os2ScreenCreatePS(0, 0, r.data(), ULONG(r.size()));
+    if (!hps) {
+        return;
+    }
+    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    RECTL b = area.Bounds();
+    WinFillRect(hps, &b, SysColor(SYSCLR_BACKGROUND));
+    Os2ScreenDestroyPS(hps);
 }
 
 void PaintFrame(Window *frame)
 {
-    DefaultPaint(frame);
+    Painted(frame, [frame](HPS hps) {
+        SIZEL b = FrameBorderSize(frame);
+        bool active = ActiveWindow() == frame->hwnd;
+        LONG cx = frame->cx, cy = frame->cy;
+        LONG border = FrameHasSizeBorder(frame)
+            ? SysColor(active ? SYSCLR_ACTIVEBORDER : SYSCLR_INACTIVEBORDER)
+            : SysColor(SYSCLR_DIALOGBACKGROUND);
+        Fill(hps, 0, 0, cx, cy, border);
+        if (b.cx > 0 || b.cy > 0) {
+            Outline(hps, 0, 0, cx, cy, SysColor(SYSCLR_WINDOWFRAME));
+        }
+        RECTL c = ClientRect(frame);
+        Fill(hps, c.xLeft, c.yBottom, c.xRight, c.yTop, SysColor(SYSCLR_WINDOW));
+    });
 }
 
 void PaintTitleBar(Window *bar, bool active)
 {
-    DefaultPaint(bar);
+    Painted(bar, [bar, active](HPS hps) {
+        Fill(hps, 0, 0, bar->cx, bar->cy,
+            SysColor(active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE));
+    });
 }
 
 void PaintFrameButtons(Window *control, const std::vector<ULONG> &commands)
 {
-    DefaultPaint(control);
+    Painted(control, [control, &commands](HPS hps) {
+        LONG n = LONG(commands.size());
+        for (LONG i = 0; i < n; i++) {
+            RECTL cell = {control->cx * i / n, 0, control->cx * (i + 1) / n, control->cy};
+            RaisedFace(hps, cell);
+            Glyph(hps, cell, commands[size_t(i)]);
+        }
+    });
 }
 
 } // namespace os2win

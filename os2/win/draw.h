@@ -12,8 +12,9 @@
 
 namespace os2win {
 
-/* Paints the desktop's pending update region. */
-void PaintDesktop();
+/* Paints an area of the desktop (desktop coordinates) at once: the
+ * desktop belongs to no thread, so it never waits for WM_PAINT. */
+void PaintDesktopArea(const RectSet &area);
 void PaintFrame(Window *frame);
 void PaintTitleBar(Window *bar, bool active);
 /* SC_CLOSE draws the system menu; SC_MINIMIZE, SC_MAXIMIZE and SC_RESTORE

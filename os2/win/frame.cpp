@@ -504,6 +504,18 @@ void DestroyFrameControls(Window *w)
     Frames().frames.erase(it);
 }
 
+SIZEL FrameBorderSize(const Window *w)
+{
+    const FrameState *f = StateOf(w);
+    return f ? BorderOf(*f, w->style) : SIZEL{0, 0};
+}
+
+bool FrameHasSizeBorder(const Window *w)
+{
+    const FrameState *f = StateOf(w);
+    return f && ((f->flCreate & FCF_SIZEBORDER) || (w->style & FS_SIZEBORDER));
+}
+
 bool IsFrame(const Window *w)
 {
     return StateOf(w) != nullptr;

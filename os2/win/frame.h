@@ -31,6 +31,8 @@ void FrameFocusSaved(Window *w);
 void FrameActivationChanged(Window *top);
 void FrameTextChanged(Window *w);
 bool IsFrame(const Window *w);
+SIZEL FrameBorderSize(const Window *w);
+bool FrameHasSizeBorder(const Window *w);
 /* The client rectangle the frame's borders and title bar leave. */
 RECTL ClientRect(const Window *w);
 /* Whether a button-1 press at a desktop point on hit starts tracking a

@@ -9,10 +9,88 @@
 
 #include "paint.h"
 #include "position.h"
+#include "draw.h"
+#include "frame.h"
+#include "os2screen.h"
+#include "pmgpi.h"
+
+#include <map>
 
 namespace os2win {
 
 namespace {
+
+/* A presentation space handed out for a window.  Its clip follows the
+ * window: what shows of it, narrowed to the paint region between
+ * WinBeginPaint and WinEndPaint. */
+struct WindowSpace {
+    HWND hwnd;
+    bool ownedByPaint; /* made by WinBeginPaint, destroyed by WinEndPaint */
+    bool painting;
+    bool whole;        /* WinGetScreenPS: the whole screen, unclipped */
+    RectSet paintRegion; /* window coordinates */
+};
+
+struct SpaceTable {
+    std::mutex lock;
+    std::map<HPS, WindowSpace> spaces;
+};
+
+SpaceTable &Spaces()
+{
+    static SpaceTable *t = new SpaceTable;
+    return *t;
+}
+
+void ApplyClip(HPS hps, const WindowSpace &s)
+{
+    Window *w = LookUpQuietly(s.hwnd);
+    if (s.whole) {
+        SIZEL screen = ScreenSize();
+        RECTL all = {0, 0, screen.cx, screen.cy};
+        Os2ScreenSetPSClip(hps, 0, 0, &all, 1);
+        return;
+    }
+    if (!w) {
+        Os2ScreenSetPSClip(hps, 0, 0, nullptr, 0);
+        return;
+    }
+    RectSet clip = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0);
+    POINTL o = DesktopOrigin(w);
+    if (s.painting) {
+        RectSet region = s.paintRegion;
+        region.Offset(o.x, o.y);
+        clip.Intersect(region);
+    }
+    const auto &r = clip.Rects();
+    Os2ScreenSetPSClip(hps, o.x, o.y, r.data(), ULONG(r.size()));
+}
+
+HPS NewWindowSpace(Window *w, const WindowSpace &s)
+{
+    HPS hps = Os2ScreenCreatePS(0, 0, nullptr, 0);
+    if (!hps) {
+        return 0;
+    }
+    ApplyClip(hps, s);
+    SpaceTable &t = Spaces();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.spaces[hps] = s;
+    return hps;
+}
+
+bool ForgetSpace(HPS hps, WindowSpace *out)
+{
+    SpaceTable &t = Spaces();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.spaces.find(hps);
+    if (it == t.spaces.end()) {
+        return false;
+    }
+    *out = it->second;
+    t.spaces.erase(it);
+    return true;
+}
 
 void SetUpdate(Window *w, RectSet region)
 {
@@ -75,10 +153,65 @@ void ValidateTree(Window *w, const RECTL *area, bool children)
     }
 }
 
+/* Regions are read and set through a space of the desktop. */
+bool RegionRects(HRGN hrgn, std::vector<RECTL> &out)
+{
+    HPS hps = Os2ScreenCreatePS(0, 0, nullptr, 0);
+    if (!hps) {
+        return false;
+    }
+    bool ok = true;
+    RECTL batch[64];
+    for (ULONG start = 1; ok;) {
+        RGNRECT info = {start, 64, 0, RECTDIR_LFRT_BOTTOP};
+        ok = GpiQueryRegionRects(hps, hrgn, nullptr, &info, batch);
+        if (ok) {
+            out.insert(out.end(), batch, batch + info.crcReturned);
+        }
+        if (info.crcReturned < 64) {
+            break;
+        }
+        start += 64;
+    }
+    Os2ScreenDestroyPS(hps);
+    return ok;
+}
+
+LONG SetRegionRects(HRGN hrgn, const RectSet &set)
+{
+    HPS hps = Os2ScreenCreatePS(0, 0, nullptr, 0);
+    const auto &r = set.Rects();
+    bool ok = hps && GpiSetRegion(hps, hrgn, LONG(r.size()), r.data());
+    if (hps) {
+        Os2ScreenDestroyPS(hps);
+    }
+    if (!ok) {
+        return RGN_ERROR;
+    }
+    return r.empty() ? RGN_NULL : r.size() == 1 ? RGN_RECT : RGN_COMPLEX;
+}
+
 } // namespace
+
+void RefreshWindowSpaces()
+{
+    std::vector<std::pair<HPS, WindowSpace>> all;
+    {
+        SpaceTable &t = Spaces();
+        std::lock_guard<std::mutex> guard(t.lock);
+        all.assign(t.spaces.begin(), t.spaces.end());
+    }
+    for (auto &entry : all) {
+        ApplyClip(entry.first, entry.second);
+    }
+}
 
 void AddToUpdate(Window *w, const RectSet &area)
 {
+    if (w == Desktop()) {
+        PaintDesktopArea(area);
+        return;
+    }
     if (area.Empty() || !w->queue) {
         return;
     }
@@ -180,6 +313,217 @@ BOOL OS2API WinUpdateWindow(HWND hwnd)
         }
     }
     return TRUE;
+}
+
+HPS OS2API WinGetPS(HWND hwnd)
+{
+    Window *w = hwnd ? LookUp(hwnd) : Desktop();
+    if (!w) {
+        return 0;
+    }
+    return NewWindowSpace(w, WindowSpace{w->hwnd, false, false, false, RectSet()});
+}
+
+HPS OS2API WinGetScreenPS(HWND hwndDesktop)
+{
+    InitializeDesktop();
+    return NewWindowSpace(Desktop(), WindowSpace{HWND_DESKTOP, false, false, true, RectSet()});
+}
+
+BOOL OS2API WinReleasePS(HPS hps)
+{
+    WindowSpace s;
+    if (!ForgetSpace(hps, &s)) {
+        return Fail(PMERR_INVALID_PARAMETERS, FALSE);
+    }
+    return Os2ScreenDestroyPS(hps);
+}
+
+HPS OS2API WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
+{
+    Window *w = hwnd ? LookUp(hwnd) : Desktop();
+    if (!w) {
+        return 0;
+    }
+    RectSet region = ShowingPart(w, RECTL{0, 0, w->cx, w->cy});
+    region.Intersect(w->update);
+    SetUpdate(w, RectSet());
+    if (prclPaint) {
+        *prclPaint = region.Bounds();
+    }
+    if (!hps) {
+        return NewWindowSpace(w, WindowSpace{w->hwnd, true, true, false, region});
+    }
+    SpaceTable &t = Spaces();
+    std::unique_lock<std::mutex> guard(t.lock);
+    auto it = t.spaces.find(hps);
+    if (it != t.spaces.end()) {
+        it->second.painting = true;
+        it->second.paintRegion = region;
+        WindowSpace s = it->second;
+        guard.unlock();
+        ApplyClip(hps, s);
+    }
+    return hps;
+}
+
+BOOL OS2API WinEndPaint(HPS hps)
+{
+    SpaceTable &t = Spaces();
+    std::unique_lock<std::mutex> guard(t.lock);
+    auto it = t.spaces.find(hps);
+    if (it == t.spaces.end()) {
+        /* A space of the application's own: nothing was changed. */
+        return TRUE;
+    }
+    if (it->second.ownedByPaint) {
+        t.spaces.erase(it);
+        guard.unlock();
+        return Os2ScreenDestroyPS(hps);
+    }
+    it->second.painting = false;
+    WindowSpace s = it->second;
+    guard.unlock();
+    ApplyClip(hps, s);
+    return TRUE;
+}
+
+BOOL OS2API WinFillRect(HPS hps, const RECTL *prcl, LONG lColor)
+{
+    if (!prcl) {
+        return Fail(PMERR_INVALID_PARAMETERS, FALSE);
+    }
+    LONG oldColor = GpiQueryColor(hps);
+    POINTL oldPos;
+    if (oldColor == CLR_ERROR || !GpiQueryCurrentPosition(hps, &oldPos)) {
+        return FALSE;
+    }
+    if (!GpiSetColor(hps, lColor)) {
+        return FALSE;
+    }
+    bool ok = true;
+    if (!RectIsEmpty(*prcl)) {
+        POINTL from = {prcl->xLeft, prcl->yBottom};
+        POINTL to = {prcl->xRight - 1, prcl->yTop - 1};
+        ok = GpiMove(hps, &from) && GpiBox(hps, DRO_FILL, &to, 0, 0) != GPI_ERROR;
+    }
+    GpiSetColor(hps, oldColor);
+    GpiSetCurrentPosition(hps, &oldPos);
+    return ok;
+}
+
+HDC OS2API WinOpenWindowDC(HWND hwnd)
+{
+    if (!LookUp(hwnd)) {
+        return 0;
+    }
+    return Os2ScreenDC();
+}
+
+LONG OS2API WinRealizePalette(HWND hwnd, HPS hps, PULONG pcclr)
+{
+    if (hwnd && !LookUp(hwnd)) {
+        return PAL_ERROR;
+    }
+    LONG changed = Os2ScreenRealizePalette(hps, pcclr);
+    if (changed > 0) {
+        for (Window *c : Desktop()->children) {
+            if (IsFrame(c)) {
+                WinSendMsg(c->hwnd, WM_REALIZEPALETTE, MPVOID, MPVOID);
+            }
+        }
+    }
+    return changed;
+}
+
+BOOL OS2API WinShowCursor(HWND hwnd, BOOL fShow)
+{
+    return FALSE;
+}
+
+BOOL OS2API WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren)
+{
+    if (!hrgn) {
+        return WinInvalidateRect(hwnd, nullptr, fIncludeChildren);
+    }
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    std::vector<RECTL> rects;
+    if (!RegionRects(hrgn, rects)) {
+        return FALSE;
+    }
+    for (const RECTL &r : rects) {
+        WinInvalidateRect(hwnd, &r, fIncludeChildren);
+    }
+    return TRUE;
+}
+
+LONG OS2API WinQueryUpdateRegion(HWND hwnd, HRGN hrgn)
+{
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return RGN_ERROR;
+    }
+    return SetRegionRects(hrgn, w->update);
+}
+
+LONG OS2API WinScrollWindow(HWND hwnd, LONG dx, LONG dy,
+    const RECTL *prclScroll, const RECTL *prclClip, HRGN hrgnUpdate,
+    PRECTL prclUpdate, ULONG rgfsw)
+{
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return RGN_ERROR;
+    }
+    RECTL all = {0, 0, w->cx, w->cy};
+    RECTL area = prclScroll ? RectIntersect(*prclScroll, all) : all;
+    if (prclClip) {
+        area = RectIntersect(area, *prclClip);
+    }
+    /* What shows inside the area, before and after the move. */
+    RectSet shown = ShowingPart(w, area);
+    RectSet moved = shown;
+    moved.Offset(dx, dy);
+    RectSet target = moved;
+    target.Intersect(shown);
+    RectSet uncovered = shown;
+    uncovered.Subtract(target);
+
+    POINTL o = DesktopOrigin(w);
+    RectSet clip = target;
+    clip.Offset(o.x, o.y);
+    const auto &rects = clip.Rects();
+    HPS hps = Os2ScreenCreatePS(o.x, o.y, rects.data(), ULONG(rects.size()));
+    if (hps && !rects.empty()) {
+        POINTL pts[3] = {{area.xLeft + dx, area.yBottom + dy},
+            {area.xRight + dx, area.yTop + dy}, {area.xLeft, area.yBottom}};
+        GpiBitBlt(hps, hps, 3, pts, ROP_SRCCOPY, BBO_IGNORE);
+    }
+    if (hps) {
+        Os2ScreenDestroyPS(hps);
+    }
+    if (rgfsw & SW_SCROLLCHILDREN) {
+        for (Window *c : w->children) {
+            if (RectContains(area, c->x, c->y)) {
+                c->x += dx;
+                c->y += dy;
+            }
+        }
+        RefreshWindowSpaces();
+    }
+    if (rgfsw & SW_INVALIDATERGN) {
+        AddToUpdate(w, uncovered);
+    }
+    if (prclUpdate) {
+        *prclUpdate = uncovered.Bounds();
+    }
+    if (hrgnUpdate && SetRegionRects(hrgnUpdate, uncovered) == RGN_ERROR) {
+        return RGN_ERROR;
+    }
+    return uncovered.Empty() ? RGN_NULL
+        : uncovered.Rects().size() == 1 ? RGN_RECT : RGN_COMPLEX;
 }
 
 OS2_EXTERN_C_END

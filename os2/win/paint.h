@@ -19,6 +19,8 @@ void DiscardSubtreeUpdate(Window *w);
 void DiscardPaintState(Window *w);
 /* WinDefWindowProc's WM_PAINT: validates what is pending. */
 void DefaultPaint(Window *w);
+/* Presentation spaces out for windows follow moves and z-order changes. */
+void RefreshWindowSpaces();
 
 } // namespace os2win
 

@@ -208,6 +208,7 @@ void RemoveFromScreen(Window *w)
     ULONG style = w->style;
     w->style &= ~ULONG(WS_VISIBLE);
     ExposeDesktopArea(area);
+    RefreshWindowSpaces();
     w->style = style;
 }
 
@@ -225,6 +226,7 @@ void SetWindowStyle(Window *w, ULONG style)
     if (wasVisible == visible) {
         return;
     }
+    RefreshWindowSpaces();
     if (visible) {
         ExposeWindow(w);
     } else {
@@ -337,6 +339,7 @@ bool SetWindowPosRecord(Window *w, HWND behind, LONG x, LONG y, LONG cx,
     if (fl & SWP_HIDE) {
         SubtreeHidden(w);
     }
+    RefreshWindowSpaces();
     SWP now = Snapshot(w, fl);
     now.hwndInsertBehind = (fl & SWP_ZORDER) ? want.hwndInsertBehind
                                              : now.hwndInsertBehind;

@@ -11,6 +11,7 @@
 
 #include "winint.h"
 #include "../host/host.h"
+#include "os2screen.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -34,7 +35,6 @@ struct ThreadState {
     HAB hab = 0;
     int initCount = 0;
     std::shared_ptr<MessageQueue> queue;
-    ERRORID lastError = 0;
     std::vector<pollfd> watches;
 };
 
@@ -349,9 +349,10 @@ void DestroyQueue(const std::shared_ptr<MessageQueue> &q)
 
 } // namespace
 
+/* The window and graphics calls share the thread's last error. */
 void SetError(ULONG code)
 {
-    thread.lastError = MAKEERRORID(code ? SEVERITY_ERROR : SEVERITY_NOERROR, code);
+    Os2PmSetLastError(code);
 }
 
 ULONG CurrentTime()
@@ -755,9 +756,8 @@ ULONG OS2API WinGetCurrentTime(HAB hab)
 
 ERRORID OS2API WinGetLastError(HAB hab)
 {
-    ERRORID e = thread.lastError;
-    thread.lastError = 0;
-    return e;
+    ULONG code = ERRORIDERROR(Os2PmTakeLastError());
+    return code ? MAKEERRORID(SEVERITY_ERROR, code) : 0;
 }
 
 static short PollEvents(ULONG events)

@@ -6,6 +6,8 @@
  */
 
 #include "testctl.h"
+#include "position.h"
+#include "os2screen.h"
 
 #include <cstring>
 
@@ -97,6 +99,52 @@ void OS2API Os2TestClearMsgBoxLog(void)
     std::lock_guard<std::mutex> guard(l.lock);
     l.boxes.clear();
     l.answers.clear();
+}
+
+BOOL OS2API Os2TestSnapshot(PCSZ path, HWND hwnd)
+{
+    if (!path) {
+        return FALSE;
+    }
+    InitializeDesktop();
+    if (!hwnd) {
+        return Os2ScreenWritePNG(nullptr, path);
+    }
+    Window *w = LookUp(hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    SIZEL screen = ScreenSize();
+    RECTL r = RectIntersect(DesktopRect(w), RECTL{0, 0, screen.cx, screen.cy});
+    if (RectIsEmpty(r)) {
+        return FALSE;
+    }
+    return Os2ScreenWritePNG(&r, path);
+}
+
+BOOL OS2API Os2TestReadPel(LONG x, LONG y, PULONG prgb)
+{
+    InitializeDesktop();
+    OS2SCREENINFO info;
+    if (!prgb || !Os2ScreenQuery(&info) || x < 0 || y < 0 || x >= info.cx
+        || y >= info.cy) {
+        return FALSE;
+    }
+    const BYTE *row = info.bits + size_t(y) * info.bytesPerRow;
+    switch (info.bitCount) {
+    case 24: {
+        const BYTE *p = row + size_t(x) * 3;
+        *prgb = ULONG(p[2]) << 16 | ULONG(p[1]) << 8 | p[0];
+        return TRUE;
+    }
+    case 8:
+        *prgb = Os2ScreenPelToRGB(row[x]);
+        return TRUE;
+    case 4:
+        *prgb = Os2ScreenPelToRGB((x & 1) ? row[x / 2] & 0xf : row[x / 2] >> 4);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 ULONG OS2API Os2TestAlarmCount(ULONG rgfType)

@@ -88,9 +88,6 @@ Window *NewWindowRecord(HWND hwnd)
 MRESULT EXPENTRY DesktopProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
-    case WM_PAINT:
-        PaintDesktop();
-        return 0;
     case WM_CLOSE:
         return 0;
     }
@@ -301,6 +298,7 @@ void InitializeDesktop()
     o->proc = o->cls->proc;
     t.object = o;
     t.desktop = d;
+    PaintDesktopArea(RectSet(RECTL{0, 0, d->cx, d->cy}));
 }
 
 Window *Desktop()
