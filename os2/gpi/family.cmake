@@ -12,6 +12,7 @@ target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/gpiraster.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpibitmap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpidraw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpifont.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpiregion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpipng.cpp)
 target_link_libraries(os2sys PRIVATE PkgConfig::OS2_FREETYPE PkgConfig::OS2_PNG)

@@ -834,7 +834,6 @@ typedef struct _FONTMETRICS {
     LONG FamilyNameAtom;
     LONG FaceNameAtom;
     PANOSE panose;
-    BYTE abReserved[2];
 } FONTMETRICS, *PFONTMETRICS;
 
 #define FM_TYPE_FIXED 0x0001
