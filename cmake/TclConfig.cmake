@@ -46,8 +46,19 @@ foreach(def IN LISTS tcl_defs)
 endforeach()
 list(APPEND TCL_INTERNAL_DEFINITIONS
     [[MODULE_SCOPE=extern "C" __attribute__((__visibility__("hidden")))]])
-set(TCL_INTERNAL_INCLUDES
-    ${TCL_INCLUDE_DIR} ${TCL_SRC_DIR}/generic ${TCL_SRC_DIR}/unix)
+# The private headers are searched after the system's: their directory
+# holds a regex.h of Tcl's own that must not stand in for the C library's.
+set(TCL_INTERNAL_INCLUDES ${TCL_INCLUDE_DIR})
+set(TCL_INTERNAL_OPTIONS
+    "SHELL:-idirafter ${TCL_SRC_DIR}/generic"
+    "SHELL:-idirafter ${TCL_SRC_DIR}/unix")
+
+# Compiles a target's sources against Tcl's internals.
+function(use_tcl_internals target)
+  target_compile_definitions(${target} PRIVATE ${TCL_INTERNAL_DEFINITIONS})
+  target_include_directories(${target} PRIVATE ${TCL_INTERNAL_INCLUDES})
+  target_compile_options(${target} PRIVATE ${TCL_INTERNAL_OPTIONS})
+endfunction()
 
 # The script library of the installed Tcl (init.tcl and friends).
 set(TCL_SCRIPT_LIBRARY "/usr/share/tcltk/tcl8.6")

@@ -146,8 +146,9 @@ static void loadDrives()
             }
         }
     }
+    /* Outside every drive the process moves to the root of the first. */
     for (ULONG drive = 1; driveState.current == 0 && drive <= driveCount; drive++) {
-        if (driveState.drives[drive].mapped) {
+        if (driveState.drives[drive].mapped && chdir(driveState.drives[drive].root.c_str()) == 0) {
             driveState.current = drive;
         }
     }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/time.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace os2dos {
@@ -46,6 +47,34 @@ ULONG attributesFromMode(mode_t mode)
         attributes |= FILE_READONLY;
     }
     return attributes;
+}
+
+static const char storedAttributeName[] = "user.os2.attributes";
+static const ULONG storedMask = FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED;
+
+ULONG storedAttributes(const std::string &host, int fd)
+{
+    unsigned char value = 0;
+    ssize_t n = fd >= 0
+        ? fgetxattr(fd, storedAttributeName, &value, 1)
+        : getxattr(host.c_str(), storedAttributeName, &value, 1);
+    return n == 1 ? (value & storedMask) : 0;
+}
+
+APIRET storeAttributes(const std::string &host, ULONG attributes)
+{
+    unsigned char value = static_cast<unsigned char>(attributes & storedMask);
+    if (value == 0) {
+        if (removexattr(host.c_str(), storedAttributeName) != 0
+                && errno != ENODATA && errno != ENOTSUP) {
+            return errorFromErrno(errno);
+        }
+        return NO_ERROR;
+    }
+    if (setxattr(host.c_str(), storedAttributeName, &value, 1, 0) != 0) {
+        return ERROR_ACCESS_DENIED;
+    }
+    return NO_ERROR;
 }
 
 void dateTimeFromHost(time_t when, FDATE &date, FTIME &time)
@@ -106,7 +135,8 @@ static ULONG clampSize(off_t size)
     return size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<ULONG>(size);
 }
 
-static APIRET fillInfo(const struct stat &st, ULONG level, PVOID info, ULONG cb)
+static APIRET fillInfo(const struct stat &st, ULONG stored, ULONG level,
+    PVOID info, ULONG cb)
 {
     if (info == nullptr) {
         return ERROR_INVALID_PARAMETER;
@@ -117,7 +147,7 @@ static APIRET fillInfo(const struct stat &st, ULONG level, PVOID info, ULONG cb)
         }
         FILESTATUS3 *status = static_cast<FILESTATUS3 *>(info);
         *status = FILESTATUS3();
-        fillStatus(*status, st);
+        fillStatus(*status, st, stored);
         status->cbFile = clampSize(st.st_size);
         status->cbFileAlloc = clampSize(st.st_blocks * 512);
         return NO_ERROR;
@@ -128,7 +158,7 @@ static APIRET fillInfo(const struct stat &st, ULONG level, PVOID info, ULONG cb)
         }
         FILESTATUS3L *status = static_cast<FILESTATUS3L *>(info);
         *status = FILESTATUS3L();
-        fillStatus(*status, st);
+        fillStatus(*status, st, stored);
         status->cbFile = st.st_size;
         status->cbFileAlloc = st.st_blocks * 512;
         return NO_ERROR;
@@ -564,7 +594,8 @@ APIRET OS2API DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
     if (stat(name.host.c_str(), &st) != 0) {
         return errorFromErrnoAt(errno, name.host);
     }
-    return fillInfo(st, ulInfoLevel, pInfoBuf, cbInfoBuf);
+    return fillInfo(st, storedAttributes(name.host), ulInfoLevel, pInfoBuf,
+        cbInfoBuf);
 }
 
 APIRET OS2API DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfo,
@@ -577,7 +608,8 @@ APIRET OS2API DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfo,
     if (ulInfoLevel != FIL_STANDARD && ulInfoLevel != FIL_STANDARDL) {
         return ERROR_INVALID_LEVEL;
     }
-    return fillInfo(st, ulInfoLevel, pInfo, cbInfoBuf);
+    return fillInfo(st, storedAttributes("", static_cast<int>(hf)),
+        ulInfoLevel, pInfo, cbInfoBuf);
 }
 
 APIRET OS2API DosSetPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
@@ -626,7 +658,7 @@ APIRET OS2API DosSetPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
     if (mode != (st.st_mode & 07777) && chmod(name.host.c_str(), mode) != 0) {
         return errorFromErrno(errno);
     }
-    return NO_ERROR;
+    return storeAttributes(name.host, attributes);
 }
 
 APIRET OS2API DosDelete(PCSZ pszFile)
@@ -671,7 +703,7 @@ APIRET OS2API DosMove(PCSZ pszOld, PCSZ pszNew)
         /* Renaming to another case of the same name is allowed. */
         bool sameFile = from.st_dev == to.st_dev && from.st_ino == to.st_ino;
         if (!sameFile || pszNew == nullptr) {
-            return ERROR_ACCESS_DENIED;
+            return ERROR_FILE_EXISTS;
         }
         std::string written(pszNew);
         std::string::size_type cut = written.find_last_of("\\/:");
@@ -681,7 +713,7 @@ APIRET OS2API DosMove(PCSZ pszOld, PCSZ pszNew)
     if (renameat2(AT_FDCWD, source.host.c_str(), AT_FDCWD, target.host.c_str(),
             RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL || rename(source.host.c_str(), target.host.c_str()) != 0) {
-            return errno == EEXIST ? ERROR_ACCESS_DENIED : errorFromErrnoAt(errno, target.host);
+            return errorFromErrnoAt(errno, target.host);
         }
     }
     return NO_ERROR;
@@ -716,7 +748,7 @@ APIRET OS2API DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG option)
     }
     int to = open(target.host.c_str(), flags, st.st_mode & 0777);
     if (to < 0) {
-        rc = errno == EEXIST ? ERROR_ACCESS_DENIED : errorFromErrnoAt(errno, target.host);
+        rc = errorFromErrnoAt(errno, target.host);
         close(from);
         return rc;
     }
@@ -750,10 +782,7 @@ APIRET OS2API DosCreateDir(PCSZ pszDirName, PEAOP2 peaop2)
         return ERROR_ACCESS_DENIED;
     }
     if (mkdir(name.host.c_str(), 0777) != 0) {
-        if (errno == ENOENT) {
-            return ERROR_PATH_NOT_FOUND;
-        }
-        return errno == EEXIST ? ERROR_ACCESS_DENIED : errorFromErrno(errno);
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
     }
     return NO_ERROR;
 }

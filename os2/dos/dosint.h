@@ -66,13 +66,19 @@ bool equalNoCase(const std::string &a, const std::string &b);
 ULONG attributesFromMode(mode_t mode);
 void dateTimeFromHost(time_t when, FDATE &date, FTIME &time);
 
+/* The attributes the host has no bits for (hidden, system, archived) are
+   kept in an extended attribute of the file; -1 for a descriptor means
+   "by name". */
+ULONG storedAttributes(const std::string &host, int fd = -1);
+APIRET storeAttributes(const std::string &host, ULONG attributes);
+
 template <class Record>
-void fillStatus(Record &rec, const struct stat &st)
+void fillStatus(Record &rec, const struct stat &st, ULONG stored)
 {
     dateTimeFromHost(st.st_mtime, rec.fdateCreation, rec.ftimeCreation);
     dateTimeFromHost(st.st_atime, rec.fdateLastAccess, rec.ftimeLastAccess);
     dateTimeFromHost(st.st_mtime, rec.fdateLastWrite, rec.ftimeLastWrite);
-    rec.attrFile = attributesFromMode(st.st_mode);
+    rec.attrFile = attributesFromMode(st.st_mode) | stored;
 }
 
 /* ---- Modules (dosmod.cpp). */

@@ -212,6 +212,7 @@ std::string os2FullName(const MappedName &name)
 struct FoundEntry {
     std::string name;
     struct stat st;
+    ULONG stored = 0;
 };
 
 struct Search {
@@ -263,13 +264,14 @@ static bool matchName(const std::string &pattern, const std::string &name, bool 
         matchWildcards(pattern.substr(0, n - 2).c_str(), name.c_str(), fold);
 }
 
-/* The may-have rule: directories only when asked, and every must-have
-   attribute present.  Entries are never hidden or system files. */
+/* The may-have rule: directories, hidden and system entries only when
+   asked, and every must-have attribute present. */
 static bool attributesAllow(ULONG wanted, ULONG attributes)
 {
     ULONG mayHave = wanted & 0xFF;
     ULONG mustHave = (wanted >> 8) & 0xFF;
-    if ((attributes & FILE_DIRECTORY) && !(mayHave & FILE_DIRECTORY)) {
+    ULONG onlyWhenAsked = FILE_DIRECTORY | FILE_HIDDEN | FILE_SYSTEM;
+    if (attributes & onlyWhenAsked & ~mayHave) {
         return false;
     }
     return (attributes & mustHave) == mustHave;
@@ -323,7 +325,8 @@ static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
         if (stat(host.c_str(), &entry.st) != 0 && lstat(host.c_str(), &entry.st) != 0) {
             continue;
         }
-        if (attributesAllow(wanted, attributesFromMode(entry.st.st_mode))) {
+        entry.stored = storedAttributes(host);
+        if (attributesAllow(wanted, attributesFromMode(entry.st.st_mode) | entry.stored)) {
             search.entries.push_back(entry);
         }
     }
@@ -351,7 +354,7 @@ static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
         }
         FILEFINDBUF3 *record = reinterpret_cast<FILEFINDBUF3 *>(base + offset);
         memset(record, 0, size);
-        fillStatus(*record, entry.st);
+        fillStatus(*record, entry.st, entry.stored);
         record->cbFile = clampSize(static_cast<uint64_t>(entry.st.st_size));
         record->cbFileAlloc = clampSize(static_cast<uint64_t>(entry.st.st_blocks) * 512);
         record->cchName = static_cast<UCHAR>(entry.name.size());

@@ -187,18 +187,47 @@ SourceConv makeConversion(const Bitmap &src, const PresSpace &srcPS, const Bitma
     return c;
 }
 
+/* Transfer geometry in surface coordinates, wide enough for any pair of points. */
 struct BlitGeometry {
-    RECTL target;	/* surface coordinates of the target, exclusive */
-    LONG sx0, sy0;	/* source surface point of the target's lower-left */
-    LONG sw, sh;	/* source size (stretching when it differs) */
+    int64_t tx0, ty0, tx1, ty1;	/* the target, exclusive upper-right */
+    int64_t sx0, sy0;		/* the source point of the target's lower-left */
+    int64_t sw, sh;		/* the source size (stretching when it differs) */
+
+    int64_t tw() const { return tx1 - tx0; }
+    int64_t th() const { return ty1 - ty0; }
+    int64_t sourceX(int64_t tx) const { return sourceCoord(tx - tx0, tw(), sx0, sw); }
+    int64_t sourceY(int64_t ty) const { return sourceCoord(ty - ty0, th(), sy0, sh); }
+
+    static int64_t sourceCoord(int64_t offset, int64_t tsize, int64_t s0, int64_t ssize)
+    {
+        if (tsize == ssize) {
+            return s0 + offset;
+        }
+        return s0 + (int64_t)((__int128)offset * ssize / tsize);
+    }
 };
 
-inline LONG sourceCoord(LONG t, LONG t0, LONG tw, LONG s0, LONG sw)
+/* The part of a clip rectangle inside the target whose source pels exist. */
+RECTL transferPart(const BlitGeometry &g, const Bitmap *src, const RECTL &clip)
 {
-    if (tw == sw) {
-        return s0 + (t - t0);
+    RECTL r = {(LONG)std::max<int64_t>(clip.xLeft, g.tx0), (LONG)std::max<int64_t>(clip.yBottom, g.ty0),
+        (LONG)std::min<int64_t>(clip.xRight, g.tx1), (LONG)std::min<int64_t>(clip.yTop, g.ty1)};
+    if (rectIsEmpty(r) || src == nullptr) {
+        return r;
     }
-    return s0 + (LONG)(((int64_t)(t - t0) * sw) / tw);
+    while (r.xLeft < r.xRight && g.sourceX(r.xLeft) < 0) {
+        r.xLeft++;
+    }
+    while (r.xRight > r.xLeft && g.sourceX(r.xRight - 1) >= src->cx) {
+        r.xRight--;
+    }
+    while (r.yBottom < r.yTop && g.sourceY(r.yBottom) < 0) {
+        r.yBottom++;
+    }
+    while (r.yTop > r.yBottom && g.sourceY(r.yTop - 1) >= src->cy) {
+        r.yTop--;
+    }
+    return r;
 }
 
 bool copyRowsFast(Canvas &cv, const Bitmap &src, const BlitGeometry &g, const RECTL &r)
@@ -207,11 +236,10 @@ bool copyRowsFast(Canvas &cv, const Bitmap &src, const BlitGeometry &g, const RE
         return false;
     }
     size_t pelBytes = src.bitCount / 8;
-    bool upward = &src == cv.surface && g.sy0 < g.target.yBottom;
+    bool upward = &src == cv.surface && g.sy0 < g.ty0;
     for (LONG i = 0; i < r.yTop - r.yBottom; i++) {
         LONG ty = upward ? r.yTop - 1 - i : r.yBottom + i;
-        LONG sy = g.sy0 + (ty - g.target.yBottom);
-        LONG sx = g.sx0 + (r.xLeft - g.target.xLeft);
+        LONG sy = (LONG)g.sourceY(ty), sx = (LONG)g.sourceX(r.xLeft);
         memmove(cv.surface->row(ty) + (size_t)r.xLeft * pelBytes,
             src.row(sy) + (size_t)sx * pelBytes, (size_t)(r.xRight - r.xLeft) * pelBytes);
         markDamage(cv, r.xLeft, ty, r.xRight);
@@ -219,45 +247,18 @@ bool copyRowsFast(Canvas &cv, const Bitmap &src, const BlitGeometry &g, const RE
     return true;
 }
 
-/* The part of target rectangle r whose source pels lie inside the source. */
-RECTL sourceLimited(const BlitGeometry &g, const Bitmap *src, RECTL r)
-{
-    if (src == nullptr) {
-        return r;
-    }
-    LONG tw = g.target.xRight - g.target.xLeft, th = g.target.yTop - g.target.yBottom;
-    while (r.xLeft < r.xRight
-        && sourceCoord(r.xLeft, g.target.xLeft, tw, g.sx0, g.sw) < 0) {
-        r.xLeft++;
-    }
-    while (r.xRight > r.xLeft
-        && sourceCoord(r.xRight - 1, g.target.xLeft, tw, g.sx0, g.sw) >= src->cx) {
-        r.xRight--;
-    }
-    while (r.yBottom < r.yTop
-        && sourceCoord(r.yBottom, g.target.yBottom, th, g.sy0, g.sh) < 0) {
-        r.yBottom++;
-    }
-    while (r.yTop > r.yBottom
-        && sourceCoord(r.yTop - 1, g.target.yBottom, th, g.sy0, g.sh) >= src->cy) {
-        r.yTop--;
-    }
-    return r;
-}
-
 void blitRect(Canvas &cv, const Bitmap *src, const BlitGeometry &g, const RECTL &r,
     unsigned rop, const SourceConv &conv, const Brush &pattern, bool usesPattern)
 {
     Bitmap &dst = *cv.surface;
     ULONG mask = dst.pelMask();
-    LONG tw = g.target.xRight - g.target.xLeft, th = g.target.yTop - g.target.yBottom;
     bool needD = (rop & 0x55) != ((rop >> 1) & 0x55);
     for (LONG ty = r.yBottom; ty < r.yTop; ty++) {
-        LONG sy = src ? sourceCoord(ty, g.target.yBottom, th, g.sy0, g.sh) : 0;
+        LONG sy = src ? (LONG)g.sourceY(ty) : 0;
         for (LONG tx = r.xLeft; tx < r.xRight; tx++) {
             ULONG s = 0, p = 0, d = 0;
             if (src != nullptr) {
-                s = conv(getPel(*src, sourceCoord(tx, g.target.xLeft, tw, g.sx0, g.sw), sy));
+                s = conv(getPel(*src, (LONG)g.sourceX(tx), sy));
             }
             if (usesPattern) {
                 p = patternPel(pattern, dst, tx, ty);
@@ -630,28 +631,29 @@ LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *a
     }
     const POINTL *p = aptlPoints;
     BlitGeometry geo;
-    geo.target = {std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y),
-        std::max(p[0].x, p[1].x), std::max(p[0].y, p[1].y)};
-    geo.target = {geo.target.xLeft + cv.dx, geo.target.yBottom + cv.dy,
-        geo.target.xRight + cv.dx, geo.target.yTop + cv.dy};
-    geo.sw = geo.target.xRight - geo.target.xLeft;
-    geo.sh = geo.target.yTop - geo.target.yBottom;
+    geo.tx0 = (int64_t)std::min(p[0].x, p[1].x) + cv.dx;
+    geo.ty0 = (int64_t)std::min(p[0].y, p[1].y) + cv.dy;
+    geo.tx1 = (int64_t)std::max(p[0].x, p[1].x) + cv.dx;
+    geo.ty1 = (int64_t)std::max(p[0].y, p[1].y) + cv.dy;
+    geo.sx0 = geo.sy0 = 0;
+    geo.sw = geo.tw();
+    geo.sh = geo.th();
     const Bitmap *src = nullptr;
     std::unique_ptr<Bitmap> copy;
     if (usesSource) {
-        LONG sdx = source->onScreen ? source->xOrigin : 0;
-        LONG sdy = source->onScreen ? source->yOrigin : 0;
+        int64_t sdx = source->onScreen ? source->xOrigin : 0;
+        int64_t sdy = source->onScreen ? source->yOrigin : 0;
         geo.sx0 = p[2].x + sdx;
         geo.sy0 = p[2].y + sdy;
         if (lCount == 4) {
-            geo.sw = std::abs(p[3].x - p[2].x);
-            geo.sh = std::abs(p[3].y - p[2].y);
+            geo.sw = std::abs((int64_t)p[3].x - p[2].x);
+            geo.sh = std::abs((int64_t)p[3].y - p[2].y);
             geo.sx0 = std::min(p[2].x, p[3].x) + sdx;
             geo.sy0 = std::min(p[2].y, p[3].y) + sdy;
         }
         src = source->bitmap;
     }
-    if (rectIsEmpty(geo.target) || geo.sw <= 0 || geo.sh <= 0) {
+    if (geo.tw() <= 0 || geo.th() <= 0 || geo.sw <= 0 || geo.sh <= 0) {
         return GPI_OK;
     }
     SourceConv conv;
@@ -659,11 +661,12 @@ LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *a
         conv = makeConversion(*src, *source, *cv.surface, *target, usesPattern);
     }
     Brush pattern = areaBrush(*target, cv);
-    bool fastCopy = rop == 0xCC && conv.identity && geo.sw == geo.target.xRight - geo.target.xLeft
-        && geo.sh == geo.target.yTop - geo.target.yBottom;
+    bool fastCopy = rop == 0xCC && conv.identity && geo.sw == geo.tw() && geo.sh == geo.th();
     if (src == cv.surface && !(fastCopy && cv.clip.rects.size() == 1)) {
-        RECTL area = {geo.sx0, geo.sy0, geo.sx0 + geo.sw, geo.sy0 + geo.sh};
-        area = intersectRects(area, {0, 0, src->cx, src->cy});
+        RECTL area = {(LONG)std::clamp<int64_t>(geo.sx0, 0, src->cx),
+            (LONG)std::clamp<int64_t>(geo.sy0, 0, src->cy),
+            (LONG)std::clamp<int64_t>(geo.sx0 + geo.sw, 0, src->cx),
+            (LONG)std::clamp<int64_t>(geo.sy0 + geo.sh, 0, src->cy)};
         if (rectIsEmpty(area)) {
             return GPI_OK;
         }
@@ -673,7 +676,7 @@ LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *a
         src = copy.get();
     }
     for (const RECTL &clipRect : cv.clip.rects) {
-        RECTL r = sourceLimited(geo, src, intersectRects(clipRect, geo.target));
+        RECTL r = transferPart(geo, src, clipRect);
         if (rectIsEmpty(r)) {
             continue;
         }

@@ -709,7 +709,7 @@ LONG charString(HPS hps, const POINTL *at, LONG lCount, PCSZ pchString)
     if (!ps->inArea && !ps->inPath) {
         drawString(*ps, *font, *rf, ps->current, s, lCount);
     }
-    ps->current.x += textWidth(*rf, s, lCount);
+    ps->current.x = addClamped(ps->current.x, textWidth(*rf, s, lCount));
     return GPI_OK;
 }
 

@@ -48,6 +48,7 @@ struct RectSet {
 enum class SetOp { Or, And, Xor, Diff };
 RectSet combineSets(const RectSet &a, const RectSet &b, SetOp op);
 bool rectIsEmpty(const RECTL &r);
+LONG addClamped(LONG a, LONG b);	/* saturating at the ends of LONG */
 RECTL intersectRects(const RECTL &a, const RECTL &b);
 
 /* ---- Surfaces (bitmaps). */

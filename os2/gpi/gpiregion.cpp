@@ -7,6 +7,7 @@
  */
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gpiint.h"
 
@@ -62,14 +63,20 @@ bool RectSet::contains(LONG x, LONG y) const
     return false;
 }
 
+LONG addClamped(LONG a, LONG b)
+{
+    return (LONG)std::clamp<int64_t>((int64_t)a + b, INT32_MIN, INT32_MAX);
+}
+
 void RectSet::offset(LONG dx, LONG dy)
 {
     for (RECTL &r : rects) {
-        r.xLeft += dx;
-        r.xRight += dx;
-        r.yBottom += dy;
-        r.yTop += dy;
+        r.xLeft = addClamped(r.xLeft, dx);
+        r.xRight = addClamped(r.xRight, dx);
+        r.yBottom = addClamped(r.yBottom, dy);
+        r.yTop = addClamped(r.yTop, dy);
     }
+    rects.erase(std::remove_if(rects.begin(), rects.end(), rectIsEmpty), rects.end());
 }
 
 namespace {
@@ -472,7 +479,8 @@ LONG OS2API GpiPaintRegion(HPS hps, HRGN hrgn)
     }
     Brush brush = areaBrush(*ps, cv);
     for (const RECTL &rc : r->set.rects) {
-        RECTL dev = {rc.xLeft + cv.dx, rc.yBottom + cv.dy, rc.xRight + cv.dx, rc.yTop + cv.dy};
+        RECTL dev = {addClamped(rc.xLeft, cv.dx), addClamped(rc.yBottom, cv.dy),
+            addClamped(rc.xRight, cv.dx), addClamped(rc.yTop, cv.dy)};
         fillRectDevice(cv, dev, brush);
     }
     finishCanvas(cv);

@@ -10,6 +10,8 @@
 
 namespace os2host {
 
+/* Whether the desktop is shown on a host display (opened on first use). */
+bool DisplayActive();
 /* The connection's descriptor, or -1 without a display. */
 int DisplayDescriptor();
 /* True when events were read ahead and wait in the connection's buffer. */

@@ -314,6 +314,10 @@ APIRET OS2API DosQueryProcAddr(HMODULE hmod, ULONG ordinal, PCSZ pszName,
 APIRET OS2API DosFreeModule(HMODULE hmod);
 APIRET OS2API DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
 APIRET OS2API DosQueryModuleHandle(PCSZ pszModname, PHMODULE phmod);
+/* The module, its loadable object (segment) and the offset in it of an
+   address; lets a module find its own handle from a constructor. */
+APIRET OS2API DosQueryModFromEIP(PHMODULE phMod, PULONG pObjNum, ULONG cbBuf,
+    PCHAR pBuf, PULONG pOffset, uintptr_t address);
 
 #define RT_POINTER 1
 #define RT_BITMAP 2

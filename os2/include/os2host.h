@@ -2,8 +2,8 @@
  * os2host.h --
  *
  *	What the platform stand-in offers beyond the OS/2 interfaces: the
- *	descriptors whose readiness ends a message wait, and the mapping of
- *	OS/2 file names onto host paths.
+ *	descriptors whose readiness ends a message wait, the mapping of OS/2
+ *	file names onto host paths and the resources of modules.
  */
 
 #ifndef OS2HOST_H
@@ -34,7 +34,8 @@ ULONG OS2API Os2HostDescriptorReady(int fd, ULONG events);
 /*
  * Maps an OS/2 file name (drive letter, "\" or "/", relative to the current
  * drive and directory) onto the host path it stands for.  Returns NO_ERROR,
- * or the code DosOpen would return for a name that cannot be mapped.
+ * the code DosOpen would return for a name that cannot be mapped, or
+ * ERROR_BUFFER_OVERFLOW when the host path does not fit.
  */
 APIRET OS2API Os2HostMapName(PCSZ pszName, PCHAR pszHost, ULONG cbHost);
 
@@ -43,6 +44,15 @@ APIRET OS2API Os2HostMapName(PCSZ pszName, PCHAR pszHost, ULONG cbHost);
  * drive and directory from the host working directory, as at start.
  */
 void OS2API Os2HostResetDrives(void);
+
+/*
+ * Records a resource of the module that holds addressInModule (any address
+ * in it, typically of the resource data itself), called from the module's
+ * constructor.  DosGetResource then hands out data, which stays the
+ * module's.  A second record of the same type and name replaces the first.
+ */
+APIRET OS2API Os2HostAddResource(const void *addressInModule, ULONG idType,
+    ULONG idName, const void *data, ULONG cb);
 
 OS2_EXTERN_C_END
 

@@ -658,6 +658,9 @@ BOOL OS2API WinAlarm(HWND hwndDesktop, ULONG rgfType);
 HPOINTER OS2API WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
 BOOL OS2API WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew);
 HPOINTER OS2API WinQueryPointer(HWND hwndDesktop);
+/* A pointer from a module's RT_POINTER resource. */
+HPOINTER OS2API WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
+BOOL OS2API WinDestroyPointer(HPOINTER hptr);
 
 /* ---- System values and system colours. */
 

@@ -67,6 +67,41 @@ void Glyph(HPS hps, const RECTL &cell, ULONG command)
     }
 }
 
+} // namespace
+
+LONG TextWidth(HPS hps, const std::string &text)
+{
+    if (text.empty()) {
+        return 0;
+    }
+    POINTL box[TXTBOX_COUNT];
+    LONG n = LONG(std::min<size_t>(text.size(), GPI_MAX_CHARS));
+    if (!GpiQueryTextBox(hps, n, text.c_str(), TXTBOX_COUNT, box)) {
+        return 0;
+    }
+    return box[TXTBOX_CONCAT].x;
+}
+
+void DrawText(HPS hps, const std::string &text, const RECTL &r, LONG color,
+    bool centred)
+{
+    FONTMETRICS fm;
+    if (text.empty() || !GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
+        return;
+    }
+    LONG width = TextWidth(hps, text);
+    LONG x = centred ? r.xLeft + (r.xRight - r.xLeft - width) / 2 : r.xLeft;
+    /* The baseline puts the font's cell in the middle of the rectangle. */
+    LONG cell = fm.lMaxAscender + fm.lMaxDescender;
+    LONG y = r.yBottom + (r.yTop - r.yBottom - cell) / 2 + fm.lMaxDescender;
+    GpiSetColor(hps, color);
+    POINTL at = {std::max(x, r.xLeft), y};
+    GpiCharStringAt(hps, &at, LONG(std::min<size_t>(text.size(), GPI_MAX_CHARS)),
+        text.c_str());
+}
+
+namespace {
+
 /* Runs draw inside WinBeginPaint and WinEndPaint, in RGB mode. */
 template <typename Draw> void Painted(Window *w, Draw draw)
 {
@@ -121,7 +156,20 @@ void PaintTitleBar(Window *bar, bool active)
     Painted(bar, [bar, active](HPS hps) {
         Fill(hps, 0, 0, bar->cx, bar->cy,
             SysColor(active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE));
+        DrawText(hps, bar->text, RECTL{2, 0, bar->cx - 2, bar->cy},
+            SysColor(active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT),
+            true);
     });
+}
+
+void PaintRaisedButton(HPS hps, const RECTL &r, const std::string &label,
+    bool isDefault)
+{
+    RaisedFace(hps, r);
+    if (isDefault) {
+        Outline(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONDEFAULT));
+    }
+    DrawText(hps, label, r, SysColor(SYSCLR_WINDOWTEXT), true);
 }
 
 void PaintFrameButtons(Window *control, const std::vector<ULONG> &commands)

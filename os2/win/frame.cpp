@@ -213,6 +213,15 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_PAINT:
         PaintFrame(w);
         return 0;
+    case WM_CHAR:
+        /* Alt+F4 is the keyboard's close action. */
+        if ((SHORT1FROMMP(mp1) & (KC_ALT | KC_VIRTUALKEY | KC_KEYUP))
+                == (KC_ALT | KC_VIRTUALKEY)
+            && SHORT2FROMMP(mp2) == VK_F4) {
+            WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPVOID);
+            return MRFROMLONG(TRUE);
+        }
+        break;
     case WM_ERASEBACKGROUND:
         return MRFROMLONG(FALSE);
     }
@@ -487,7 +496,7 @@ bool FrameTrackingAt(Window *hit, POINTL p, ULONG *fs, Window **frame)
 
 void RegisterBuiltInClasses()
 {
-    RegisterClassRecord("#1", FrameProc, CS_FRAME | CS_HITTEST, 8);
+    RegisterClassRecord("#1", FrameProc, CS_FRAME | CS_HITTEST | CS_CLIPCHILDREN, 8);
     RegisterClassRecord("#9", TitleBarProc, CS_HITTEST, 4);
     RegisterClassRecord("#4", FrameButtonProc, CS_HITTEST, 4);
 }
@@ -555,6 +564,8 @@ void FrameActivationChanged(Window *top)
     if (Window *bar = ChildWithId(top, FID_TITLEBAR)) {
         ExposeWindow(bar);
     }
+    /* The border's colour follows activation too. */
+    WinInvalidateRect(top->hwnd, nullptr, FALSE);
 }
 
 void FrameTextChanged(Window *w)

@@ -12,6 +12,7 @@
 #include "position.h"
 #include "frame.h"
 #include "testctl.h"
+#include "router.h"
 
 #include <cstring>
 
@@ -230,17 +231,21 @@ void InputMessageTaken(const QMSG &m)
     }
 }
 
-Window *HitTest(Window *w, POINTL p, bool children)
+Window *HitTest(Window *w, POINTL p, bool children,
+    const std::vector<Window *> *skip)
 {
     if (!IsShowing(w) || !RectContains(DesktopRect(w), p.x, p.y)) {
         return nullptr;
     }
     if (children) {
         for (Window *c : w->children) {
-            if (Window *hit = HitTest(c, p, true)) {
+            if (Window *hit = HitTest(c, p, true, skip)) {
                 return hit;
             }
         }
+    }
+    if (skip && std::find(skip->begin(), skip->end(), w) != skip->end()) {
+        return nullptr;
     }
     return w;
 }
@@ -362,7 +367,7 @@ BOOL OS2API WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl)
 
 BOOL OS2API WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y)
 {
-    MovePointer(POINTL{x, y});
+    RoutePointerMove(POINTL{x, y});
     return TRUE;
 }
 

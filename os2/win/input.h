@@ -11,8 +11,10 @@
 
 namespace os2win {
 
-/* The deepest showing window under a desktop point, starting at w. */
-Window *HitTest(Window *w, POINTL desktopPoint, bool children);
+/* The deepest showing window under a desktop point, starting at w and
+ * passing over the windows in skip. */
+Window *HitTest(Window *w, POINTL desktopPoint, bool children,
+    const std::vector<Window *> *skip = nullptr);
 void ActivateFrameOf(Window *w);
 /* Focus and capture leave a subtree that was hidden. */
 void SubtreeHidden(Window *w);

@@ -1,15 +1,23 @@
 /*
  * msgbox.cpp --
  *
- *	WinMessageBox.  Without a display the box is written to standard
- *	error as one block and answered from the test control's queue, then
- *	from the OS2_MSGBOX_ANSWER setting (a comma-separated list such as
- *	"yes,no,ok", one answer per box), and otherwise by the box's safe
- *	default: OK where there is an OK button, No for a yes/no question.
+ *	WinMessageBox.  With a host display the box is a real modal window
+ *	on the desktop: its owner is disabled and the thread's messages are
+ *	dispatched until a button is chosen by click, Enter or Escape.
+ *	Without a display the box is written to standard error as one block.
+ *	Either way an answer queued by the test control, then one from the
+ *	OS2_MSGBOX_ANSWER setting (a comma-separated list such as
+ *	"yes,no,ok", one answer per box) is taken at once; otherwise a
+ *	headless box gets its safe default: OK where there is an OK button,
+ *	No for a yes/no question.  Every box is logged for the test control.
  */
 
 #include "winint.h"
 #include "testctl.h"
+#include "draw.h"
+#include "position.h"
+#include "../host/host.h"
+#include "pmgpi.h"
 
 #include <strings.h>
 
@@ -49,6 +57,9 @@ const AnswerName kAnswerNames[] = {
     {"retry", MBID_RETRY}, {"ignore", MBID_IGNORE}, {"yes", MBID_YES},
     {"no", MBID_NO}, {"help", MBID_HELP}, {"enter", MBID_ENTER},
 };
+
+const char *const kButtonLabels[] = {"", "OK", "Cancel", "Abort", "Retry",
+    "Ignore", "Yes", "No", "Help", "Enter"};
 
 const char *AnswerLabel(ULONG id)
 {
@@ -126,7 +137,8 @@ bool HasButton(const ButtonSet &set, ULONG id)
         != set.buttons.end() || id == MBID_HELP;
 }
 
-ULONG ChooseAnswer(const ButtonSet &set, ULONG flStyle, std::string &note)
+/* A queued answer for this box, or 0. */
+ULONG QueuedAnswer(const ButtonSet &set, ULONG flStyle, std::string &note)
 {
     ULONG answer = TakeQueuedAnswer();
     std::string from = "test control";
@@ -146,7 +158,7 @@ ULONG ChooseAnswer(const ButtonSet &set, ULONG flStyle, std::string &note)
             + from + " is not a button of this box";
         answer = 0;
     }
-    return answer ? answer : set.safeDefault;
+    return answer;
 }
 
 void WriteBlock(PCSZ title, PCSZ text, ULONG flStyle, const ButtonSet &set,
@@ -184,9 +196,216 @@ void WriteBlock(PCSZ title, PCSZ text, ULONG flStyle, const ButtonSet &set,
     fflush(stderr);
 }
 
+/* ---- The box on the desktop. */
+
+constexpr LONG kMargin = 12;
+constexpr LONG kButtonHeight = 26;
+constexpr LONG kButtonGap = 8;
+
+struct BoxState {
+    std::vector<std::string> lines;
+    std::vector<ULONG> buttons;
+    size_t defaultButton = 0;
+    std::vector<RECTL> buttonRects; /* client coordinates */
+    LONG lineHeight = 16;
+    ULONG cancelAnswer = 0;
+    ULONG result = 0;
+};
+
+std::vector<std::string> SplitLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl == std::string::npos ? nl : nl - start));
+        if (nl == std::string::npos) {
+            return lines;
+        }
+        start = nl + 1;
+    }
+}
+
+MRESULT EXPENTRY BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    auto *box = static_cast<BoxState *>(WinQueryWindowPtr(hwnd, QWL_USER));
+    if (!box) {
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+    switch (msg) {
+    case WM_PAINT: {
+        RECTL r;
+        HPS hps = WinBeginPaint(hwnd, 0, &r);
+        GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+        WinQueryWindowRect(hwnd, &r);
+        WinFillRect(hps, &r, SysColor(SYSCLR_DIALOGBACKGROUND));
+        LONG y = r.yTop - kMargin;
+        for (const std::string &line : box->lines) {
+            DrawText(hps, line, RECTL{kMargin, y - box->lineHeight, r.xRight - kMargin, y},
+                SysColor(SYSCLR_WINDOWTEXT), false);
+            y -= box->lineHeight;
+        }
+        for (size_t i = 0; i < box->buttons.size(); i++) {
+            PaintRaisedButton(hps, box->buttonRects[i], kButtonLabels[box->buttons[i]],
+                i == box->defaultButton);
+        }
+        WinEndPaint(hps);
+        return 0;
+    }
+    case WM_BUTTON1DOWN: {
+        POINTL p = {SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1))};
+        for (size_t i = 0; i < box->buttons.size(); i++) {
+            if (RectContains(box->buttonRects[i], p.x, p.y)) {
+                box->result = box->buttons[i];
+            }
+        }
+        return MRFROMLONG(TRUE);
+    }
+    case WM_CHAR: {
+        USHORT kc = SHORT1FROMMP(mp1);
+        USHORT vk = SHORT2FROMMP(mp2);
+        if (kc & KC_KEYUP) {
+            return MRFROMLONG(TRUE);
+        }
+        if (vk == VK_NEWLINE || vk == VK_ENTER || vk == VK_SPACE) {
+            box->result = box->buttons[box->defaultButton];
+        } else if (vk == VK_ESC && box->cancelAnswer) {
+            box->result = box->cancelAnswer;
+        } else if (vk == VK_TAB || vk == VK_RIGHT || vk == VK_LEFT) {
+            size_t n = box->buttons.size();
+            box->defaultButton = vk == VK_LEFT ? (box->defaultButton + n - 1) % n
+                                               : (box->defaultButton + 1) % n;
+            WinInvalidateRect(hwnd, nullptr, FALSE);
+        }
+        return MRFROMLONG(TRUE);
+    }
+    case WM_CLOSE:
+        box->result = box->cancelAnswer ? box->cancelAnswer
+                                        : box->buttons[box->defaultButton];
+        return 0;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+/* Lays the box out: text lines above a centred row of buttons. */
+SIZEL LayOut(BoxState &box, ULONG flStyle, const ButtonSet &set)
+{
+    box.buttons = set.buttons;
+    if (flStyle & MB_HELP) {
+        box.buttons.push_back(MBID_HELP);
+    }
+    size_t wanted = (flStyle & MB_DEFBUTTON3) ? 2 : (flStyle & MB_DEFBUTTON2) ? 1 : 0;
+    box.defaultButton = std::min(wanted, box.buttons.size() - 1);
+    for (ULONG b : set.buttons) {
+        if (b == MBID_CANCEL || (b == MBID_NO && set.buttons.size() == 2)) {
+            box.cancelAnswer = b;
+        }
+    }
+    HPS hps = WinGetPS(HWND_DESKTOP);
+    FONTMETRICS fm = {};
+    GpiQueryFontMetrics(hps, sizeof fm, &fm);
+    box.lineHeight = std::max<LONG>(fm.lMaxBaselineExt, 12);
+    LONG textWidth = 0;
+    for (const std::string &line : box.lines) {
+        textWidth = std::max(textWidth, TextWidth(hps, line));
+    }
+    std::vector<LONG> widths;
+    LONG row = 0;
+    for (ULONG b : box.buttons) {
+        widths.push_back(std::max<LONG>(72, TextWidth(hps, kButtonLabels[b]) + 16));
+        row += widths.back() + kButtonGap;
+    }
+    row -= kButtonGap;
+    WinReleasePS(hps);
+    LONG cx = std::max(textWidth, row) + 2 * kMargin;
+    cx = std::max<LONG>(cx, 200);
+    LONG cy = 3 * kMargin + LONG(box.lines.size()) * box.lineHeight + kButtonHeight;
+    LONG x = (cx - row) / 2;
+    for (LONG w : widths) {
+        box.buttonRects.push_back(RECTL{x, kMargin, x + w, kMargin + kButtonHeight});
+        x += w + kButtonGap;
+    }
+    return SIZEL{cx, cy};
+}
+
+/* The top-level window whose input the box holds off. */
+Window *OwnerFrame(HWND owner)
+{
+    Window *w = LookUpQuietly(owner);
+    while (w && w->parent && w->parent != Desktop()) {
+        w = w->parent;
+    }
+    return (w && w->parent == Desktop()) ? w : nullptr;
+}
+
+ULONG ShowBox(PCSZ text, PCSZ title, HWND owner, ULONG flStyle,
+    const ButtonSet &set, ULONG queued)
+{
+    static bool registered = false;
+    if (!registered) {
+        RegisterClassRecord("#msgbox", BoxProc, CS_SAVEBITS, 8);
+        registered = true;
+    }
+    BoxState box;
+    box.lines = SplitLines(text ? text : "");
+    SIZEL size = LayOut(box, flStyle, set);
+    LONG border = 2 * SysValue(SV_CXDLGFRAME);
+    size.cx += border;
+    size.cy += border + SysValue(SV_CYTITLEBAR);
+    ULONG fl = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
+    HWND client;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fl, "#msgbox",
+        title ? title : "", 0, 0, 0, &client);
+    if (!frame) {
+        return 0;
+    }
+    WinSetWindowPtr(client, QWL_USER, &box);
+    WinSetOwner(frame, owner);
+    SIZEL screen = ScreenSize();
+    Window *ownerFrame = OwnerFrame(owner);
+    bool disabled = ownerFrame && !(ownerFrame->style & WS_DISABLED);
+    if (disabled) {
+        WinEnableWindow(ownerFrame->hwnd, FALSE);
+    }
+    HWND previousFocus = WinQueryFocus(HWND_DESKTOP);
+    WinSetWindowPos(frame, HWND_TOP, (screen.cx - size.cx) / 2,
+        (screen.cy - size.cy) / 2, size.cx, size.cy,
+        SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+    WinSetFocus(HWND_DESKTOP, client);
+    WinUpdateWindow(frame);
+    box.result = queued;
+    QMSG q;
+    bool quit = false;
+    while (!box.result && WinIsWindow(0, client)) {
+        if (!WinGetMsg(0, &q, 0, 0, 0)) {
+            quit = true;
+            break;
+        }
+        WinDispatchMsg(0, &q);
+    }
+    ULONG answer = box.result;
+    if (WinIsWindow(0, client)) {
+        WinSetWindowPtr(client, QWL_USER, nullptr);
+    }
+    if (disabled && LookUpQuietly(ownerFrame->hwnd)) {
+        WinEnableWindow(ownerFrame->hwnd, TRUE);
+    }
+    WinDestroyWindow(frame);
+    if (previousFocus && WinIsWindow(0, previousFocus)) {
+        WinSetFocus(HWND_DESKTOP, previousFocus);
+    }
+    if (quit) {
+        /* The loop that owns WM_QUIT gets it back. */
+        WinPostMsg(0, WM_QUIT, MPVOID, MPVOID);
+        return MBID_ERROR;
+    }
+    return answer ? answer : set.safeDefault;
+}
+
 } // namespace
 
-ULONG HeadlessMessageBox(PCSZ text, PCSZ title, ULONG idWindow, ULONG flStyle)
+ULONG RunMessageBox(PCSZ text, PCSZ title, HWND owner, ULONG idWindow,
+    ULONG flStyle)
 {
     const ButtonSet *set = nullptr;
     for (const ButtonSet &s : kButtonSets) {
@@ -198,8 +417,18 @@ ULONG HeadlessMessageBox(PCSZ text, PCSZ title, ULONG idWindow, ULONG flStyle)
         return Fail(PMERR_INVALID_FLAG, ULONG(MBID_ERROR));
     }
     std::string note;
-    ULONG answer = ChooseAnswer(*set, flStyle, note);
-    WriteBlock(title, text, flStyle, *set, answer, note);
+    ULONG answer = QueuedAnswer(*set, flStyle, note);
+    if (os2host::DisplayActive() && CurrentQueue()) {
+        answer = ShowBox(text, title, owner, flStyle, *set, answer);
+        if (!answer) {
+            return Fail(PMERR_INVALID_PARAMETERS, ULONG(MBID_ERROR));
+        }
+    } else {
+        if (!answer) {
+            answer = set->safeDefault;
+        }
+        WriteBlock(title, text, flStyle, *set, answer, note);
+    }
     OS2TESTMSGBOX box = {};
     box.flStyle = flStyle;
     box.idWindow = idWindow;
@@ -225,7 +454,7 @@ ULONG OS2API WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText,
     if (hwndOwner && !LookUp(hwndOwner)) {
         return MBID_ERROR;
     }
-    return HeadlessMessageBox(pszText, pszCaption, idWindow, flStyle);
+    return RunMessageBox(pszText, pszCaption, hwndOwner, idWindow, flStyle);
 }
 
 OS2_EXTERN_C_END

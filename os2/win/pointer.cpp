@@ -2,12 +2,24 @@
  * pointer.cpp --
  *
  *	Mouse pointers: the system pointers, the pointer shape in use, and
- *	pointers made by the application.  Handles are records of this file.
+ *	pointers loaded from a module's RT_POINTER resources (32 x 32, in the
+ *	1.x bitmap-file layout: a "PT" monochrome pointer, or a "CI" colour
+ *	pointer whose masks are followed by a colour image).  Handles are
+ *	records of this file.
  */
 
 #include "winint.h"
 
+#include <cstring>
 #include <map>
+
+/* Resources come from the control program; the references are weak so
+ * that the window manager links on its own. */
+extern "C" APIRET DosGetResource(HMODULE hmod, ULONG idType, ULONG idName,
+    PPVOID ppb) __attribute__((weak));
+extern "C" APIRET DosQueryResourceSize(HMODULE hmod, ULONG idt, ULONG idn,
+    PULONG pulsize) __attribute__((weak));
+extern "C" APIRET DosFreeResource(PVOID pb) __attribute__((weak));
 
 namespace os2win {
 
@@ -15,9 +27,16 @@ namespace {
 
 constexpr LONG kSysPointerCount = 23;
 
+constexpr LONG kPointerSize = 32;
+
 struct PointerRecord {
-    LONG sysId; /* SPTR_* for a system pointer, 0 otherwise */
-    LONG xHotspot, yHotspot;
+    LONG sysId = 0; /* SPTR_* for a system pointer, 0 otherwise */
+    LONG xHotspot = 0, yHotspot = 0;
+    /* Row 0 is the bottom row; bit 31 of a row is its leftmost pel. */
+    uint32_t andMask[kPointerSize] = {};
+    uint32_t xorMask[kPointerSize] = {};
+    bool colour = false;
+    ULONG rgb[kPointerSize * kPointerSize] = {};
 };
 
 struct PointerTable {
@@ -39,10 +58,120 @@ HPOINTER SysPointer(LONG id)
     std::lock_guard<std::mutex> guard(t.lock);
     if (!t.sys[id]) {
         HPOINTER h = NewHandle();
-        t.pointers[h] = PointerRecord{id, 0, 0};
+        PointerRecord r;
+        r.sysId = id;
+        t.pointers[h] = r;
         t.sys[id] = h;
     }
     return t.sys[id];
+}
+
+/* The fields of a 1.x bitmap-file header that a pointer uses. */
+struct BitmapHeader {
+    char type[2];
+    LONG xHotspot, yHotspot;
+    ULONG offBits;
+    ULONG cx, cy, bitCount;
+    size_t colorTable; /* offset of the colour table */
+};
+
+ULONG Le16(const BYTE *p)
+{
+    return ULONG(p[0]) | ULONG(p[1]) << 8;
+}
+
+ULONG Le32(const BYTE *p)
+{
+    return Le16(p) | Le16(p + 2) << 16;
+}
+
+bool ReadHeader(const BYTE *data, size_t size, size_t at, BitmapHeader *h)
+{
+    if (at + 26 > size || Le32(data + at + 2) != 26 || Le32(data + at + 14) != 12) {
+        return false;
+    }
+    memcpy(h->type, data + at, 2);
+    h->xHotspot = SHORT(Le16(data + at + 6));
+    h->yHotspot = SHORT(Le16(data + at + 8));
+    h->offBits = Le32(data + at + 10);
+    h->cx = Le16(data + at + 18);
+    h->cy = Le16(data + at + 20);
+    h->bitCount = Le16(data + at + 24);
+    h->colorTable = at + 26;
+    return true;
+}
+
+size_t RowBytes(ULONG cx, ULONG bitCount)
+{
+    return ((size_t(cx) * bitCount + 31) / 32) * 4;
+}
+
+/* The masks: a 32 x 64 one-bit image, XOR mask in the lower half. */
+bool ReadMasks(const BYTE *data, size_t size, const BitmapHeader &h,
+    PointerRecord *p)
+{
+    if (h.cx != kPointerSize || h.cy != 2 * kPointerSize || h.bitCount != 1
+        || h.offBits + RowBytes(h.cx, 1) * h.cy > size) {
+        return false;
+    }
+    const BYTE *bits = data + h.offBits;
+    for (LONG y = 0; y < kPointerSize; y++) {
+        p->xorMask[y] = uint32_t(Le32(bits + 4 * y));
+        p->andMask[y] = uint32_t(Le32(bits + 4 * (y + kPointerSize)));
+        /* Stored most significant byte first. */
+        p->xorMask[y] = __builtin_bswap32(p->xorMask[y]);
+        p->andMask[y] = __builtin_bswap32(p->andMask[y]);
+    }
+    return true;
+}
+
+bool ReadColourImage(const BYTE *data, size_t size, const BitmapHeader &h,
+    PointerRecord *p)
+{
+    if (h.cx != kPointerSize || h.cy != kPointerSize
+        || (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24)) {
+        return false;
+    }
+    size_t entries = h.bitCount <= 8 ? size_t(1) << h.bitCount : 0;
+    size_t row = RowBytes(h.cx, h.bitCount);
+    if (h.colorTable + 3 * entries > size || h.offBits + row * h.cy > size) {
+        return false;
+    }
+    const BYTE *table = data + h.colorTable;
+    for (LONG y = 0; y < kPointerSize; y++) {
+        const BYTE *bits = data + h.offBits + row * y;
+        for (LONG x = 0; x < kPointerSize; x++) {
+            const BYTE *bgr;
+            if (h.bitCount == 24) {
+                bgr = bits + 3 * x;
+            } else {
+                ULONG bitPos = ULONG(x) * h.bitCount;
+                ULONG v = (bits[bitPos / 8] >> (8 - h.bitCount - bitPos % 8))
+                    & ((1u << h.bitCount) - 1);
+                bgr = table + 3 * v;
+            }
+            p->rgb[y * kPointerSize + x] = ULONG(bgr[2]) << 16 | ULONG(bgr[1]) << 8 | bgr[0];
+        }
+    }
+    p->colour = true;
+    return true;
+}
+
+bool ParsePointer(const BYTE *data, size_t size, PointerRecord *p)
+{
+    BitmapHeader masks;
+    if (!ReadHeader(data, size, 0, &masks)) {
+        return false;
+    }
+    p->xHotspot = masks.xHotspot;
+    p->yHotspot = masks.yHotspot;
+    if (memcmp(masks.type, "PT", 2) == 0) {
+        return ReadMasks(data, size, masks, p);
+    }
+    BitmapHeader image;
+    return memcmp(masks.type, "CI", 2) == 0 && ReadMasks(data, size, masks, p)
+        && ReadHeader(data, size, masks.colorTable + 6, &image)
+        && memcmp(image.type, "CI", 2) == 0 && ReadColourImage(data, size, image, p);
 }
 
 } // namespace
@@ -90,6 +219,45 @@ BOOL OS2API WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew)
 HPOINTER OS2API WinQueryPointer(HWND hwndDesktop)
 {
     return CurrentPointer();
+}
+
+HPOINTER OS2API WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres)
+{
+    ULONG size = 0;
+    PVOID data = nullptr;
+    if (!DosGetResource || !DosQueryResourceSize
+        || DosQueryResourceSize(hmod, RT_POINTER, idres, &size) != NO_ERROR
+        || DosGetResource(hmod, RT_POINTER, idres, &data) != NO_ERROR) {
+        return Fail(PMERR_RESOURCE_NOT_FOUND, HPOINTER(0));
+    }
+    PointerRecord p;
+    bool ok = ParsePointer(static_cast<const BYTE *>(data), size, &p);
+    if (DosFreeResource) {
+        DosFreeResource(data);
+    }
+    if (!ok) {
+        return Fail(PMERR_RESOURCE_NOT_FOUND, HPOINTER(0));
+    }
+    HPOINTER h = NewHandle();
+    PointerTable &t = Pointers();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.pointers[h] = p;
+    return h;
+}
+
+BOOL OS2API WinDestroyPointer(HPOINTER hptr)
+{
+    PointerTable &t = Pointers();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.pointers.find(hptr);
+    if (it == t.pointers.end() || it->second.sysId != 0) {
+        return Fail(PMERR_INVALID_HPTR, FALSE);
+    }
+    if (t.current == hptr) {
+        t.current = t.sys[SPTR_ARROW];
+    }
+    t.pointers.erase(it);
+    return TRUE;
 }
 
 OS2_EXTERN_C_END

@@ -146,9 +146,35 @@ Window *MouseTarget(POINTL p)
     if (Window *c = LookUpQuietly(CaptureWindow())) {
         return c;
     }
-    Window *hit = HitTest(Desktop(), p, true);
-    if (!hit || hit == Desktop() || (hit->style & WS_DISABLED)) {
+    /* Windows of this thread may answer WM_HITTEST: a transparent one
+     * lets the window below it have the input, a discarding one drops it. */
+    std::vector<Window *> transparent;
+    Window *hit;
+    for (;;) {
+        hit = HitTest(Desktop(), p, true, &transparent);
+        if (!hit || hit == Desktop() || hit->queue != CurrentQueue()) {
+            break;
+        }
+        POINTL o = DesktopOrigin(hit);
+        LONG answer = LONG(LONGFROMMR(CallWindowProc(hit, WM_HITTEST,
+            MPFROM2SHORT(SHORT(p.x - o.x), SHORT(p.y - o.y)), MPVOID)));
+        if (answer == HT_DISCARD || answer == HT_ERROR || !IsAlive(hit)) {
+            return nullptr;
+        }
+        if (answer != HT_TRANSPARENT) {
+            break;
+        }
+        transparent.push_back(hit);
+    }
+    if (!hit || hit == Desktop()) {
         return nullptr;
+    }
+    /* A disabled window, or one inside a disabled window, takes no input:
+     * that is how a modal box holds off its owner. */
+    for (Window *a = hit; a && a != Desktop(); a = a->parent) {
+        if (a->style & WS_DISABLED) {
+            return nullptr;
+        }
     }
     return hit;
 }
@@ -307,6 +333,11 @@ void RouteButton(ULONG button, bool down)
     }
     Window *w = MouseTarget(p);
     ULONG msg;
+    if (down && !w) {
+        /* A press nobody takes does not begin a double click. */
+        r.lastDownButton = 0;
+        return;
+    }
     if (down) {
         ULONG now = CurrentTime();
         bool dbl = !r.lastWasDouble && r.lastDownButton == button

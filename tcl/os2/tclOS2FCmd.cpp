@@ -372,6 +372,26 @@ typedef struct TreeState {
     const char *target;		/* Copying: the target directory. */
 } TreeState;
 
+/*
+ * The end of a recursive operation: on failure, the name of the entry that
+ * failed (else the starting one) for the generic code's message.
+ */
+
+static int
+FinishWalk(
+    TreeState *statePtr,
+    int result,
+    const char *start,
+    Tcl_Obj **errorPtr)
+{
+    if (result != 0) {
+	*errorPtr = ErrorName(Tcl_DStringLength(&statePtr->errorName) > 0
+		? Tcl_DStringValue(&statePtr->errorName) : start);
+    }
+    Tcl_DStringFree(&statePtr->errorName);
+    return result == 0 ? TCL_OK : TCL_ERROR;
+}
+
 static int
 DeleteNativeFile(
     const char *native)
@@ -471,12 +491,7 @@ TclpObjRemoveDirectory(
     Tcl_DStringInit(&state.errorName);
     state.target = NULL;
     result = RemoveTree(native, FILE_DIRECTORY, &state);
-    if (result != 0) {
-	*errorPtr = ErrorName(Tcl_DStringLength(&state.errorName) > 0
-		? Tcl_DStringValue(&state.errorName) : native);
-    }
-    Tcl_DStringFree(&state.errorName);
-    return result == 0 ? TCL_OK : TCL_ERROR;
+    return FinishWalk(&state, result, native, errorPtr);
 }
 
 int
@@ -605,12 +620,7 @@ TclpObjCopyDirectory(
     Tcl_DStringInit(&state.errorName);
     state.target = target;
     result = ForEachEntry(source, CopyTree, &state);
-    if (result != 0) {
-	*errorPtr = ErrorName(Tcl_DStringLength(&state.errorName) > 0
-		? Tcl_DStringValue(&state.errorName) : source);
-    }
-    Tcl_DStringFree(&state.errorName);
-    return result == 0 ? TCL_OK : TCL_ERROR;
+    return FinishWalk(&state, result, source, errorPtr);
 }
 
 /*

@@ -119,8 +119,11 @@ TclpNativeToNormalized(
  * TclpObjNormalizePath --
  *
  *	The generic code has made the path absolute and removed "." and
- *	".." elements; a name without a drive ("/tcl") is on the current
- *	drive, whose letter is put in front.
+ *	".." elements; the system completes it: a drive letter alone stands
+ *	for that drive's current directory, a name without a drive ("/tcl")
+ *	lies on the current drive, the drive letter is upper case and the
+ *	existing elements take the case the file system stores.  Names the
+ *	system cannot complete (network names) stay as they are.
  *
  *----------------------------------------------------------------------
  */
@@ -133,25 +136,21 @@ TclpObjNormalizePath(
 {
     int len;
     const char *path = Tcl_GetStringFromObj(pathPtr, &len);
+    Tcl_DString native, full;
+    char fullName[CCHMAXPATH];
 
-    if (len > 0 && (path[0] == '/' || path[0] == '\\')
-	    && (len == 1 || (path[1] != '/' && path[1] != '\\'))) {
-	ULONG drive, logical;
-	char prefix[3];
-
-	if (DosQueryCurrentDisk(&drive, &logical) == NO_ERROR
-		&& drive >= 1 && drive <= 26) {
-	    Tcl_Obj *fullPtr;
-
-	    prefix[0] = (char) ('A' + drive - 1);
-	    prefix[1] = ':';
-	    prefix[2] = '\0';
-	    fullPtr = Tcl_ObjPrintf("%s%s", prefix, path);
-	    Tcl_SetStringObj(pathPtr, Tcl_GetString(fullPtr), -1);
-	    Tcl_DecrRefCount(fullPtr);
-	    Tcl_GetStringFromObj(pathPtr, &len);
-	}
+    Tcl_UtfToExternalDString(NULL, path, len, &native);
+    ReplaceChar(Tcl_DStringValue(&native), '/', '\\');
+    if (DosQueryPathInfo(Tcl_DStringValue(&native), FIL_QUERYFULLNAME,
+	    fullName, sizeof(fullName)) == NO_ERROR) {
+	Tcl_ExternalToUtfDString(NULL, fullName, -1, &full);
+	ReplaceChar(Tcl_DStringValue(&full), '\\', '/');
+	Tcl_SetStringObj(pathPtr, Tcl_DStringValue(&full),
+		Tcl_DStringLength(&full));
+	Tcl_DStringFree(&full);
+	Tcl_GetStringFromObj(pathPtr, &len);
     }
+    Tcl_DStringFree(&native);
     return len;
 }
 
@@ -190,7 +189,7 @@ TclpFilesystemPathType(
 	    &buffer.info, &size) != NO_ERROR) {
 	return NULL;
     }
-    return Tcl_NewStringObj((const char *) buffer.info.szName
+    return Tcl_NewStringObj(buffer.bytes + offsetof(FSQBUFFER2, szName)
 	    + buffer.info.cbName + 1, -1);
 }
 

@@ -47,7 +47,8 @@ CaseRule(
 	    &buffer.info, &size) != NO_ERROR) {
 	return 0;
     }
-    fsName = (const char *) buffer.info.szName + buffer.info.cbName + 1;
+    fsName = buffer.bytes + offsetof(FSQBUFFER2, szName)
+	    + buffer.info.cbName + 1;
     for (const auto &entry : caseRules) {
 	if (strcmp(fsName, entry.name) == 0) {
 	    return entry.rule;

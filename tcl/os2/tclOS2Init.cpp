@@ -70,6 +70,8 @@ static Tcl_MainLoopProc *mainLoopProc;
 static void PlatformExitHandler(void);
 static int SharedLibExtensionCmd(ClientData clientData, Tcl_Interp *interp,
 	int objc, Tcl_Obj *const objv[]);
+static int DriveCdCmd(ClientData clientData, Tcl_Interp *interp, int objc,
+	Tcl_Obj *const objv[]);
 
 /*
  *----------------------------------------------------------------------
@@ -332,6 +334,47 @@ TclpSetVariables(
 
     Tcl_CreateObjCommand(interp, "::tcl::info::sharedlibextension",
 	    SharedLibExtensionCmd, NULL, NULL);
+
+    /*
+     * The generic path code reads a drive letter alone as that drive's
+     * root; "cd" with a drive alone keeps the drive's directory.
+     */
+
+    Tcl_CreateObjCommand(interp, "::cd", DriveCdCmd, NULL, NULL);
+}
+
+static int
+DriveCdCmd(
+    ClientData clientData,
+    Tcl_Interp *interp,
+    int objc,
+    Tcl_Obj *const objv[])
+{
+    const char *dir = (objc == 2) ? Tcl_GetString(objv[1]) : "";
+    char fullName[CCHMAXPATH];
+
+    if (objc == 2 && isalpha(UCHAR(dir[0])) && dir[1] == ':' && dir[2] == '\0'
+	    && DosQueryPathInfo(dir, FIL_QUERYFULLNAME, fullName,
+		    sizeof(fullName)) == NO_ERROR) {
+	Tcl_Obj *args[2];
+	Tcl_DString utf;
+	int result;
+
+	Tcl_ExternalToUtfDString(NULL, fullName, -1, &utf);
+	for (char *p = Tcl_DStringValue(&utf); *p != '\0'; p++) {
+	    if (*p == '\\') {
+		*p = '/';
+	    }
+	}
+	args[0] = objv[0];
+	args[1] = Tcl_NewStringObj(Tcl_DStringValue(&utf), -1);
+	Tcl_DStringFree(&utf);
+	Tcl_IncrRefCount(args[1]);
+	result = Tcl_CdObjCmd(clientData, interp, 2, args);
+	Tcl_DecrRefCount(args[1]);
+	return result;
+    }
+    return Tcl_CdObjCmd(clientData, interp, objc, objv);
 }
 
 static int

@@ -14,6 +14,7 @@
 #include "tclIO.h"
 
 #include "os2.h"
+#include "os2rt.h"
 
 /*
  * Kinds of the handles that the layer's channels and file handlers hold.

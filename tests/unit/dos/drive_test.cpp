@@ -129,6 +129,20 @@ TEST_F(DriveNameTest, InitialDriveHoldsTheHostDirectory)
     EXPECT_EQ(currentDir(3), onC);
 }
 
+TEST_F(DriveNameTest, OutsideEveryDriveTheProcessMovesToTheFirstRoot)
+{
+    setenv("OS2_DRIVES", ("C=" + dDir + ";E=" + eDir).c_str(), 1);
+    ASSERT_EQ(chdir("/"), 0);
+    Os2HostResetDrives();
+    ULONG drive = 0, logical;
+    ASSERT_EQ(DosQueryCurrentDisk(&drive, &logical), NO_ERROR);
+    EXPECT_EQ(drive, 3u);
+    EXPECT_EQ(logical, 0x14u);
+    char cwd[PATH_MAX];
+    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), dDir);
+    EXPECT_EQ(hostName("\\usr"), dDir + "/usr");
+}
+
 TEST_F(DriveNameTest, FileSystemNamesFollowTheSetting)
 {
     struct Case {
@@ -155,6 +169,46 @@ TEST_F(DriveNameTest, FileSystemNamesFollowTheSetting)
     EXPECT_EQ(DosQueryFSAttach(nullptr, 4, 99, info, &size), ERROR_INVALID_LEVEL);
     size = 8;
     EXPECT_EQ(DosQueryFSAttach(nullptr, 4, FSAIL_DRVNUMBER, info, &size), ERROR_BUFFER_OVERFLOW);
+}
+
+/* Every call that takes a name refuses bad ones with a code, never a crash. */
+TEST_F(DriveNameTest, BadNamesFailCleanly)
+{
+    std::string longComponent = "D:\\" + std::string(256, 'b');
+    std::string longPath = "D:";
+    for (int i = 0; i < 30; i++) {
+        longPath += "\\" + std::string(9, 'p');
+    }
+    const char *names[] = {nullptr, "", "\\\\server\\share\\x", "1:x", "Q:\\x", "?:x",
+        longComponent.c_str(), longPath.c_str(), "D:\\missing\\deeper\\x"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name != nullptr ? name : "(null)");
+        HFILE file;
+        ULONG action, count = 1;
+        FILESTATUS3 status;
+        FILEFINDBUF3 found;
+        HDIR handle = HDIR_CREATE;
+        char failed[64], full[CCHMAXPATH];
+        HMODULE module;
+        RESULTCODES result;
+        EXPECT_NE(DosOpen(name, &file, &action, 0, 0, 0x11, 0x42, nullptr), NO_ERROR);
+        EXPECT_NE(DosQueryPathInfo(name, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+        EXPECT_NE(DosSetPathInfo(name, FIL_STANDARD, &status, sizeof status, 0), NO_ERROR);
+        EXPECT_NE(DosFindFirst(name, &handle, 0, &found, sizeof found, &count, FIL_STANDARD),
+            NO_ERROR);
+        EXPECT_NE(DosDelete(name), NO_ERROR);
+        EXPECT_NE(DosMove(name, "D:\\x"), NO_ERROR);
+        EXPECT_NE(DosCopy(name, "D:\\x", 0), NO_ERROR);
+        EXPECT_NE(DosCreateDir(name, nullptr), NO_ERROR);
+        EXPECT_NE(DosDeleteDir(name), NO_ERROR);
+        EXPECT_NE(DosSetCurrentDir(name), NO_ERROR);
+        EXPECT_NE(DosLoadModule(failed, sizeof failed, name, &module), NO_ERROR);
+        EXPECT_NE(DosExecPgm(failed, sizeof failed, EXEC_SYNC, nullptr, nullptr, &result, name),
+            NO_ERROR);
+        EXPECT_FALSE(Os2HostMapName(name, full, sizeof full) == NO_ERROR &&
+            std::filesystem::exists(full));
+    }
+    EXPECT_EQ(currentDir(0), "");
 }
 
 } // namespace

@@ -213,6 +213,7 @@ TEST_F(FileTest, PipesGiveEndOfFileAndBrokenPipe)
     ULONG type, attr, count;
     ASSERT_EQ(DosQueryHType(readEnd, &type, &attr), NO_ERROR);
     EXPECT_EQ(type, static_cast<ULONG>(HANDTYPE_PIPE));
+    EXPECT_EQ(DosSetFilePtr(readEnd, 0, FILE_BEGIN, &count), ERROR_SEEK_ON_DEVICE);
     ASSERT_EQ(DosWrite(writeEnd, "ping", 4, &count), NO_ERROR);
     ASSERT_EQ(DosClose(writeEnd), NO_ERROR);
     char buffer[8];
@@ -351,13 +352,13 @@ TEST_F(FileTest, SetPathInfoChangesTimesAndReadOnly)
 TEST_F(FileTest, DeleteMoveCopyAndDirectories)
 {
     ASSERT_EQ(DosCreateDir("D:\\new", nullptr), NO_ERROR);
-    EXPECT_EQ(DosCreateDir("D:\\new", nullptr), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosCreateDir("D:\\new", nullptr), ERROR_FILE_EXISTS);
     EXPECT_EQ(DosCreateDir("D:\\none\\new", nullptr), ERROR_PATH_NOT_FOUND);
     writeFile(dDir + "/new/a.txt", "text");
 
     EXPECT_EQ(DosCopy("D:\\new\\a.txt", "D:\\b.txt", 0), NO_ERROR);
     EXPECT_EQ(readFile(dDir + "/b.txt"), "text");
-    EXPECT_EQ(DosCopy("D:\\new\\a.txt", "D:\\b.txt", 0), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosCopy("D:\\new\\a.txt", "D:\\b.txt", 0), ERROR_FILE_EXISTS);
     writeFile(dDir + "/b.txt", "other longer text");
     EXPECT_EQ(DosCopy("D:\\new\\a.txt", "D:\\b.txt", DCPY_EXISTING), NO_ERROR);
     EXPECT_EQ(readFile(dDir + "/b.txt"), "text");
@@ -365,7 +366,7 @@ TEST_F(FileTest, DeleteMoveCopyAndDirectories)
     EXPECT_EQ(readFile(dDir + "/b.txt"), "texttext");
     EXPECT_EQ(DosCopy("D:\\missing", "D:\\c.txt", 0), ERROR_FILE_NOT_FOUND);
 
-    EXPECT_EQ(DosMove("D:\\b.txt", "D:\\new\\a.txt"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosMove("D:\\b.txt", "D:\\new\\a.txt"), ERROR_FILE_EXISTS);
     EXPECT_EQ(DosMove("D:\\b.txt", "D:\\new\\c.txt"), NO_ERROR);
     EXPECT_EQ(readFile(dDir + "/new/c.txt"), "texttext");
     EXPECT_EQ(DosMove("D:\\new\\c.txt", "D:\\new\\C.TXT"), NO_ERROR);

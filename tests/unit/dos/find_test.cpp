@@ -166,3 +166,36 @@ TEST_F(FindTest, PacksSeveralEntriesWhenAsked)
 }
 
 } // namespace
+
+namespace {
+
+class HiddenTest : public FindTest {
+protected:
+    void SetUp() override
+    {
+        FindTest::SetUp();
+        FILESTATUS3 info;
+        ASSERT_EQ(DosQueryPathInfo("D:\\dir\\a.txt", FIL_STANDARD, &info, sizeof info),
+            NO_ERROR);
+        info.attrFile |= FILE_HIDDEN | FILE_ARCHIVED;
+        ASSERT_EQ(DosSetPathInfo("D:\\dir\\a.txt", FIL_STANDARD, &info, sizeof info, 0),
+            NO_ERROR);
+    }
+};
+
+TEST_F(HiddenTest, HiddenEntriesOnlyWhenAsked)
+{
+    FILESTATUS3 info;
+    ASSERT_EQ(DosQueryPathInfo("D:\\dir\\a.txt", FIL_STANDARD, &info, sizeof info), NO_ERROR);
+    EXPECT_EQ(info.attrFile & (FILE_HIDDEN | FILE_ARCHIVED | FILE_SYSTEM),
+        ULONG(FILE_HIDDEN | FILE_ARCHIVED));
+    EXPECT_EQ(find("D:\\dir\\*", 0), (Names{".dot", "b.TXT", "noext"}));
+    EXPECT_EQ(find("D:\\dir\\*", FILE_HIDDEN), (Names{".dot", "a.txt", "b.TXT", "noext"}));
+    EXPECT_EQ(find("D:\\dir\\*", FILE_HIDDEN | MUST_HAVE_HIDDEN), (Names{"a.txt"}));
+
+    info.attrFile &= ~FILE_HIDDEN;
+    ASSERT_EQ(DosSetPathInfo("D:\\dir\\a.txt", FIL_STANDARD, &info, sizeof info, 0), NO_ERROR);
+    EXPECT_EQ(find("D:\\dir\\*", 0), (Names{".dot", "a.txt", "b.TXT", "noext"}));
+}
+
+} // namespace

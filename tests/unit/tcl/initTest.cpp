@@ -20,6 +20,7 @@ InitFailsWithTheCandidateList()
     Tcl_FindExecutable("C:/no/such/bin/prog");
     Tcl_Interp *interp = Tcl_CreateInterp();
     Tcl_Obj *dir = Tcl_NewStringObj(base.c_str(), -1);
+    Tcl_IncrRefCount(dir);
     Tcl_FSChdir(dir);
 
     if (Tcl_Init(interp) != TCL_ERROR) {

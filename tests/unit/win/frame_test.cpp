@@ -346,3 +346,60 @@ TEST_F(FrameTest, DestroyingTheFocusFrameMovesFocusToTheNextFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameTest, TransparentHitTestPassesInputToTheWindowBelow)
+{
+    HWND below = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 100, 100);
+    HWND above = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 50, 50);
+    Pump();
+    static HWND glass;
+    glass = above;
+    handlers[WM_HITTEST] = [](HWND h, MPARAM, MPARAM) -> MRESULT {
+        return MRFROMLONG(h == glass ? ULONG(HT_TRANSPARENT) : ULONG(HT_NORMAL));
+    };
+    Clear();
+    Os2TestClick(10, 10, OS2TEST_BUTTON1);
+    Pump();
+    auto downs = Take(WM_BUTTON1DOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].hwnd, below);
+    handlers[WM_HITTEST] = [](HWND, MPARAM, MPARAM) { return MRFROMLONG(ULONG(HT_DISCARD)); };
+    Clear();
+    Os2TestClick(60, 60, OS2TEST_BUTTON1);
+    Pump();
+    EXPECT_TRUE(Take(WM_BUTTON1DOWN).empty());
+}
+
+TEST_F(FrameTest, AltF4ClosesThroughTheClient)
+{
+    HWND client;
+    MakeFrame(0x183b, &client);
+    handlers[WM_CLOSE] = [](HWND, MPARAM, MPARAM) { return MRESULT(0); };
+    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+    Clear();
+    Os2TestKey(VK_F4, 0, KC_ALT, TRUE);
+    Os2TestKey(VK_F4, 0, KC_ALT, FALSE);
+    Pump();
+    auto closes = Take(WM_CLOSE);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].hwnd, client);
+}
+
+TEST_F(FrameTest, ADisabledOwnerTakesNoMouseInput)
+{
+    HWND client;
+    HWND frame = MakeFrame(0x183b, &client, 0, 0, 200, 200);
+    WinEnableWindow(frame, FALSE);
+    Clear();
+    Os2TestClick(100, 100, OS2TEST_BUTTON1);
+    Pump();
+    EXPECT_TRUE(Take(WM_BUTTON1DOWN).empty());
+    WinEnableWindow(frame, TRUE);
+    Os2TestClick(100, 100, OS2TEST_BUTTON1);
+    Pump();
+    EXPECT_EQ(Take(WM_BUTTON1DOWN).size(), 1u);
+}
+
+} // namespace

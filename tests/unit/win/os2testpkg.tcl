@@ -37,7 +37,7 @@ check clear {os2test::msgbox clear; os2test::msgbox log} {}
 check badkey {os2test::key Nonsense} {error: unknown key "Nonsense"}
 check keys {os2test::key -ctrl c; os2test::key Return; os2test::type "ab"} {}
 check click {os2test::click 10 10; os2test::drag 1 1 5 5} {}
-set file [file join $env(TEMP) os2testpkg.png]
+set file [file join [pwd] os2testpkg.png]
 check snapshot {os2test::snapshot $file; expr {[file size $file] > 0}} 1
 file delete $file
 

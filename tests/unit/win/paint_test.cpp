@@ -163,9 +163,8 @@ TEST_F(PaintTest, SnapshotsOfTheDesktopAndOfAWindow)
     HWND w = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 10, 10, 40, 30);
     Pump();
     FillWindow(w, 0x336699);
-    const char *dir = getenv("TEMP");
-    std::string base = std::string(dir ? dir : "/tmp") + "/wintest-snap";
-    std::string whole = base + "-desktop.png", one = base + "-window.png";
+    /* Host paths, relative to the test's working directory. */
+    std::string whole = "wintest-snap-desktop.png", one = "wintest-snap-window.png";
     ASSERT_TRUE(Os2TestSnapshot(whole.c_str(), 0));
     ASSERT_TRUE(Os2TestSnapshot(one.c_str(), w));
     struct stat st;

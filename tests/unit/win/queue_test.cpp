@@ -400,3 +400,16 @@ TEST_F(QueueTest, SystemPointersAndTheCurrentPointer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QueueTest, PointersFromMissingResourcesFailAndSystemOnesStay)
+{
+    EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, 4096), 0u);
+    EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_RESOURCE_NOT_FOUND);
+    HPOINTER arrow = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
+    EXPECT_FALSE(WinDestroyPointer(arrow));
+    EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE), arrow);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+/*
+ * cmd.cpp --
+ *
+ *	The command interpreter of the system, as far as programs use it:
+ *	"CMD /C prog args" runs prog, found along PATH (OS/2 or host form)
+ *	under its own name, with ".CMD" (a script run by /bin/sh) or with
+ *	".EXE".  An unknown program is reported on standard error and gives
+ *	exit status 1.
+ */
+
+#include "os2.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool endsWithNoCase(const std::string &text, const char *tail)
+{
+    size_t n = strlen(tail);
+    return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
+}
+
+bool regularHostFile(const std::string &os2Name, std::string &host)
+{
+    char mapped[PATH_MAX];
+    struct stat st;
+    if (os2Name[0] == '/') {
+        snprintf(mapped, sizeof mapped, "%s", os2Name.c_str());
+    } else if (Os2HostMapName(os2Name.c_str(), mapped, sizeof mapped) != NO_ERROR) {
+        return false;
+    }
+    if (stat(mapped, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    host = mapped;
+    return true;
+}
+
+/* Each directory is tried with every suffix before the next one. */
+bool findProgram(const std::string &name, std::string &host)
+{
+    static const char *const suffixes[] = {"", ".CMD", ".EXE"};
+    if (name.find_first_of("\\/:") != std::string::npos) {
+        for (const char *suffix : suffixes) {
+            if (regularHostFile(name + suffix, host)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    /* PATH in OS/2 form (";") or host form (":"). */
+    std::vector<std::string> dirs = {"."};
+    const char *path = getenv("PATH");
+    std::string list = path != nullptr ? path : "";
+    for (std::string::size_type start = 0; start <= list.size(); ) {
+        bool hasDrive = list.size() > start + 1 && list[start + 1] == ':';
+        std::string::size_type end = list.find_first_of(hasDrive ? ";" : ";:", start);
+        if (end == std::string::npos) {
+            end = list.size();
+        }
+        if (end > start) {
+            dirs.push_back(list.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    for (const std::string &dir : dirs) {
+        for (const char *suffix : suffixes) {
+            char found[CCHMAXPATH];
+            std::string candidate = name + suffix;
+            if (DosSearchPath(SEARCH_PATH, dir.c_str(), candidate.c_str(),
+                    reinterpret_cast<PBYTE>(found), sizeof found) == NO_ERROR &&
+                    regularHostFile(found, host)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void runScript(const std::string &host, char **args)
+{
+    std::vector<char *> argv = {const_cast<char *>("sh"), const_cast<char *>(host.c_str())};
+    for (char **a = args; *a != nullptr; a++) {
+        argv.push_back(*a);
+    }
+    argv.push_back(nullptr);
+    execv("/bin/sh", argv.data());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || strcasecmp(argv[1], "/C") != 0) {
+        fprintf(stderr, "CMD: only \"CMD /C program arguments\" is supported\n");
+        return 1;
+    }
+    if (argc < 3) {
+        return 0;
+    }
+    std::string name = argv[2];
+    std::string host;
+    if (!findProgram(name, host)) {
+        fprintf(stderr, "CMD: \"%s\" is not a program or command script\n", name.c_str());
+        return 1;
+    }
+
+    /* The program gets the signal actions of a fresh process. */
+    signal(SIGPIPE, SIG_DFL);
+    if (endsWithNoCase(host, ".CMD")) {
+        runScript(host, argv + 3);
+    } else {
+        argv[2] = const_cast<char *>(name.c_str());
+        execv(host.c_str(), argv + 2);
+        if (errno == ENOEXEC) {
+            runScript(host, argv + 3);
+        }
+    }
+    fprintf(stderr, "CMD: cannot run \"%s\": %s\n", name.c_str(), strerror(errno));
+    return 1;
+}

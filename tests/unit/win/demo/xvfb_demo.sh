@@ -1,0 +1,75 @@
+#!/bin/sh
+# Runs the demonstration program on the desktop shown in an Xvfb window
+# and drives that window with xdotool, as a user would: a click in the
+# box, a key, a click on the system menu.  Skips (status 77) when Xvfb or
+# xdotool is missing (Debian packages xvfb and xdotool).
+demo=$1
+for tool in Xvfb xdotool; do
+    if ! command -v $tool >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed (apt-get install xvfb xdotool)"
+        exit 77
+    fi
+done
+work=$(mktemp -d)
+trap 'kill $xvfb $app 2>/dev/null; rm -rf "$work"' EXIT
+display=":$((90 + $$ % 100))"
+Xvfb $display -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for i in $(seq 50); do
+    xdotool getmouselocation >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+OS2_HOST=x11 "$demo" --timeout 20000 >"$work/out" 2>"$work/err" &
+app=$!
+waitfor() {
+    for i in $(seq 100); do
+        grep -q "$1" "$work/out" && return 0
+        kill -0 $app 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "FAILED: no \"$1\" from the program"; cat "$work/out" "$work/err"
+    exit 1
+}
+waitfor '^ready'
+set -- $(grep '^ready' "$work/out")
+# The desktop window has no window manager, so it sits at the origin.
+xdotool mousemove $2 $3 click 1
+waitfor '^click'
+xdotool key a
+waitfor '^char a'
+# A modal message box: Enter takes its default button, Yes.
+xdotool key m
+waitfor '^char m'
+sleep 0.3
+xdotool key Return
+waitfor '^msgbox yes'
+xdotool mousemove $4 $5 click 1
+waitfor '^close'
+wait $app
+status=$?
+app=
+if [ $status -ne 0 ]; then
+    echo "FAILED: the program ended with status $status"; cat "$work/err"
+    exit 1
+fi
+
+# The display goes away under a running program: it carries on without
+# one until its time is up (status 2), and does not crash.
+: >"$work/out"
+OS2_HOST=x11 "$demo" --timeout 1500 >"$work/out" 2>"$work/err" &
+app=$!
+waitfor '^ready'
+kill $xvfb
+wait $xvfb 2>/dev/null
+xvfb=
+wait $app
+status=$?
+app=
+if [ $status -ne 2 ]; then
+    echo "FAILED: after the display went away the program ended with status $status"
+    cat "$work/err"
+    exit 1
+fi
+echo "2 passed, 0 failed"
