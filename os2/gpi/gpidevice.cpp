@@ -62,11 +62,7 @@ void ensureScreen(GpiState &st)
     }
     DisplaySettings s = readSettings();
     auto bm = std::make_unique<Bitmap>();
-    bm->cx = s.cx;
-    bm->cy = s.cy;
-    bm->bitCount = s.depth;
-    bm->bytesPerRow = bytesPerRowFor(s.cx, s.depth);
-    bm->bits.assign((size_t)bm->bytesPerRow * s.cy, 0);
+    bm->allocate(s.cx, s.cy, s.depth);
     bm->isScreen = true;
     st.screen = std::move(bm);
     if (s.depth == 8) {

@@ -167,30 +167,32 @@ bool fileExists(const std::string &path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-/* The file backing a face, or "" when none of its candidates is installed. */
+/*
+ * The file backing a face, or "" when none of its candidates is installed;
+ * looked up when the face is first wanted, and a missing one reported then.
+ */
 const std::string &faceFile(int face)
 {
-    static std::vector<std::string> files = [] {
-        std::vector<std::string> found(CATALOG_SIZE);
-        for (int i = 0; i < CATALOG_SIZE; i++) {
-            for (const char *candidate : catalog[i].files) {
-                if (candidate == nullptr) {
-                    break;
-                }
-                const char *dir = candidate[0] == 'D' ? DEJAVU : candidate[0] == 'L' ? LIBERATION : URW;
-                std::string path = std::string(dir) + (candidate + 2);
-                if (fileExists(path)) {
-                    found[i] = path;
-                    break;
-                }
+    static std::vector<std::string> files(CATALOG_SIZE);
+    static std::vector<bool> searched(CATALOG_SIZE, false);
+    if (!searched[(size_t)face]) {
+        searched[(size_t)face] = true;
+        for (const char *candidate : catalog[face].files) {
+            if (candidate == nullptr) {
+                break;
             }
-            if (found[i].empty()) {
-                fprintf(stderr, "os2sys: no font file for the face \"%s\" "
-                    "(install the Debian package %s)\n", catalog[i].name, catalog[i].package);
+            const char *dir = candidate[0] == 'D' ? DEJAVU : candidate[0] == 'L' ? LIBERATION : URW;
+            std::string path = std::string(dir) + (candidate + 2);
+            if (fileExists(path)) {
+                files[(size_t)face] = path;
+                break;
             }
         }
-        return found;
-    }();
+        if (files[(size_t)face].empty()) {
+            fprintf(stderr, "os2sys: no font file for the face \"%s\" "
+                "(install the Debian package %s)\n", catalog[face].name, catalog[face].package);
+        }
+    }
     return files[(size_t)face];
 }
 
@@ -480,8 +482,8 @@ std::vector<Published> publishedFonts(const char *name)
 {
     std::vector<Published> fonts;
     for (int f = 0; f < CATALOG_SIZE; f++) {
-        if (!faceAvailable(f) || (name != nullptr && name[0] != 0
-                && strcasecmp(name, catalog[f].name) != 0)) {
+        if ((name != nullptr && name[0] != 0 && strcasecmp(name, catalog[f].name) != 0)
+            || !faceAvailable(f)) {
             continue;
         }
         if (catalog[f].outline) {

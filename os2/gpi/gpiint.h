@@ -66,6 +66,15 @@ struct Bitmap {
     int patternUses = 0;	/* lcids naming it in any space */
     bool isScreen = false;
 
+    /* Rows of zero pels, padded to 4 bytes. */
+    void allocate(LONG width, LONG height, ULONG depth)
+    {
+        cx = width;
+        cy = height;
+        bitCount = depth;
+        bytesPerRow = (ULONG)((((uint64_t)width * depth + 31) / 32) * 4);
+        bits.assign((size_t)bytesPerRow * height, 0);
+    }
     BYTE *row(LONG y) { return bits.data() + (size_t)y * bytesPerRow; }
     const BYTE *row(LONG y) const { return bits.data() + (size_t)y * bytesPerRow; }
     ULONG pelMask() const { return bitCount == 24 ? 0xFFFFFFu : (1u << bitCount) - 1; }

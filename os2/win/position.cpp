@@ -13,9 +13,8 @@
 #include "paint.h"
 #include "frame.h"
 #include "input.h"
+#include "os2screen.h"
 
-#include <cstdlib>
-#include <cstdio>
 
 namespace os2win {
 
@@ -104,18 +103,12 @@ SWP Snapshot(const Window *w, ULONG fl)
 
 } // namespace
 
+/* The desktop is the graphics engine's screen, sized by its settings. */
 SIZEL ScreenSize()
 {
     static SIZEL size = [] {
-        SIZEL s = {1024, 768};
-        const char *v = getenv("OS2_SCREEN");
-        int cx, cy;
-        if (v && sscanf(v, "%dx%d", &cx, &cy) == 2 && cx > 0 && cy > 0
-            && cx <= 16384 && cy <= 16384) {
-            s.cx = cx;
-            s.cy = cy;
-        }
-        return s;
+        OS2SCREENINFO info;
+        return Os2ScreenQuery(&info) ? SIZEL{info.cx, info.cy} : SIZEL{0, 0};
     }();
     return size;
 }

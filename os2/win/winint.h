@@ -11,6 +11,7 @@
 #define OS2_WIN_WININT_H
 
 #include "os2.h"
+#include "os2test.h"
 #include "rectset.h"
 
 #include <algorithm>
@@ -137,6 +138,11 @@ Window *FindWindowToPaint(const MessageQueue &q);
 
 LONG SysValue(LONG index);
 ULONG SysColor(LONG clr);
+
+/* ---- Pointers (pointer.cpp). */
+
+HPOINTER CurrentPointer();
+bool QueryPointerShape(HPOINTER hptr, OS2TESTPOINTER *pinfo);
 
 /* ---- Input, focus and pointer (input.cpp). */
 
