@@ -232,9 +232,11 @@ XDestroyWindow(
  *
  * XMapWindow, XUnmapWindow --
  *
- *	Show or hide the PM window and queue what an X server would report:
- *	MapNotify, and VisibilityNotify for the window and its mapped
- *	descendants once the window has become viewable; UnmapNotify.
+ *	Show or hide the PM window and queue what an X server would report
+ *	beyond what generic Tk reports itself (it makes the map and unmap
+ *	events of windows inside a toplevel): MapNotify and UnmapNotify of
+ *	toplevels, and VisibilityNotify for the window and its mapped
+ *	descendants once the window has become viewable.
  *
  *----------------------------------------------------------------------
  */
@@ -265,7 +267,9 @@ XMapWindow(
     event.xmap.event = winPtr->window;
     event.xmap.window = winPtr->window;
     event.xmap.override_redirect = winPtr->atts.override_redirect;
-    Tk_QueueWindowEvent(&event, TCL_QUEUE_TAIL);
+    if (winPtr->flags & TK_TOP_HIERARCHY) {
+	Tk_QueueWindowEvent(&event, TCL_QUEUE_TAIL);
+    }
 
     viewable = (winPtr->flags & TK_TOP_LEVEL) != 0;
     for (TkWindow *p = winPtr->parentPtr; !viewable && p != NULL;
@@ -323,7 +327,9 @@ XUnmapWindow(
     event.xunmap.event = winPtr->window;
     event.xunmap.window = winPtr->window;
     event.xunmap.from_configure = False;
-    Tk_QueueWindowEvent(&event, TCL_QUEUE_TAIL);
+    if (winPtr->flags & TK_TOP_HIERARCHY) {
+	Tk_QueueWindowEvent(&event, TCL_QUEUE_TAIL);
+    }
     return Success;
 }
 

@@ -159,7 +159,10 @@ TkWmMapWindow(
 	Tcl_CancelIdleCall(UpdateGeometryInfo, wmPtr);
     }
     UpdateGeometryInfo(wmPtr);
-    wmPtr->flags &= ~(WM_NEVER_MAPPED | WM_WITHDRAWN);
+    if (wmPtr->flags & WM_WITHDRAWN) {
+	return;
+    }
+    wmPtr->flags &= ~WM_NEVER_MAPPED;
     if (winPtr->window == None) {
 	Tk_MakeWindowExist((Tk_Window) winPtr);
     }
@@ -188,6 +191,7 @@ TkpWmSetState(
 	TkWmUnmapWindow(winPtr);
 	return 1;
     case NormalState:
+	wmPtr->flags &= ~WM_WITHDRAWN;
 	TkWmMapWindow(winPtr);
 	return 1;
     default:
