@@ -55,6 +55,18 @@ struct Surface {
     }
 };
 
+/*
+ * The bytes of one row of the area, as a value the compiler cannot see: with a
+ * constant size it inlines string instructions instead of the C library's
+ * tuned routines, which is not the baseline meant.
+ */
+size_t runtimeBytes()
+{
+    size_t bytes = (size_t)AREA_CX * 3;
+    benchmark::DoNotOptimize(bytes);
+    return bytes;
+}
+
 void countPels(benchmark::State &state, double pelsPerIteration)
 {
     state.counters["pels"] = pelsPerIteration;
@@ -77,10 +89,11 @@ void SolidFill(benchmark::State &state)
 void MemsetSameBytes(benchmark::State &state)
 {
     std::vector<unsigned char> bits((size_t)ROW_BYTES * CY);
+    size_t span = runtimeBytes();
     int v = 1;
     for (auto _ : state) {
         for (LONG y = 20; y < 20 + AREA_CY; y++) {
-            memset(bits.data() + (size_t)y * ROW_BYTES + 10 * 3, v, (size_t)AREA_CX * 3);
+            memset(bits.data() + (size_t)y * ROW_BYTES + 10 * 3, v, span);
         }
         v++;
         benchmark::ClobberMemory();
@@ -101,10 +114,11 @@ void BitBltCopy(benchmark::State &state)
 void MemcpySameBytes(benchmark::State &state)
 {
     std::vector<unsigned char> src((size_t)ROW_BYTES * CY, 1), dst((size_t)ROW_BYTES * CY);
+    size_t span = runtimeBytes();
     for (auto _ : state) {
         for (LONG y = 0; y < AREA_CY; y++) {
             memcpy(dst.data() + (size_t)(y + 20) * ROW_BYTES + 10 * 3,
-                src.data() + (size_t)(y + 14) * ROW_BYTES + 12 * 3, (size_t)AREA_CX * 3);
+                src.data() + (size_t)(y + 14) * ROW_BYTES + 12 * 3, span);
         }
         benchmark::ClobberMemory();
     }

@@ -8,7 +8,8 @@
  *	winding) and, in the inclusive model, every pel of its thin boundary,
  *	so a box covers both corners.  Wide lines are stroked into polygons
  *	(flat, square or round ends; bevel, round or mitre joins) filled by
- *	the centre rule, so a width of w covers w pels across.
+ *	the centre rule, so a width of w covers w pels across; line types
+ *	(dots and dashes) apply to thin lines, wide strokes are solid.
  */
 
 #include <algorithm>
@@ -90,8 +91,29 @@ bool styleOn(const std::vector<int> &style, uint64_t pos)
  * c0 + cs * k(i), k(i) = floor((2 i across + along) / (2 along)), kept
  * with its remainder e.
  */
+bool fits64(__int128 v)
+{
+    return v >= INT64_MIN && v <= INT64_MAX;
+}
+
+/* Quotient and remainder of num / d (d > 0, num >= 0); wide division only when needed. */
+void divide(__int128 num, int64_t d, int64_t *q, int64_t *r)
+{
+    if (fits64(num)) {
+        *q = (int64_t)num / d;
+        *r = (int64_t)num % d;
+    } else {
+        *q = (int64_t)(num / d);
+        *r = (int64_t)(num % d);
+    }
+}
+
 __int128 floorDiv(__int128 a, __int128 b)	/* b > 0 */
 {
+    if (fits64(a) && fits64(b)) {
+        int64_t x = (int64_t)a, y = (int64_t)b, q = x / y;
+        return (x % y != 0 && x < 0) ? q - 1 : q;
+    }
     __int128 q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
@@ -149,9 +171,7 @@ LineWalk startLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const RECTL &
     }
     w.k = w.e = 0;
     if (!w.empty() && w.along > 0) {
-        __int128 num = (__int128)2 * w.iLo * w.across + w.along;
-        w.k = (int64_t)(num / (2 * w.along));
-        w.e = (int64_t)(num % (2 * w.along));
+        divide((__int128)2 * w.iLo * w.across + w.along, 2 * w.along, &w.k, &w.e);
     }
     return w;
 }
@@ -186,9 +206,11 @@ template <int BYTES> void plainLine(Bitmap &bm, const LineWalk &w, ULONG pel)
     const int64_t twoAcross = 2 * w.across, twoAlong = 2 * w.along;
     BYTE *const bits = bm.bits.data();
     auto start = [&](int64_t i, BYTE **p, int64_t *e) {
-        __int128 num = (__int128)2 * i * w.across + w.along;
-        int64_t k = twoAlong ? (int64_t)(num / twoAlong) : 0;
-        *e = twoAlong ? (int64_t)(num % twoAlong) : 0;
+        int64_t k = 0;
+        *e = 0;
+        if (twoAlong != 0) {
+            divide((__int128)2 * i * w.across + w.along, twoAlong, &k, e);
+        }
         int64_t c = w.c0 + w.cs * k, m = w.m0 + w.ms * i;
         *p = bits + (w.xMajor ? c * stride + m * BYTES : m * stride + c * BYTES);
     };
@@ -551,34 +573,34 @@ bool inFigureMode(const PresSpace &ps)
 }
 
 /* Adds points to the figure being built, starting one at the current position. */
-void addToFigure(PresSpace &ps, const std::vector<POINTL> &pts)
+void addToFigure(PresSpace &ps, const POINTL *pts, size_t count)
 {
     if (ps.figures.empty() || ps.figures.back().closed) {
         ps.figures.push_back(Figure{{ps.current}, false});
     }
     std::vector<POINTL> &f = ps.figures.back().points;
-    f.insert(f.end(), pts.begin(), pts.end());
+    f.insert(f.end(), pts, pts + count);
 }
 
 /* Draws a polyline from the current position through pts, or adds it to a figure. */
-void polyline(PresSpace &ps, const std::vector<POINTL> &pts)
+void polyline(PresSpace &ps, const POINTL *pts, size_t count)
 {
-    if (pts.empty()) {
+    if (count == 0) {
         return;
     }
     if (inFigureMode(ps)) {
-        addToFigure(ps, pts);
+        addToFigure(ps, pts, count);
     } else {
         onCanvas(ps, [&](Canvas &cv) {
             Brush brush = solidBrush(ps, *cv.surface, PrimLine);
             POINTL from = ps.current;
-            for (size_t i = 0; i < pts.size(); i++) {
+            for (size_t i = 0; i < count; i++) {
                 drawThinLine(ps, cv, brush, from, pts[i], i > 0);
                 from = pts[i];
             }
         });
     }
-    ps.current = pts.back();
+    ps.current = pts[count - 1];
 }
 
 /* Fills and outlines closed figures as DRO_* asks. */
@@ -645,6 +667,23 @@ void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
     ULONG mask = bm.pelMask();
     bool plain = brush.fgRop == 0xCC;
     ULONG pel = brush.fgPel & mask;
+    if (plain && style == nullptr && y0 == y1 && y0 >= cv.clipBox.yBottom && y0 < cv.clipBox.yTop) {
+        /* A horizontal line is a span: fill it as one. */
+        int64_t from = std::min(x0, x1), to = std::max(x0, x1);
+        if (skipFirst) {
+            if (x0 == x1) {
+                return;
+            }
+            (x1 > x0 ? from : to) += x1 > x0 ? 1 : -1;
+        }
+        RECTL span = {(LONG)std::clamp<int64_t>(from, cv.clipBox.xLeft, cv.clipBox.xRight),
+            (LONG)y0, (LONG)std::clamp<int64_t>(to + 1, cv.clipBox.xLeft, cv.clipBox.xRight),
+            (LONG)y0 + 1};
+        if (span.xLeft < span.xRight) {
+            fillRectDevice(cv, span, brush);
+        }
+        return;
+    }
     if (plain && style == nullptr && cv.clip.rects.size() == 1
         && (bm.bitCount == 8 || bm.bitCount == 24)) {
         LineWalk w = startLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0);
@@ -720,7 +759,7 @@ LONG OS2API GpiLine(HPS hps, const POINTL *pptlEndPoint)
     if (pptlEndPoint == nullptr) {
         return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
     }
-    polyline(*ps, {*pptlEndPoint});
+    polyline(*ps, pptlEndPoint, 1);
     return GPI_OK;
 }
 
@@ -734,7 +773,7 @@ LONG OS2API GpiPolyLine(HPS hps, LONG lCount, const POINTL *aptlPoints)
     if (lCount < 0 || (lCount > 0 && aptlPoints == nullptr)) {
         return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
     }
-    polyline(*ps, std::vector<POINTL>(aptlPoints, aptlPoints + lCount));
+    polyline(*ps, aptlPoints, (size_t)lCount);
     return GPI_OK;
 }
 
@@ -846,7 +885,7 @@ LONG OS2API GpiPartialArc(HPS hps, const POINTL *pptlCenter, FIXED fxMultiplier,
     double sweep = std::clamp(fxSweepAngle / 65536.0, -360.0, 360.0);
     std::vector<POINTL> pts = arcPoints(ps->arc, *pptlCenter, fxMultiplier / 65536.0,
         fxStartAngle / 65536.0, sweep);
-    polyline(*ps, pts);
+    polyline(*ps, pts.data(), pts.size());
     return GPI_OK;
 }
 

@@ -218,6 +218,7 @@ struct RenderedFont {
     LONG ascender = 0, descender = 0, lineGap = 0;
     Glyph glyphs[256];
     bool loaded[256] = {};
+    uint64_t lastUse = 0;
 
     ~RenderedFont()
     {
@@ -250,12 +251,23 @@ LONG pelsOf(FT_Pos v)
     return (LONG)((v + 32) >> 6);
 }
 
+constexpr size_t MAX_RENDERED_FONTS = 64;
+
+/* The rendering of a key, made when first wanted; the least used goes when too many are kept. */
 RenderedFont *render(const RenderKey &key)
 {
+    static uint64_t uses = 0;
     auto &fonts = renderedFonts();
     auto it = fonts.find(key);
     if (it != fonts.end()) {
+        it->second->lastUse = ++uses;
         return it->second.get();
+    }
+    if (fonts.size() >= MAX_RENDERED_FONTS) {
+        auto oldest = std::min_element(fonts.begin(), fonts.end(), [](const auto &a, const auto &b) {
+            return a.second->lastUse < b.second->lastUse;
+        });
+        fonts.erase(oldest);
     }
     if (!faceAvailable(key.face)) {
         return nullptr;
@@ -287,6 +299,7 @@ RenderedFont *render(const RenderKey &key)
     rf->ascender = pelsOf(m.ascender);
     rf->descender = -pelsOf(m.descender);
     rf->lineGap = std::max<LONG>(0, pelsOf(m.height) - rf->ascender - rf->descender);
+    rf->lastUse = ++uses;
     RenderedFont *result = rf.get();
     fonts[key] = std::move(rf);
     return result;
@@ -443,7 +456,14 @@ void fillMetrics(int faceIndex, LONG emHeight, RenderedFont &rf, LONG lMatch, FO
     fm.sLastChar = (SHORT)(LAST_CHAR - FIRST_CHAR);
     fm.sDefaultChar = (SHORT)('?' - FIRST_CHAR);
     fm.sBreakChar = 0;
-    fm.sNominalPointSize = (SHORT)(emHeight * 72 * 10 / FONT_RES);
+    /* Image sizes were made from whole points; the nominal size is that point size. */
+    LONG decipoints = emHeight * 720 / FONT_RES;
+    for (LONG points : imagePoints) {
+        if (!face.outline && FONT_RES * points / 72 == emHeight) {
+            decipoints = points * 10;
+        }
+    }
+    fm.sNominalPointSize = (SHORT)decipoints;
     fm.sMinimumPointSize = face.outline ? 10 : fm.sNominalPointSize;
     fm.sMaximumPointSize = face.outline ? 7200 : fm.sNominalPointSize;
     fm.fsType = face.fixedPitch ? FM_TYPE_FIXED : 0;

@@ -199,6 +199,10 @@ struct GpiState {
     std::unordered_map<LHANDLE, std::unique_ptr<Region>> regions;
     std::unordered_map<LHANDLE, std::unique_ptr<Palette>> palettes;
 
+    /* The space looked up last: most calls name the same one again. */
+    HPS lastSpace = 0;
+    PresSpace *lastSpaceRecord = nullptr;
+
     std::unique_ptr<Bitmap> screen;
     DevContext *screenDC = nullptr;
     std::vector<ULONG> physPalette;	/* 8-bit display: 256 entries */
@@ -214,6 +218,7 @@ LHANDLE newHandle(HandleKind kind);
 /* Look-ups that set PMERR_* and return nullptr on a bad handle. */
 DevContext *findDC(HDC hdc);
 PresSpace *findPS(HPS hps);
+void forgetPS(HPS hps);	/* removes a space and any look-up kept of it */
 Bitmap *findBitmap(HBITMAP hbm);
 Region *findRegion(HRGN hrgn);
 Palette *findPalette(HPAL hpal);

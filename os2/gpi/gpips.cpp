@@ -368,7 +368,7 @@ BOOL OS2API GpiDestroyPS(HPS hps)
     if (ps->dc != nullptr && ps->dc->ps == ps) {
         ps->dc->ps = nullptr;
     }
-    state().spaces.erase(hps);
+    forgetPS(hps);
     setError(PMERR_OK);
     return TRUE;
 }

@@ -187,6 +187,9 @@ namespace {
 
 void markDamage(Canvas &cv, LONG x0, LONG y, LONG x1)
 {
+    if (!cv.surface->isScreen) {
+        return;	/* only the screen reports damage */
+    }
     if (!cv.touched) {
         cv.damage = {x0, y, x1, y + 1};
         cv.touched = true;

@@ -135,6 +135,7 @@ bool Connect(Display &d, bool complain)
         return false;
     }
     OS2SCREENINFO info;
+    os2win::EnsureDesktopPainted();
     if (!Os2ScreenQuery(&info)) {
         xcb_disconnect(c);
         return false;
@@ -519,6 +520,16 @@ void PointerChanged()
     Display &d = Host();
     std::lock_guard<std::mutex> damage(d.damageLock);
     d.pointerChanged = true;
+}
+
+void Bell()
+{
+    Display &d = Host();
+    std::lock_guard<std::recursive_mutex> guard(d.lock);
+    if (d.conn) {
+        xcb_bell(d.conn, 0);
+        xcb_flush(d.conn);
+    }
 }
 
 bool DisplayActive()

@@ -21,6 +21,8 @@ bool DisplayPending();
 void DisplayPump();
 /* The desktop's pointer shape changed (WinSetPointer). */
 void PointerChanged();
+/* Sounds the display's bell, if there is a display. */
+void Bell();
 
 } // namespace os2host
 

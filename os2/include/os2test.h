@@ -34,6 +34,10 @@ BOOL OS2API Os2TestKey(ULONG vk, ULONG ch, ULONG kcModifiers, BOOL fDown);
 /* Presses and releases the keys of a text. */
 BOOL OS2API Os2TestTypeText(PCSZ text);
 
+/* Forgets held buttons, keys and modifiers and the last click, so that a
+ * test's first click is never taken as the second of a double click. */
+void OS2API Os2TestResetInput(void);
+
 /* ---- What the desktop shows. */
 
 /* A PNG of the desktop (hwnd 0) or of the screen area of one window. */

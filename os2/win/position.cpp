@@ -107,8 +107,8 @@ SWP Snapshot(const Window *w, ULONG fl)
 SIZEL ScreenSize()
 {
     static SIZEL size = [] {
-        OS2SCREENINFO info;
-        return Os2ScreenQuery(&info) ? SIZEL{info.cx, info.cy} : SIZEL{0, 0};
+        SIZEL s;
+        return Os2ScreenQuerySize(&s) ? s : SIZEL{0, 0};
     }();
     return size;
 }
@@ -323,10 +323,11 @@ bool SetWindowPosRecord(Window *w, HWND behind, LONG x, LONG y, LONG cx,
     ULONG awp = 0;
     bool firstShown = (fl & SWP_SHOW) && w->parent == Desktop() && IsFrame(w)
         && !ActiveWindow();
-    if ((fl & SWP_ACTIVATE) || firstShown) {
+    if ((fl & (SWP_ACTIVATE | SWP_FOCUSACTIVATE)) || firstShown) {
         ActivateFrameOf(w);
         awp |= AWP_ACTIVATE;
-    } else if (fl & SWP_DEACTIVATE) {
+    } else if (fl & (SWP_DEACTIVATE | SWP_FOCUSDEACTIVATE)) {
+        DeactivateFrameOf(w);
         awp |= AWP_DEACTIVATE;
     }
     if (fl & SWP_HIDE) {

@@ -107,6 +107,7 @@ BOOL OS2API Os2TestSnapshot(PCSZ path, HWND hwnd)
         return FALSE;
     }
     InitializeDesktop();
+    EnsureDesktopPainted();
     if (!hwnd) {
         return Os2ScreenWritePNG(nullptr, path);
     }
@@ -125,6 +126,7 @@ BOOL OS2API Os2TestSnapshot(PCSZ path, HWND hwnd)
 BOOL OS2API Os2TestReadPel(LONG x, LONG y, PULONG prgb)
 {
     InitializeDesktop();
+    EnsureDesktopPainted();
     OS2SCREENINFO info;
     if (!prgb || !Os2ScreenQuery(&info) || x < 0 || y < 0 || x >= info.cx
         || y >= info.cy) {
