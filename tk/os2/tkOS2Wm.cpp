@@ -12,9 +12,8 @@
 
 #include "tkOS2Port.h"
 
-#define WM_NEVER_MAPPED 0x1
-#define WM_UPDATE_PENDING 0x2
-#define WM_WITHDRAWN 0x4
+#define WM_UPDATE_PENDING 0x1
+#define WM_WITHDRAWN 0x2
 
 static void TopLevelReqProc(ClientData clientData, Tk_Window tkwin);
 static void UpdateGeometryInfo(ClientData clientData);
@@ -41,7 +40,7 @@ TkWmNewWindow(
 
     wmPtr->winPtr = winPtr;
     wmPtr->exStyle = 0;
-    wmPtr->flags = WM_NEVER_MAPPED;
+    wmPtr->flags = 0;
     wmPtr->titlePtr = NULL;
     wmPtr->nextPtr = winPtr->dispPtr->firstWmPtr;
     winPtr->dispPtr->firstWmPtr = wmPtr;
@@ -162,7 +161,6 @@ TkWmMapWindow(
     if (wmPtr->flags & WM_WITHDRAWN) {
 	return;
     }
-    wmPtr->flags &= ~WM_NEVER_MAPPED;
     if (winPtr->window == None) {
 	Tk_MakeWindowExist((Tk_Window) winPtr);
     }
