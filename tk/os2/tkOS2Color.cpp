@@ -2,13 +2,12 @@
  * tkOS2Color.cpp --
  *
  *	Colours and colormaps.  A colormap is a record holding its PM palette
- *	(on displays with a palette manager); before anything is drawn its
- *	colours are loaded into the presentation space.  Colours are given as
- *	"#" values here; the colour names of the X11 database and of PM's
- *	system colours, and the allocation of palette entries on displays
- *	with a palette manager, come with the colour-name table, which is not
- *	part of the layer yet: those requests fail, and Tk reports the colour
- *	as unknown.
+ *	(on displays with a palette manager), whose entries are handed out as
+ *	pixels and counted; before anything is drawn its colours are loaded
+ *	into the presentation space.  Colours are given as "#" values here;
+ *	the colour names of the X11 database and of PM's system colours come
+ *	with the colour-name table, which is not part of the layer yet: names
+ *	are unknown, and Tk says so.
  */
 
 #include "tkOS2Port.h"
@@ -17,10 +16,22 @@ extern "C" {
 #include "tkColor.h"
 }
 
+#include <vector>
+
 static int
 HasPaletteManager(void)
 {
     return (aDevCaps[CAPS_ADDITIONAL_GRAPHICS] & CAPS_PALETTE_MANAGER) != 0;
+}
+
+static int
+TrueColorDisplay(void)
+{
+    Display *display = TkOS2GetDisplay();
+
+    return display != NULL
+	    && DefaultVisual(display, DefaultScreen(display))->c_class
+		== TrueColor;
 }
 
 /*
@@ -60,6 +71,7 @@ GetColorByValue(
     colorPtr->red = (unsigned short) (red << 8);
     colorPtr->green = (unsigned short) (green << 8);
     colorPtr->blue = (unsigned short) (blue << 8);
+    colorPtr->flags = DoRed | DoGreen | DoBlue;
     return 1;
 }
 
@@ -92,12 +104,64 @@ XAllocNamedColor(
  *
  * XAllocColor --
  *
- *	The pixel of a colour: on true colour the nearest device colour as
- *	0xRRGGBB, on a logical colour table an entry of the shared table,
- *	added when the device can show the colour and the table has room.
+ *	The pixel of a colour.  With a palette manager: the colormap's
+ *	palette entry of that colour, added when there is none and the
+ *	palette has room, and counted.  On true colour: the nearest device
+ *	colour as 0xRRGGBB.  On a logical colour table: an entry of the
+ *	shared table, added when the device can show the colour and the
+ *	table has room.
  *
  *----------------------------------------------------------------------
  */
+
+static Status
+AllocPaletteEntry(
+    TkOS2Colormap *cmapPtr,
+    ULONG rgb,
+    XColor *colorPtr)
+{
+    HPS hps = WinGetScreenPS(HWND_DESKTOP);
+    HPAL old = GpiSelectPalette(hps, cmapPtr->palette);
+    std::vector<ULONG> entries(cmapPtr->size + 1);
+    LONG found = -1;
+    int isNew;
+    Tcl_HashEntry *countPtr;
+
+    if (old == (HPAL) PAL_ERROR) {
+	WinReleasePS(hps);
+	return 0;
+    }
+    if (cmapPtr->size > 0 && GpiQueryPaletteInfo(cmapPtr->palette, hps, 0, 0,
+	    cmapPtr->size, entries.data()) == PAL_ERROR) {
+	GpiSelectPalette(hps, old);
+	WinReleasePS(hps);
+	return 0;
+    }
+    for (ULONG i = 0; i < cmapPtr->size; i++) {
+	if ((entries[i] & 0xFFFFFF) == rgb) {
+	    found = (LONG) i;
+	}
+    }
+    if (found < 0) {
+	if ((LONG) cmapPtr->size >= aDevCaps[CAPS_COLOR_INDEX]) {
+	    GpiSelectPalette(hps, old);
+	    WinReleasePS(hps);
+	    return 0;
+	}
+	entries[cmapPtr->size++] = rgb;
+	GpiSetPaletteEntries(cmapPtr->palette, LCOLF_CONSECRGB, 0,
+		cmapPtr->size, entries.data());
+	found = (LONG) cmapPtr->size - 1;
+    }
+    colorPtr->pixel = found;
+    countPtr = Tcl_CreateHashEntry(&cmapPtr->refCounts,
+	    (char *) (uintptr_t) found, &isNew);
+    Tcl_SetHashValue(countPtr, (ClientData) (uintptr_t)
+	    ((isNew ? 0 : (uintptr_t) Tcl_GetHashValue(countPtr)) + 1));
+    GpiSelectPalette(hps, old);
+    WinReleasePS(hps);
+    return 1;
+}
 
 Status
 XAllocColor(
@@ -110,24 +174,29 @@ XAllocColor(
     LONG nearest, index, have;
 
     if (HasPaletteManager()) {
-	return 0;
+	return AllocPaletteEntry((TkOS2Colormap *) colormap, rgb, colorPtr);
     }
     nearest = GpiQueryNearestColor(globalPS, 0, rgb);
     colorPtr->pixel = nearest;
     colorPtr->red = (unsigned short) (((nearest >> 16) & 0xFF) << 8);
     colorPtr->green = (unsigned short) (((nearest >> 8) & 0xFF) << 8);
     colorPtr->blue = (unsigned short) ((nearest & 0xFF) << 8);
-    if (DefaultVisual(display, DefaultScreen(display))->c_class == TrueColor) {
+    if (TrueColorDisplay()) {
 	return 1;
     }
+
+    /*
+     * The shared table stays in index mode: new entries are loaded as
+     * consecutive RGB values.
+     */
 
     index = GpiQueryColorIndex(globalPS, 0, nearest);
     have = nearest;
     GpiQueryLogColorTable(globalPS, 0, index, 1, &have);
     if (have != nearest && aDevCaps[CAPS_COLOR_TABLE_SUPPORT] != 0
 	    && (LONG) nextColor <= aDevCaps[CAPS_COLOR_INDEX]
-	    && GpiCreateLogColorTable(globalPS, 0, LCOLF_RGB, nextColor, 1,
-		    &nearest)) {
+	    && GpiCreateLogColorTable(globalPS, 0, LCOLF_CONSECRGB, nextColor,
+		    1, &nearest)) {
 	colorPtr->pixel = nextColor++;
 	return 1;
     }
@@ -136,8 +205,10 @@ XAllocColor(
 }
 
 /*
- * Pixels of true colour and of the shared table are never given back;
- * palette entries are not handed out yet.
+ * Gives pixels back.  Only palette entries are counted: an entry whose
+ * last allocation goes is dropped once no entry after it is in use, so
+ * that the pixels still handed out keep their colours.  Pixels of true
+ * colour and of the shared table are never given back.
  */
 
 int
@@ -148,6 +219,45 @@ XFreeColors(
     int npixels,
     unsigned long planes)
 {
+    TkOS2Colormap *cmapPtr = (TkOS2Colormap *) colormap;
+
+    if (!HasPaletteManager()) {
+	return 0;
+    }
+    for (int i = 0; i < npixels; i++) {
+	Tcl_HashEntry *countPtr = Tcl_FindHashEntry(&cmapPtr->refCounts,
+		(char *) (uintptr_t) pixels[i]);
+	uintptr_t count;
+
+	if (countPtr == NULL) {
+	    Tcl_Panic("Tried to free a color that isn't allocated.");
+	}
+	count = (uintptr_t) Tcl_GetHashValue(countPtr) - 1;
+	if (count > 0) {
+	    Tcl_SetHashValue(countPtr, (ClientData) count);
+	    continue;
+	}
+
+	std::vector<ULONG> entries(cmapPtr->size);
+	ULONG size = cmapPtr->size;
+
+	if (GpiQueryPaletteInfo(cmapPtr->palette, NULLHANDLE, 0, 0, size,
+		entries.data()) == PAL_ERROR) {
+	    return 0;
+	}
+	Tcl_DeleteHashEntry(countPtr);
+	while (size > 0 && Tcl_FindHashEntry(&cmapPtr->refCounts,
+		(char *) (uintptr_t) (size - 1)) == NULL) {
+	    size--;
+	}
+	if (size != cmapPtr->size) {
+	    cmapPtr->size = size;
+	    if (size > 0) {
+		GpiSetPaletteEntries(cmapPtr->palette, LCOLF_CONSECRGB, 0,
+			size, entries.data());
+	    }
+	}
+    }
     return 0;
 }
 
@@ -204,9 +314,9 @@ XFreeColormap(
  * TkOS2SelectPalette --
  *
  *	Makes a colormap's colours those of a presentation space: its palette
- *	selected and realised for hwnd, or the shared logical colour table
- *	copied in (which puts true-colour spaces in RGB mode).  Returns the
- *	palette selected before, or 0.
+ *	selected and realised for hwnd; on true colour the space put in RGB
+ *	mode; on a logical colour table the shared table copied in.  Returns
+ *	the palette selected before, or 0.
  *
  *----------------------------------------------------------------------
  */
@@ -229,7 +339,8 @@ TkOS2SelectPalette(
 
 	if (table != NULL) {
 	    if (GpiQueryLogColorTable(globalPS, 0, 0, nextColor, table) > 0) {
-		GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, nextColor, table);
+		GpiCreateLogColorTable(hps, 0, TrueColorDisplay() ? LCOLF_RGB
+			: LCOLF_CONSECRGB, 0, nextColor, table);
 	    }
 	    free(table);
 	}
@@ -273,9 +384,53 @@ TkpGetColor(
 }
 
 /*
- * A colour by its channels.  Where no pixel can be had, the screen's
- * black or white, whichever is nearer.
+ * A colour by its channels.  Where no pixel can be had (a full palette),
+ * the nearest colour the colormap has, or the screen's black or white;
+ * such a pixel is not counted (its flags are 0) and is not freed.
  */
+
+static void
+NearestKnownColor(
+    Tk_Window tkwin,
+    XColor *colorPtr)
+{
+    TkOS2Colormap *cmapPtr = (TkOS2Colormap *) Tk_Colormap(tkwin);
+    Screen *screen = Tk_Screen(tkwin);
+    int red = colorPtr->red >> 8, green = colorPtr->green >> 8,
+	    blue = colorPtr->blue >> 8;
+    int light = red * 30 + green * 59 + blue * 11 > 127 * 100;
+
+    colorPtr->pixel = light ? WhitePixelOfScreen(screen)
+	    : BlackPixelOfScreen(screen);
+    colorPtr->red = colorPtr->green = colorPtr->blue = light ? 0xFFFF : 0;
+    colorPtr->flags = 0;
+    if (!HasPaletteManager() || cmapPtr->size == 0) {
+	return;
+    }
+
+    std::vector<ULONG> entries(cmapPtr->size);
+    long best = -1;
+
+    if (GpiQueryPaletteInfo(cmapPtr->palette, NULLHANDLE, 0, 0,
+	    cmapPtr->size, entries.data()) == PAL_ERROR) {
+	return;
+    }
+    for (ULONG i = 0; i < cmapPtr->size; i++) {
+	int r = (entries[i] >> 16) & 0xFF, g = (entries[i] >> 8) & 0xFF,
+		b = entries[i] & 0xFF;
+	long distance = (long) (r - red) * (r - red)
+		+ (long) (g - green) * (g - green)
+		+ (long) (b - blue) * (b - blue);
+
+	if (best < 0 || distance < best) {
+	    best = distance;
+	    colorPtr->pixel = i;
+	    colorPtr->red = (unsigned short) (r << 8);
+	    colorPtr->green = (unsigned short) (g << 8);
+	    colorPtr->blue = (unsigned short) (b << 8);
+	}
+    }
+}
 
 TkColor *
 TkpGetColorByValue(
@@ -290,14 +445,7 @@ TkpGetColorByValue(
     tkColPtr->color.flags = DoRed | DoGreen | DoBlue;
     if (!XAllocColor(Tk_Display(tkwin), Tk_Colormap(tkwin),
 	    &tkColPtr->color)) {
-	Screen *screen = Tk_Screen(tkwin);
-	int light = (colorPtr->red >> 8) * 30 + (colorPtr->green >> 8) * 59
-		+ (colorPtr->blue >> 8) * 11 > 127 * 100;
-
-	tkColPtr->color.pixel = light ? WhitePixelOfScreen(screen)
-		: BlackPixelOfScreen(screen);
-	tkColPtr->color.red = tkColPtr->color.green = tkColPtr->color.blue
-		= light ? 0xFFFF : 0;
+	NearestKnownColor(tkwin, &tkColPtr->color);
     }
     return tkColPtr;
 }
@@ -306,7 +454,7 @@ void
 TkpFreeColor(
     TkColor *tkColPtr)
 {
-    if (HasPaletteManager()) {
+    if (HasPaletteManager() && tkColPtr->color.flags != 0) {
 	XFreeColors(DisplayOfScreen(tkColPtr->screen), tkColPtr->colormap,
 		&tkColPtr->color.pixel, 1, 0);
     }
