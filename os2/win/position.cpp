@@ -64,6 +64,12 @@ void ExposeIn(Window *w, const RectSet &area)
     if (!(w->style & WS_VISIBLE)) {
         return;
     }
+
+    /* A window shows only inside its own rectangle, and its subtree only
+       inside it too: one apart from the area has nothing exposed. */
+    if (RectIsEmpty(RectIntersect(DesktopRect(w), area.Bounds()))) {
+        return;
+    }
     RectSet part = area;
     part.Intersect(VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0));
     if (!part.Empty()) {
