@@ -35,17 +35,26 @@ bool ClipsSiblings(const Window *w)
     return (w->style & WS_CLIPSIBLINGS) || w->parent == Desktop();
 }
 
+/* Subtracting a rectangle that lies apart from the region changes nothing
+   and costs a whole sweep: it is skipped. */
+void SubtractOverlapping(RectSet &region, const RECTL &r)
+{
+    if (!RectIsEmpty(RectIntersect(region.Bounds(), r))) {
+        region.Subtract(r);
+    }
+}
+
 void SubtractHigherSiblings(RectSet &region, const Window *w)
 {
     if (!w->parent || !ClipsSiblings(w)) {
         return;
     }
     for (const Window *s : w->parent->children) {
-        if (s == w) {
+        if (s == w || region.Empty()) {
             break;
         }
         if (s->style & WS_VISIBLE) {
-            region.Subtract(DesktopRect(s));
+            SubtractOverlapping(region, DesktopRect(s));
         }
     }
 }
@@ -183,7 +192,7 @@ RectSet VisibleRegion(const Window *w, bool clipChildren)
     if (clipChildren) {
         for (const Window *c : w->children) {
             if (c->style & WS_VISIBLE) {
-                region.Subtract(DesktopRect(c));
+                SubtractOverlapping(region, DesktopRect(c));
             }
         }
     }
