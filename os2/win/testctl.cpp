@@ -101,9 +101,11 @@ void OS2API Os2TestClearMsgBoxLog(void)
     l.answers.clear();
 }
 
-BOOL OS2API Os2TestSnapshot(PCSZ path, HWND hwnd)
+BOOL OS2API Os2TestSnapshot(PCSZ name, HWND hwnd)
 {
-    if (!path) {
+    /* The file is named as the system names files (drive, backslashes). */
+    char path[4096];
+    if (!name || Os2HostMapName(name, path, sizeof path) != NO_ERROR) {
         return FALSE;
     }
     InitializeDesktop();
