@@ -2,7 +2,8 @@
 # Builds the system and runs its demonstration or its tests.
 #   ./build.sh demo    build, then run demo/demo.tcl (a PNG of the desktop
 #                      is written when there is no display)
-#   ./build.sh test    build, then run every test
+#   ./build.sh test    build, then run every test, then run them again on
+#                      a second build with AddressSanitizer and UBSan
 # The Debian packages the build needs are installed when missing (as root),
 # or the one command that installs them is printed.
 set -eu
@@ -12,8 +13,10 @@ top=$(pwd)
 build=${BUILD_DIR:-$top/build}
 
 packages="cmake ninja-build g++ pkg-config zlib1g-dev tcl8.6 tcl8.6-dev tk8.6
-  tk8.6-dev libx11-dev libxcb1-dev libgtest-dev libfreetype-dev libpng-dev
-  fonts-dejavu-core fonts-liberation xvfb xdotool"
+  tk8.6-dev libx11-dev libxcb1-dev libgtest-dev libbenchmark-dev
+  libfreetype-dev libpng-dev
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-urw-base35
+  xvfb xdotool"
 
 missing=""
 for p in $packages; do
@@ -41,7 +44,10 @@ demo)
     exec "$build/bin/quelmor" "$top/demo/demo.tcl"
     ;;
 test)
-    exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
+    cmake -S "$top" -B "$build-asan" -G Ninja -DOS2_SANITIZE=ON
+    ninja -C "$build-asan"
+    exec ctest --test-dir "$build-asan" --output-on-failure --timeout 600 -j "$(nproc)"
     ;;
 *)
     echo "usage: $0 demo|test" >&2

@@ -276,11 +276,7 @@ void blitRect(Canvas &cv, const Bitmap *src, const BlitGeometry &g, const RECTL 
 std::unique_ptr<Bitmap> snapshot(const Bitmap &src, const RECTL &area)
 {
     auto copy = std::make_unique<Bitmap>();
-    copy->cx = area.xRight - area.xLeft;
-    copy->cy = area.yTop - area.yBottom;
-    copy->bitCount = src.bitCount;
-    copy->bytesPerRow = bytesPerRowFor(copy->cx, copy->bitCount);
-    copy->bits.assign((size_t)copy->bytesPerRow * copy->cy, 0);
+    copy->allocate(area.xRight - area.xLeft, area.yTop - area.yBottom, src.bitCount);
     for (LONG y = 0; y < copy->cy; y++) {
         for (LONG x = 0; x < copy->cx; x++) {
             putPel(*copy, x, y, getPel(src, area.xLeft + x, area.yBottom + y));
@@ -316,11 +312,7 @@ HBITMAP OS2API GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2 *pbmpNew, ULONG 
     }
     auto bm = std::make_unique<Bitmap>();
     bm->handle = newHandle(HandleKind::Bitmap);
-    bm->cx = (LONG)pbmpNew->cx;
-    bm->cy = (LONG)pbmpNew->cy;
-    bm->bitCount = pbmpNew->cBitCount;
-    bm->bytesPerRow = bytesPerRowFor(bm->cx, bm->bitCount);
-    bm->bits.assign((size_t)bm->bytesPerRow * bm->cy, 0);
+    bm->allocate((LONG)pbmpNew->cx, (LONG)pbmpNew->cy, pbmpNew->cBitCount);
     if (init) {
         writeScans(*bm, 0, bm->cy, pbInitData, format);
     }
@@ -452,11 +444,7 @@ LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBu
         }
         memset(out, 0, format.stride);
         Bitmap row;
-        row.cx = bm.cx;
-        row.cy = 1;
-        row.bitCount = format.bitCount;
-        row.bytesPerRow = format.stride;
-        row.bits.assign(format.stride, 0);
+        row.allocate(bm.cx, 1, format.bitCount);
         for (LONG x = 0; x < bm.cx; x++) {
             ULONG rgb = pelToRGB(bm, getPel(bm, x, y));
             ULONG v = format.bitCount == 24 ? rgb

@@ -55,18 +55,22 @@ DisplaySettings readSettings()
     return s;
 }
 
+/* The settings are read once; the screen's size is known before its pels
+   exist. */
+const DisplaySettings &displaySettings()
+{
+    static const DisplaySettings settings = readSettings();
+    return settings;
+}
+
 void ensureScreen(GpiState &st)
 {
     if (st.screen) {
         return;
     }
-    DisplaySettings s = readSettings();
+    const DisplaySettings &s = displaySettings();
     auto bm = std::make_unique<Bitmap>();
-    bm->cx = s.cx;
-    bm->cy = s.cy;
-    bm->bitCount = s.depth;
-    bm->bytesPerRow = bytesPerRowFor(s.cx, s.depth);
-    bm->bits.assign((size_t)bm->bytesPerRow * s.cy, 0);
+    bm->allocate(s.cx, s.cy, s.depth);
     bm->isScreen = true;
     st.screen = std::move(bm);
     if (s.depth == 8) {
@@ -116,7 +120,26 @@ DevContext *findDC(HDC hdc)
 
 PresSpace *findPS(HPS hps)
 {
-    return findIn(state().spaces, hps, PMERR_INV_HPS);
+    GpiState &st = state();
+    if (hps != 0 && hps == st.lastSpace) {
+        return st.lastSpaceRecord;
+    }
+    PresSpace *ps = findIn(st.spaces, hps, PMERR_INV_HPS);
+    if (ps != nullptr) {
+        st.lastSpace = hps;
+        st.lastSpaceRecord = ps;
+    }
+    return ps;
+}
+
+void forgetPS(HPS hps)
+{
+    GpiState &st = state();
+    if (st.lastSpace == hps) {
+        st.lastSpace = 0;
+        st.lastSpaceRecord = nullptr;
+    }
+    st.spaces.erase(hps);
 }
 
 Bitmap *findBitmap(HBITMAP hbm)
@@ -285,6 +308,16 @@ BOOL OS2API DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
     for (LONG i = 0; i < lCount; i++) {
         alArray[i] = deviceCaps(lStart + i);
     }
+    return TRUE;
+}
+
+BOOL OS2API Os2ScreenQuerySize(PSIZEL size)
+{
+    if (size == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, FALSE);
+    }
+    size->cx = displaySettings().cx;
+    size->cy = displaySettings().cy;
     return TRUE;
 }
 

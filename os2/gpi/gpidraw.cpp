@@ -8,7 +8,8 @@
  *	winding) and, in the inclusive model, every pel of its thin boundary,
  *	so a box covers both corners.  Wide lines are stroked into polygons
  *	(flat, square or round ends; bevel, round or mitre joins) filled by
- *	the centre rule, so a width of w covers w pels across.
+ *	the centre rule, so a width of w covers w pels across; line types
+ *	(dots and dashes) apply to thin lines, wide strokes are solid.
  */
 
 #include <algorithm>
@@ -84,48 +85,177 @@ bool styleOn(const std::vector<int> &style, uint64_t pos)
 }
 
 /*
- * Calls emit(i, x, y) for the pels of the thin line (x0, y0)-(x1, y1) in
- * surface coordinates whose step i along the major axis is at least
- * iStart and whose major coordinate lies inside box.
+ * The walk of a thin line (x0, y0)-(x1, y1) in surface coordinates along its
+ * major axis: steps i from iLo to iHi, those whose major coordinate lies in
+ * the box and that are at least iStart.  The minor coordinate at step i is
+ * c0 + cs * k(i), k(i) = floor((2 i across + along) / (2 along)), kept
+ * with its remainder e.
  */
-template <typename Emit>
-void rasterLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const RECTL &box,
-    int64_t iStart, Emit emit)
+bool fits64(__int128 v)
 {
-    int64_t adx = x1 > x0 ? x1 - x0 : x0 - x1, ady = y1 > y0 ? y1 - y0 : y0 - y1;
-    int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
-    bool xMajor = adx >= ady;
-    int64_t n = xMajor ? adx : ady, along = xMajor ? adx : ady, across = xMajor ? ady : adx;
-    int64_t m0 = xMajor ? x0 : y0, c0 = xMajor ? y0 : x0;
-    int ms = xMajor ? sx : sy, cs = xMajor ? sy : sx;
-    int64_t lo = xMajor ? box.xLeft : box.yBottom, hi = (xMajor ? box.xRight : box.yTop) - 1;
-    /* The steps whose major coordinate m0 + ms * i falls in [lo, hi]. */
-    int64_t iLo = ms > 0 ? lo - m0 : m0 - hi, iHi = ms > 0 ? hi - m0 : m0 - lo;
-    iLo = std::max(iLo, iStart);
-    iHi = std::min(iHi, n);
-    if (iLo > iHi) {
-        return;
+    return v >= INT64_MIN && v <= INT64_MAX;
+}
+
+/* Quotient and remainder of num / d (d > 0, num >= 0); wide division only when needed. */
+void divide(__int128 num, int64_t d, int64_t *q, int64_t *r)
+{
+    if (fits64(num)) {
+        *q = (int64_t)num / d;
+        *r = (int64_t)num % d;
+    } else {
+        *q = (int64_t)(num / d);
+        *r = (int64_t)(num % d);
     }
-    if (along == 0) {
-        emit(0, x0, y0);
-        return;
+}
+
+__int128 floorDiv(__int128 a, __int128 b)	/* b > 0 */
+{
+    if (fits64(a) && fits64(b)) {
+        int64_t x = (int64_t)a, y = (int64_t)b, q = x / y;
+        return (x % y != 0 && x < 0) ? q - 1 : q;
     }
-    /* k(i) = floor((2 i across + along) / (2 along)), kept with its remainder. */
-    __int128 num = (__int128)2 * iLo * across + along;
-    int64_t k = (int64_t)(num / (2 * along));
-    int64_t e = (int64_t)(num % (2 * along));
-    for (int64_t i = iLo; i <= iHi; i++) {
-        int64_t m = m0 + ms * i, c = c0 + cs * k;
-        if (xMajor) {
-            emit(i, m, c);
-        } else {
-            emit(i, c, m);
-        }
+    __int128 q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+__int128 ceilDiv(__int128 a, __int128 b)	/* b > 0 */
+{
+    return -floorDiv(-a, b);
+}
+
+struct LineWalk {
+    bool xMajor;
+    int64_t m0, c0, along, across;
+    int ms, cs;
+    int64_t iLo, iHi, k, e;
+
+    bool empty() const { return iLo > iHi; }
+    void step()
+    {
         e += 2 * across;
         if (e >= 2 * along) {
             e -= 2 * along;
             k++;
         }
+    }
+};
+
+LineWalk startLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const RECTL &box,
+    int64_t iStart)
+{
+    LineWalk w;
+    int64_t adx = x1 > x0 ? x1 - x0 : x0 - x1, ady = y1 > y0 ? y1 - y0 : y0 - y1;
+    int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    w.xMajor = adx >= ady;
+    w.along = w.xMajor ? adx : ady;
+    w.across = w.xMajor ? ady : adx;
+    w.m0 = w.xMajor ? x0 : y0;
+    w.c0 = w.xMajor ? y0 : x0;
+    w.ms = w.xMajor ? sx : sy;
+    w.cs = w.xMajor ? sy : sx;
+    int64_t lo = w.xMajor ? box.xLeft : box.yBottom, hi = (w.xMajor ? box.xRight : box.yTop) - 1;
+    w.iLo = std::max(w.ms > 0 ? lo - w.m0 : w.m0 - hi, iStart);
+    w.iHi = std::min(w.ms > 0 ? hi - w.m0 : w.m0 - lo, w.along);
+    /* Keep also the minor coordinate within the box: k(i) is non-decreasing. */
+    int64_t cLo = w.xMajor ? box.yBottom : box.xLeft, cHi = (w.xMajor ? box.yTop : box.xRight) - 1;
+    int64_t kMin = w.cs > 0 ? cLo - w.c0 : w.c0 - cHi, kMax = w.cs > 0 ? cHi - w.c0 : w.c0 - cLo;
+    if (w.across == 0) {
+        if (kMin > 0 || kMax < 0) {
+            w.iHi = w.iLo - 1;
+        }
+    } else {
+        __int128 twoAlong = (__int128)2 * w.along, twoAcross = (__int128)2 * w.across;
+        w.iLo = (int64_t)std::max<__int128>(w.iLo, ceilDiv(twoAlong * kMin - w.along, twoAcross));
+        w.iHi = (int64_t)std::min<__int128>(w.iHi,
+            ceilDiv(twoAlong * (kMax + 1) - w.along, twoAcross) - 1);
+    }
+    w.k = w.e = 0;
+    if (!w.empty() && w.along > 0) {
+        divide((__int128)2 * w.iLo * w.across + w.along, 2 * w.along, &w.k, &w.e);
+    }
+    return w;
+}
+
+/* Calls emit(i, x, y) for every pel of the walk. */
+template <typename Emit> void rasterLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+    const RECTL &box, int64_t iStart, Emit emit)
+{
+    LineWalk w = startLine(x0, y0, x1, y1, box, iStart);
+    for (int64_t i = w.iLo; i <= w.iHi; i++) {
+        int64_t m = w.m0 + w.ms * i, c = w.c0 + w.cs * w.k;
+        if (w.xMajor) {
+            emit(i, m, c);
+        } else {
+            emit(i, c, m);
+        }
+        w.step();
+    }
+}
+
+/*
+ * A solid overpainting line on an 8- or 24-bit surface whose walk lies in
+ * its one clip rectangle.  The error term is a chain of dependent steps, so
+ * the two halves of the line are walked together; everything the loop
+ * carries is a plain local, since byte stores may alias any object.
+ */
+template <int BYTES> void plainLine(Bitmap &bm, const LineWalk &w, ULONG pel)
+{
+    const int64_t stride = bm.bytesPerRow;
+    const int64_t majorStep = w.xMajor ? w.ms * BYTES : w.ms * stride;
+    const int64_t minorStep = w.xMajor ? w.cs * stride : w.cs * BYTES;
+    const int64_t twoAcross = 2 * w.across, twoAlong = 2 * w.along;
+    BYTE *const bits = bm.bits.data();
+    auto start = [&](int64_t i, BYTE **p, int64_t *e) {
+        int64_t k = 0;
+        *e = 0;
+        if (twoAlong != 0) {
+            divide((__int128)2 * i * w.across + w.along, twoAlong, &k, e);
+        }
+        int64_t c = w.c0 + w.cs * k, m = w.m0 + w.ms * i;
+        *p = bits + (w.xMajor ? c * stride + m * BYTES : m * stride + c * BYTES);
+    };
+    const int64_t count = w.iHi - w.iLo + 1, quarter = count / 4;
+    BYTE *p[4];
+    int64_t e[4];
+    for (int j = 0; j < 4; j++) {
+        start(w.iLo + j * quarter, &p[j], &e[j]);
+    }
+    const BYTE b0 = (BYTE)pel, b1 = (BYTE)(pel >> 8), b2 = (BYTE)(pel >> 16);
+    auto plot = [&](BYTE *q) {
+        q[0] = b0;
+        if (BYTES == 3) {
+            q[1] = b1;
+            q[2] = b2;
+        }
+    };
+    BYTE *p0 = p[0], *p1 = p[1], *p2 = p[2], *p3 = p[3];
+    int64_t e0 = e[0], e1 = e[1], e2 = e[2], e3 = e[3];
+    for (int64_t n = quarter; n > 0; n--) {
+        plot(p0);
+        plot(p1);
+        plot(p2);
+        plot(p3);
+        e0 += twoAcross;
+        e1 += twoAcross;
+        e2 += twoAcross;
+        e3 += twoAcross;
+        int64_t o0 = (twoAlong - 1 - e0) >> 63, o1 = (twoAlong - 1 - e1) >> 63;
+        int64_t o2 = (twoAlong - 1 - e2) >> 63, o3 = (twoAlong - 1 - e3) >> 63;
+        e0 -= twoAlong & o0;
+        e1 -= twoAlong & o1;
+        e2 -= twoAlong & o2;
+        e3 -= twoAlong & o3;
+        p0 += majorStep + (minorStep & o0);
+        p1 += majorStep + (minorStep & o1);
+        p2 += majorStep + (minorStep & o2);
+        p3 += majorStep + (minorStep & o3);
+    }
+    for (int64_t n = count - 4 * quarter; n > 0; n--) {
+        plot(p3);
+        e3 += twoAcross;
+        int64_t o3 = (twoAlong - 1 - e3) >> 63;
+        e3 -= twoAlong & o3;
+        p3 += majorStep + (minorStep & o3);
     }
 }
 
@@ -443,34 +573,34 @@ bool inFigureMode(const PresSpace &ps)
 }
 
 /* Adds points to the figure being built, starting one at the current position. */
-void addToFigure(PresSpace &ps, const std::vector<POINTL> &pts)
+void addToFigure(PresSpace &ps, const POINTL *pts, size_t count)
 {
     if (ps.figures.empty() || ps.figures.back().closed) {
         ps.figures.push_back(Figure{{ps.current}, false});
     }
     std::vector<POINTL> &f = ps.figures.back().points;
-    f.insert(f.end(), pts.begin(), pts.end());
+    f.insert(f.end(), pts, pts + count);
 }
 
 /* Draws a polyline from the current position through pts, or adds it to a figure. */
-void polyline(PresSpace &ps, const std::vector<POINTL> &pts)
+void polyline(PresSpace &ps, const POINTL *pts, size_t count)
 {
-    if (pts.empty()) {
+    if (count == 0) {
         return;
     }
     if (inFigureMode(ps)) {
-        addToFigure(ps, pts);
+        addToFigure(ps, pts, count);
     } else {
         onCanvas(ps, [&](Canvas &cv) {
             Brush brush = solidBrush(ps, *cv.surface, PrimLine);
             POINTL from = ps.current;
-            for (size_t i = 0; i < pts.size(); i++) {
+            for (size_t i = 0; i < count; i++) {
                 drawThinLine(ps, cv, brush, from, pts[i], i > 0);
                 from = pts[i];
             }
         });
     }
-    ps.current = pts.back();
+    ps.current = pts[count - 1];
 }
 
 /* Fills and outlines closed figures as DRO_* asks. */
@@ -537,6 +667,44 @@ void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
     ULONG mask = bm.pelMask();
     bool plain = brush.fgRop == 0xCC;
     ULONG pel = brush.fgPel & mask;
+    if (plain && style == nullptr && y0 == y1 && y0 >= cv.clipBox.yBottom && y0 < cv.clipBox.yTop) {
+        /* A horizontal line is a span: fill it as one. */
+        int64_t from = std::min(x0, x1), to = std::max(x0, x1);
+        if (skipFirst) {
+            if (x0 == x1) {
+                return;
+            }
+            (x1 > x0 ? from : to) += x1 > x0 ? 1 : -1;
+        }
+        RECTL span = {(LONG)std::clamp<int64_t>(from, cv.clipBox.xLeft, cv.clipBox.xRight),
+            (LONG)y0, (LONG)std::clamp<int64_t>(to + 1, cv.clipBox.xLeft, cv.clipBox.xRight),
+            (LONG)y0 + 1};
+        if (span.xLeft < span.xRight) {
+            fillRectDevice(cv, span, brush);
+        }
+        return;
+    }
+    if (plain && style == nullptr && cv.clip.rects.size() == 1
+        && (bm.bitCount == 8 || bm.bitCount == 24)) {
+        LineWalk w = startLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0);
+        if (w.empty()) {
+            return;
+        }
+        if (bm.bitCount == 24) {
+            plainLine<3>(bm, w, pel);
+        } else {
+            plainLine<1>(bm, w, pel);
+        }
+        RECTL reach = intersectRects({(LONG)std::clamp<int64_t>(std::min(x0, x1), INT32_MIN, INT32_MAX),
+            (LONG)std::clamp<int64_t>(std::min(y0, y1), INT32_MIN, INT32_MAX),
+            (LONG)std::clamp<int64_t>(std::max(x0, x1) + 1, INT32_MIN, INT32_MAX),
+            (LONG)std::clamp<int64_t>(std::max(y0, y1) + 1, INT32_MIN, INT32_MAX)}, cv.clipBox);
+        if (!rectIsEmpty(reach)) {
+            markDamage(cv, reach.xLeft, reach.yBottom, reach.xRight);
+            markDamage(cv, reach.xLeft, reach.yTop - 1, reach.xRight);
+        }
+        return;
+    }
     LONG minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
     rasterLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0,
         [&](int64_t i, int64_t x, int64_t y) {
@@ -591,7 +759,7 @@ LONG OS2API GpiLine(HPS hps, const POINTL *pptlEndPoint)
     if (pptlEndPoint == nullptr) {
         return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
     }
-    polyline(*ps, {*pptlEndPoint});
+    polyline(*ps, pptlEndPoint, 1);
     return GPI_OK;
 }
 
@@ -605,7 +773,7 @@ LONG OS2API GpiPolyLine(HPS hps, LONG lCount, const POINTL *aptlPoints)
     if (lCount < 0 || (lCount > 0 && aptlPoints == nullptr)) {
         return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
     }
-    polyline(*ps, std::vector<POINTL>(aptlPoints, aptlPoints + lCount));
+    polyline(*ps, aptlPoints, (size_t)lCount);
     return GPI_OK;
 }
 
@@ -665,7 +833,17 @@ LONG OS2API GpiBox(HPS hps, LONG lControl, const POINTL *pptlPoint, LONG lHRound
     if (lControl != DRO_FILL && lControl != DRO_OUTLINE && lControl != DRO_OUTLINEFILL) {
         return fail(PMERR_INV_ARC_CONTROL, GPI_ERROR);
     }
-    drawClosed(*ps, lControl, boxOutline(ps->current, *pptlPoint, lHRound, lVRound));
+    std::vector<POINTL> outline = boxOutline(ps->current, *pptlPoint, lHRound, lVRound);
+    if (lControl == DRO_FILL && outline.size() == 4 && !inFigureMode(*ps)) {
+        onCanvas(*ps, [&](Canvas &cv) {	/* a plain box: both corners included */
+            auto edge = [](int64_t v) { return (LONG)std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); };
+            RECTL r = {edge((int64_t)outline[0].x + cv.dx), edge((int64_t)outline[0].y + cv.dy),
+                edge((int64_t)outline[2].x + cv.dx + 1), edge((int64_t)outline[2].y + cv.dy + 1)};
+            fillRectDevice(cv, r, areaBrush(*ps, cv));
+        });
+        return GPI_OK;
+    }
+    drawClosed(*ps, lControl, outline);
     return GPI_OK;
 }
 
@@ -707,7 +885,7 @@ LONG OS2API GpiPartialArc(HPS hps, const POINTL *pptlCenter, FIXED fxMultiplier,
     double sweep = std::clamp(fxSweepAngle / 65536.0, -360.0, 360.0);
     std::vector<POINTL> pts = arcPoints(ps->arc, *pptlCenter, fxMultiplier / 65536.0,
         fxStartAngle / 65536.0, sweep);
-    polyline(*ps, pts);
+    polyline(*ps, pts.data(), pts.size());
     return GPI_OK;
 }
 

@@ -167,30 +167,32 @@ bool fileExists(const std::string &path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-/* The file backing a face, or "" when none of its candidates is installed. */
+/*
+ * The file backing a face, or "" when none of its candidates is installed;
+ * looked up when the face is first wanted, and a missing one reported then.
+ */
 const std::string &faceFile(int face)
 {
-    static std::vector<std::string> files = [] {
-        std::vector<std::string> found(CATALOG_SIZE);
-        for (int i = 0; i < CATALOG_SIZE; i++) {
-            for (const char *candidate : catalog[i].files) {
-                if (candidate == nullptr) {
-                    break;
-                }
-                const char *dir = candidate[0] == 'D' ? DEJAVU : candidate[0] == 'L' ? LIBERATION : URW;
-                std::string path = std::string(dir) + (candidate + 2);
-                if (fileExists(path)) {
-                    found[i] = path;
-                    break;
-                }
+    static std::vector<std::string> files(CATALOG_SIZE);
+    static std::vector<bool> searched(CATALOG_SIZE, false);
+    if (!searched[(size_t)face]) {
+        searched[(size_t)face] = true;
+        for (const char *candidate : catalog[face].files) {
+            if (candidate == nullptr) {
+                break;
             }
-            if (found[i].empty()) {
-                fprintf(stderr, "os2sys: no font file for the face \"%s\" "
-                    "(install the Debian package %s)\n", catalog[i].name, catalog[i].package);
+            const char *dir = candidate[0] == 'D' ? DEJAVU : candidate[0] == 'L' ? LIBERATION : URW;
+            std::string path = std::string(dir) + (candidate + 2);
+            if (fileExists(path)) {
+                files[(size_t)face] = path;
+                break;
             }
         }
-        return found;
-    }();
+        if (files[(size_t)face].empty()) {
+            fprintf(stderr, "os2sys: no font file for the face \"%s\" "
+                "(install the Debian package %s)\n", catalog[face].name, catalog[face].package);
+        }
+    }
     return files[(size_t)face];
 }
 
@@ -216,6 +218,7 @@ struct RenderedFont {
     LONG ascender = 0, descender = 0, lineGap = 0;
     Glyph glyphs[256];
     bool loaded[256] = {};
+    uint64_t lastUse = 0;
 
     ~RenderedFont()
     {
@@ -248,12 +251,23 @@ LONG pelsOf(FT_Pos v)
     return (LONG)((v + 32) >> 6);
 }
 
+constexpr size_t MAX_RENDERED_FONTS = 64;
+
+/* The rendering of a key, made when first wanted; the least used goes when too many are kept. */
 RenderedFont *render(const RenderKey &key)
 {
+    static uint64_t uses = 0;
     auto &fonts = renderedFonts();
     auto it = fonts.find(key);
     if (it != fonts.end()) {
+        it->second->lastUse = ++uses;
         return it->second.get();
+    }
+    if (fonts.size() >= MAX_RENDERED_FONTS) {
+        auto oldest = std::min_element(fonts.begin(), fonts.end(), [](const auto &a, const auto &b) {
+            return a.second->lastUse < b.second->lastUse;
+        });
+        fonts.erase(oldest);
     }
     if (!faceAvailable(key.face)) {
         return nullptr;
@@ -285,6 +299,7 @@ RenderedFont *render(const RenderKey &key)
     rf->ascender = pelsOf(m.ascender);
     rf->descender = -pelsOf(m.descender);
     rf->lineGap = std::max<LONG>(0, pelsOf(m.height) - rf->ascender - rf->descender);
+    rf->lastUse = ++uses;
     RenderedFont *result = rf.get();
     fonts[key] = std::move(rf);
     return result;
@@ -441,7 +456,14 @@ void fillMetrics(int faceIndex, LONG emHeight, RenderedFont &rf, LONG lMatch, FO
     fm.sLastChar = (SHORT)(LAST_CHAR - FIRST_CHAR);
     fm.sDefaultChar = (SHORT)('?' - FIRST_CHAR);
     fm.sBreakChar = 0;
-    fm.sNominalPointSize = (SHORT)(emHeight * 72 * 10 / FONT_RES);
+    /* Image sizes were made from whole points; the nominal size is that point size. */
+    LONG decipoints = emHeight * 720 / FONT_RES;
+    for (LONG points : imagePoints) {
+        if (!face.outline && FONT_RES * points / 72 == emHeight) {
+            decipoints = points * 10;
+        }
+    }
+    fm.sNominalPointSize = (SHORT)decipoints;
     fm.sMinimumPointSize = face.outline ? 10 : fm.sNominalPointSize;
     fm.sMaximumPointSize = face.outline ? 7200 : fm.sNominalPointSize;
     fm.fsType = face.fixedPitch ? FM_TYPE_FIXED : 0;
@@ -480,8 +502,8 @@ std::vector<Published> publishedFonts(const char *name)
 {
     std::vector<Published> fonts;
     for (int f = 0; f < CATALOG_SIZE; f++) {
-        if (!faceAvailable(f) || (name != nullptr && name[0] != 0
-                && strcasecmp(name, catalog[f].name) != 0)) {
+        if ((name != nullptr && name[0] != 0 && strcasecmp(name, catalog[f].name) != 0)
+            || !faceAvailable(f)) {
             continue;
         }
         if (catalog[f].outline) {

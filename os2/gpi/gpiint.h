@@ -66,6 +66,15 @@ struct Bitmap {
     int patternUses = 0;	/* lcids naming it in any space */
     bool isScreen = false;
 
+    /* Rows of zero pels, padded to 4 bytes. */
+    void allocate(LONG width, LONG height, ULONG depth)
+    {
+        cx = width;
+        cy = height;
+        bitCount = depth;
+        bytesPerRow = (ULONG)((((uint64_t)width * depth + 31) / 32) * 4);
+        bits.assign((size_t)bytesPerRow * height, 0);
+    }
     BYTE *row(LONG y) { return bits.data() + (size_t)y * bytesPerRow; }
     const BYTE *row(LONG y) const { return bits.data() + (size_t)y * bytesPerRow; }
     ULONG pelMask() const { return bitCount == 24 ? 0xFFFFFFu : (1u << bitCount) - 1; }
@@ -190,6 +199,10 @@ struct GpiState {
     std::unordered_map<LHANDLE, std::unique_ptr<Region>> regions;
     std::unordered_map<LHANDLE, std::unique_ptr<Palette>> palettes;
 
+    /* The space looked up last: most calls name the same one again. */
+    HPS lastSpace = 0;
+    PresSpace *lastSpaceRecord = nullptr;
+
     std::unique_ptr<Bitmap> screen;
     DevContext *screenDC = nullptr;
     std::vector<ULONG> physPalette;	/* 8-bit display: 256 entries */
@@ -205,6 +218,7 @@ LHANDLE newHandle(HandleKind kind);
 /* Look-ups that set PMERR_* and return nullptr on a bad handle. */
 DevContext *findDC(HDC hdc);
 PresSpace *findPS(HPS hps);
+void forgetPS(HPS hps);	/* removes a space and any look-up kept of it */
 Bitmap *findBitmap(HBITMAP hbm);
 Region *findRegion(HRGN hrgn);
 Palette *findPalette(HPAL hpal);

@@ -289,6 +289,38 @@ ULONG defaultCommonBits(const PrimAttrs &p, ULONG mask)
     return bits & mask;
 }
 
+/* Attributes that are set and queried whole, with no check of their
+   value. */
+template <typename T>
+BOOL setAttribute(HPS hps, const T *value, T PresSpace::*field)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return FALSE;
+    }
+    if (value == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, FALSE);
+    }
+    ps->*field = *value;
+    return TRUE;
+}
+
+template <typename T>
+BOOL queryAttribute(HPS hps, T *value, T PresSpace::*field)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return FALSE;
+    }
+    if (value == nullptr) {
+        return fail(PMERR_INVALID_PARAMETER, FALSE);
+    }
+    *value = ps->*field;
+    return TRUE;
+}
+
 }  // namespace
 
 OS2_EXTERN_C_BEGIN
@@ -368,7 +400,7 @@ BOOL OS2API GpiDestroyPS(HPS hps)
     if (ps->dc != nullptr && ps->dc->ps == ps) {
         ps->dc->ps = nullptr;
     }
-    state().spaces.erase(hps);
+    forgetPS(hps);
     setError(PMERR_OK);
     return TRUE;
 }
@@ -812,86 +844,32 @@ LONG OS2API GpiQueryPatternSet(HPS hps)
 
 BOOL OS2API GpiSetPatternRefPoint(HPS hps, const POINTL *pptlRefPoint)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    if (ps == nullptr) {
-        return FALSE;
-    }
-    if (pptlRefPoint == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
-    }
-    ps->patternRef = *pptlRefPoint;
-    return TRUE;
+    return setAttribute(hps, pptlRefPoint, &PresSpace::patternRef);
 }
 
 BOOL OS2API GpiQueryPatternRefPoint(HPS hps, PPOINTL pptlRefPoint)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    if (ps == nullptr) {
-        return FALSE;
-    }
-    if (pptlRefPoint == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
-    }
-    *pptlRefPoint = ps->patternRef;
-    return TRUE;
+    return queryAttribute(hps, pptlRefPoint, &PresSpace::patternRef);
 }
 
 BOOL OS2API GpiSetArcParams(HPS hps, const ARCPARAMS *parcpArcParams)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    if (ps == nullptr) {
-        return FALSE;
-    }
-    if (parcpArcParams == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
-    }
-    ps->arc = *parcpArcParams;
-    return TRUE;
+    return setAttribute(hps, parcpArcParams, &PresSpace::arc);
 }
 
 BOOL OS2API GpiQueryArcParams(HPS hps, PARCPARAMS parcpArcParams)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    if (ps == nullptr) {
-        return FALSE;
-    }
-    if (parcpArcParams == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
-    }
-    *parcpArcParams = ps->arc;
-    return TRUE;
+    return queryAttribute(hps, parcpArcParams, &PresSpace::arc);
 }
 
 BOOL OS2API GpiSetCharBox(HPS hps, const SIZEF *psizfxBox)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    if (ps == nullptr) {
-        return FALSE;
-    }
-    if (psizfxBox == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
-    }
-    ps->charBox = *psizfxBox;
-    return TRUE;
+    return setAttribute(hps, psizfxBox, &PresSpace::charBox);
 }
 
 BOOL OS2API GpiQueryCharBox(HPS hps, PSIZEF psizfxSize)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    if (ps == nullptr) {
-        return FALSE;
-    }
-    if (psizfxSize == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
-    }
-    *psizfxSize = ps->charBox;
-    return TRUE;
+    return queryAttribute(hps, psizfxSize, &PresSpace::charBox);
 }
 
 BOOL OS2API GpiSetCharShear(HPS hps, const POINTL *pptlShear)

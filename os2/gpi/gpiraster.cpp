@@ -147,9 +147,16 @@ bool makeCanvas(PresSpace &ps, Canvas &cv)
         cv.dy = ps.yOrigin;
     }
     RECTL whole = {0, 0, surface->cx, surface->cy};
-    cv.clip = RectSet::fromRect(whole);
     if (ps.onScreen) {
-        cv.clip = combineSets(cv.clip, ps.visible, SetOp::And);
+        /* The visible region is banded already; cutting it to the screen keeps it so. */
+        for (const RECTL &r : ps.visible.rects) {
+            RECTL part = intersectRects(r, whole);
+            if (!rectIsEmpty(part)) {
+                cv.clip.rects.push_back(part);
+            }
+        }
+    } else {
+        cv.clip.rects.assign(1, whole);
     }
     if (ps.clipRegion != 0) {
         auto it = state().regions.find(ps.clipRegion);
@@ -180,6 +187,9 @@ namespace {
 
 void markDamage(Canvas &cv, LONG x0, LONG y, LONG x1)
 {
+    if (!cv.surface->isScreen) {
+        return;	/* only the screen reports damage */
+    }
     if (!cv.touched) {
         cv.damage = {x0, y, x1, y + 1};
         cv.touched = true;
@@ -199,21 +209,20 @@ inline LONG wrap(LONG v, LONG period)
     return m < 0 ? m + period : m;
 }
 
-/* Fills bytes [dst, dst + count * 3) with one 3-byte pel. */
+/* Fills bytes [dst, dst + count * 3) with one 3-byte pel, 16 pels a store. */
 void fill24(BYTE *dst, size_t count, ULONG pel)
 {
-    if (count == 0) {
-        return;
+    BYTE block[48];
+    for (size_t i = 0; i < sizeof block; i += 3) {
+        block[i] = (BYTE)pel;
+        block[i + 1] = (BYTE)(pel >> 8);
+        block[i + 2] = (BYTE)(pel >> 16);
     }
-    dst[0] = (BYTE)pel;
-    dst[1] = (BYTE)(pel >> 8);
-    dst[2] = (BYTE)(pel >> 16);
-    size_t done = 3, total = count * 3;
-    while (done < total) {
-        size_t chunk = std::min(done, total - done);
-        memcpy(dst + done, dst, chunk);
-        done += chunk;
+    size_t total = count * 3, done = 0;
+    for (; done + sizeof block <= total; done += sizeof block) {
+        memcpy(dst + done, block, sizeof block);
     }
+    memcpy(dst + done, block, total - done);
 }
 
 struct PatternRow {
@@ -331,8 +340,28 @@ void fillSpan(Canvas &cv, LONG y, LONG x0, LONG x1, const Brush &brush)
 void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
 {
     RECTL r = intersectRects(rcl, cv.clipBox);
+    if (rectIsEmpty(r)) {
+        return;
+    }
+    bool plain24 = cv.surface->bitCount == 24 && brush.fgRop == 0xCC && brush.symbol == nullptr
+        && brush.patBitmap == nullptr;
+    if (!plain24) {
+        for (LONG y = r.yBottom; y < r.yTop; y++) {
+            fillSpan(cv, y, r.xLeft, r.xRight, brush);
+        }
+        return;
+    }
+    /* One row of the colour, copied into every span: memcpy is faster than 3-byte stores. */
+    std::vector<BYTE> row((size_t)(r.xRight - r.xLeft) * 3);
+    fill24(row.data(), (size_t)(r.xRight - r.xLeft), brush.fgPel);
     for (LONG y = r.yBottom; y < r.yTop; y++) {
-        fillSpan(cv, y, r.xLeft, r.xRight, brush);
+        for (auto it = bandOf(cv.clip, y); it != cv.clip.rects.end() && it->yBottom <= y; ++it) {
+            LONG a = std::max(r.xLeft, it->xLeft), b = std::min(r.xRight, it->xRight);
+            if (a < b) {
+                memcpy(cv.surface->row(y) + (size_t)a * 3, row.data(), (size_t)(b - a) * 3);
+                markDamage(cv, a, y, b);
+            }
+        }
     }
 }
 

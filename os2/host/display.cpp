@@ -12,7 +12,9 @@
 
 #include "host.h"
 #include "../win/router.h"
+#include "../win/winint.h"
 #include "os2screen.h"
+#include "os2test.h"
 
 #include <xcb/xcb.h>
 
@@ -44,6 +46,9 @@ struct Display {
     int keysymsPerCode = 0;
     std::vector<xcb_keysym_t> keysyms;
     bool keyDown[256] = {};
+    bool pointerChanged = false;
+    xcb_cursor_t cursor = 0;
+    xcb_font_t cursorFont = 0;
     std::mutex damageLock; /* damage may be reported from any thread */
 };
 
@@ -130,6 +135,7 @@ bool Connect(Display &d, bool complain)
         return false;
     }
     OS2SCREENINFO info;
+    os2win::EnsureDesktopPainted();
     if (!Os2ScreenQuery(&info)) {
         xcb_disconnect(c);
         return false;
@@ -187,6 +193,94 @@ void Open()
         RECTL all = {0, 0, d.cx, d.cy};
         OnDamage(&all);
     }
+}
+
+/* Glyphs of the server's cursor font for the system pointers. */
+uint16_t CursorGlyph(ULONG sptr)
+{
+    switch (sptr) {
+    case SPTR_TEXT: return 152;
+    case SPTR_WAIT: return 150;
+    case SPTR_SIZE:
+    case SPTR_MOVE: return 52;
+    case SPTR_SIZENWSE: return 14;
+    case SPTR_SIZENESW: return 12;
+    case SPTR_SIZEWE: return 108;
+    case SPTR_SIZENS: return 116;
+    case SPTR_ILLEGAL: return 0;
+    case SPTR_ICONQUESTION: return 92;
+    }
+    return 68;
+}
+
+xcb_pixmap_t MaskPixmap(Display &d, const ULONG rows[32], bool invert,
+    const ULONG *orRows)
+{
+    xcb_pixmap_t pm = xcb_generate_id(d.conn);
+    xcb_create_pixmap(d.conn, 1, pm, d.window, 32, 32);
+    xcb_gcontext_t gc = xcb_generate_id(d.conn);
+    uint32_t values[2] = {1, 0};
+    xcb_create_gc(d.conn, gc, pm, XCB_GC_FOREGROUND | XCB_GC_BACKGROUND, values);
+    /* XY bitmaps go least significant bit first unless the server says
+     * otherwise; build each row in the server's order, top row first. */
+    const xcb_setup_t *setup = xcb_get_setup(d.conn);
+    bool msbFirst = setup->bitmap_format_bit_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    uint32_t pad = setup->bitmap_format_scanline_pad;
+    size_t rowBytes = ((32 + pad - 1) / pad) * pad / 8;
+    std::vector<uint8_t> bits(rowBytes * 32, 0);
+    for (int y = 0; y < 32; y++) {
+        uint32_t v = rows[31 - y];
+        if (invert) {
+            v = ~v;
+        }
+        if (orRows) {
+            v |= orRows[31 - y];
+        }
+        for (int x = 0; x < 32; x++) {
+            if (v & (0x80000000u >> x)) {
+                bits[y * rowBytes + x / 8] |= uint8_t(msbFirst ? 0x80 >> (x % 8) : 1 << (x % 8));
+            }
+        }
+    }
+    xcb_put_image(d.conn, XCB_IMAGE_FORMAT_XY_BITMAP, pm, gc, 32, 32, 0, 0, 0, 1,
+        uint32_t(bits.size()), bits.data());
+    xcb_free_gc(d.conn, gc);
+    return pm;
+}
+
+/* PM's masks as an X cursor: AND 0 XOR 1 is white, AND 0 XOR 0 black,
+ * AND 1 XOR 0 the screen; an inverted pel shows black. */
+void UpdateCursor(Display &d)
+{
+    OS2TESTPOINTER shape;
+    HPOINTER h = WinQueryPointer(HWND_DESKTOP);
+    xcb_cursor_t cursor = xcb_generate_id(d.conn);
+    if (!h || !os2win::QueryPointerShape(h, &shape) || shape.idSystem) {
+        if (!d.cursorFont) {
+            d.cursorFont = xcb_generate_id(d.conn);
+            xcb_open_font(d.conn, d.cursorFont, 6, "cursor");
+        }
+        uint16_t glyph = CursorGlyph(h ? shape.idSystem : SPTR_ARROW);
+        xcb_create_glyph_cursor(d.conn, cursor, d.cursorFont, d.cursorFont,
+            glyph, uint16_t(glyph + 1), 0, 0, 0, 0xffff, 0xffff, 0xffff);
+    } else {
+        ULONG white[32];
+        for (int y = 0; y < 32; y++) {
+            white[y] = shape.aulXor[y] & ~shape.aulAnd[y];
+        }
+        xcb_pixmap_t source = MaskPixmap(d, white, false, nullptr);
+        xcb_pixmap_t mask = MaskPixmap(d, shape.aulAnd, true, shape.aulXor);
+        xcb_create_cursor(d.conn, cursor, source, mask, 0xffff, 0xffff, 0xffff,
+            0, 0, 0, uint16_t(std::min<LONG>(std::max<LONG>(shape.xHotspot, 0), 31)),
+            uint16_t(31 - std::min<LONG>(std::max<LONG>(shape.yHotspot, 0), 31)));
+        xcb_free_pixmap(d.conn, source);
+        xcb_free_pixmap(d.conn, mask);
+    }
+    xcb_change_window_attributes(d.conn, d.window, XCB_CW_CURSOR, &cursor);
+    if (d.cursor) {
+        xcb_free_cursor(d.conn, d.cursor);
+    }
+    d.cursor = cursor;
 }
 
 uint32_t PelAt(const OS2SCREENINFO &info, const BYTE *row, LONG x)
@@ -375,7 +469,7 @@ bool DisplayPending()
         return false;
     }
     std::lock_guard<std::mutex> damage(d.damageLock);
-    return d.damaged;
+    return d.damaged || d.pointerChanged;
 }
 
 void DisplayPump()
@@ -398,6 +492,15 @@ void DisplayPump()
         CloseDisplay(d);
         return;
     }
+    bool pointerChanged;
+    {
+        std::lock_guard<std::mutex> damage(d.damageLock);
+        pointerChanged = d.pointerChanged;
+        d.pointerChanged = false;
+    }
+    if (pointerChanged) {
+        UpdateCursor(d);
+    }
     RECTL area;
     {
         std::lock_guard<std::mutex> damage(d.damageLock);
@@ -410,6 +513,23 @@ void DisplayPump()
     }
     PushArea(d, area);
     xcb_flush(d.conn);
+}
+
+void PointerChanged()
+{
+    Display &d = Host();
+    std::lock_guard<std::mutex> damage(d.damageLock);
+    d.pointerChanged = true;
+}
+
+void Bell()
+{
+    Display &d = Host();
+    std::lock_guard<std::recursive_mutex> guard(d.lock);
+    if (d.conn) {
+        xcb_bell(d.conn, 0);
+        xcb_flush(d.conn);
+    }
 }
 
 bool DisplayActive()

@@ -16,8 +16,13 @@ bool DisplayActive();
 int DisplayDescriptor();
 /* True when events were read ahead and wait in the connection's buffer. */
 bool DisplayPending();
-/* Reads the host's events and feeds them to the input router. */
+/* Reads the host's events and feeds them to the input router; sends
+ * what was drawn and the pointer's shape to the display. */
 void DisplayPump();
+/* The desktop's pointer shape changed (WinSetPointer). */
+void PointerChanged();
+/* Sounds the display's bell, if there is a display. */
+void Bell();
 
 } // namespace os2host
 

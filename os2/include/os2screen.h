@@ -31,6 +31,9 @@ typedef struct _OS2SCREENINFO {
 
 BOOL OS2API Os2ScreenQuery(OS2SCREENINFO *info);
 
+/* The screen's size from the settings, without making its pels. */
+BOOL OS2API Os2ScreenQuerySize(PSIZEL size);
+
 /* 0xRRGGBB of a pel value of the screen (through the realised palette or fixed table). */
 ULONG OS2API Os2ScreenPelToRGB(ULONG pel);
 
@@ -49,7 +52,10 @@ BOOL OS2API Os2ScreenSetPSClip(HPS hps, LONG xOrigin, LONG yOrigin,
     const RECTL *clip, ULONG cRects);
 BOOL OS2API Os2ScreenDestroyPS(HPS hps);
 
-/* Called after every drawing call that changed screen pels, with their bounds (desktop). */
+/*
+ * Called after every drawing call that changed screen pels, with their bounds
+ * (desktop coordinates), on the drawing thread; it may call the engine again.
+ */
 typedef void (*OS2DAMAGEPROC)(const RECTL *rcl);
 void OS2API Os2ScreenSetDamageProc(OS2DAMAGEPROC proc);
 

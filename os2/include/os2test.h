@@ -34,12 +34,32 @@ BOOL OS2API Os2TestKey(ULONG vk, ULONG ch, ULONG kcModifiers, BOOL fDown);
 /* Presses and releases the keys of a text. */
 BOOL OS2API Os2TestTypeText(PCSZ text);
 
+/* Forgets held buttons, keys and modifiers and the last click, so that a
+ * test's first click is never taken as the second of a double click. */
+void OS2API Os2TestResetInput(void);
+
 /* ---- What the desktop shows. */
 
 /* A PNG of the desktop (hwnd 0) or of the screen area of one window. */
 BOOL OS2API Os2TestSnapshot(PCSZ path, HWND hwnd);
 /* The colour (0xRRGGBB) at a desktop position. */
 BOOL OS2API Os2TestReadPel(LONG x, LONG y, PULONG prgb);
+
+/* ---- Pointers: the shape behind a pointer handle, 32 x 32, row 0 the
+ * bottom row, bit 31 of a row its leftmost pel; a colour pointer also has
+ * its image as 0xRRGGBB, bottom row first. */
+
+typedef struct _OS2TESTPOINTER {
+    ULONG idSystem; /* SPTR_* for a system pointer, else 0 */
+    LONG xHotspot;
+    LONG yHotspot;
+    BOOL fColour;
+    ULONG aulAnd[32];
+    ULONG aulXor[32];
+    ULONG aulColour[32 * 32];
+} OS2TESTPOINTER, *POS2TESTPOINTER;
+
+BOOL OS2API Os2TestQueryPointer(HPOINTER hptr, POS2TESTPOINTER pinfo);
 
 /* ---- Message boxes: answers queued here are used before those of the
  * OS2_MSGBOX_ANSWER setting; every box shown is logged. */

@@ -14,10 +14,6 @@
 
 #include <map>
 
-/* The control program frees CFI_POINTER blocks; the reference is weak so
- * that the window manager links on its own. */
-extern "C" APIRET DosFreeMem(PVOID pb) __attribute__((weak));
-
 namespace os2win {
 
 namespace {
@@ -48,8 +44,7 @@ pid_t ThisThread()
 
 void Release(const ClipFormat &f)
 {
-    if (f.data && (f.info & CFI_POINTER) && !(f.info & CFI_OWNERFREE)
-        && DosFreeMem) {
+    if (f.data && (f.info & CFI_POINTER) && !(f.info & CFI_OWNERFREE)) {
         DosFreeMem(PVOID(f.data));
     }
 }

@@ -119,6 +119,7 @@ template <typename Draw> void Painted(Window *w, Draw draw)
 
 void PaintDesktopArea(const RectSet &area)
 {
+    EnsureDesktopPainted();
     if (area.Empty()) {
         return;
     }

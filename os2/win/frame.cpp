@@ -295,6 +295,28 @@ MRESULT EXPENTRY FrameButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
+/* Minimised frames line up along the bottom of their parent, each in
+ * the first place no other minimised sibling takes. */
+LONG TileSlot(const Window *w)
+{
+    std::vector<bool> taken;
+    for (const Window *s : w->parent->children) {
+        if (s != w && (s->style & WS_MINIMIZED) && s->y == 0 && s->x >= 0
+            && s->x % kTileWidth == 0) {
+            size_t slot = size_t(s->x / kTileWidth);
+            if (slot >= taken.size()) {
+                taken.resize(slot + 1, false);
+            }
+            taken[slot] = true;
+        }
+    }
+    LONG slot = 0;
+    while (size_t(slot) < taken.size() && taken[size_t(slot)]) {
+        slot++;
+    }
+    return slot;
+}
+
 POINTL ShellPosition(SIZEL size)
 {
     SIZEL screen = ScreenSize();
@@ -334,7 +356,7 @@ void ApplyMinMax(Window *w, SWP &want)
         }
         FrameState *f = StateOf(w);
         SIZEL b = f ? BorderOf(*f, w->style) : SIZEL{0, 0};
-        want.x = 0;
+        want.x = TileSlot(w) * kTileWidth;
         want.y = 0;
         want.cx = kTileWidth;
         want.cy = 2 * b.cy + SysValue(SV_CYTITLEBAR);

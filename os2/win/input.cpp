@@ -13,6 +13,7 @@
 #include "frame.h"
 #include "testctl.h"
 #include "router.h"
+#include "../host/host.h"
 
 #include <cstring>
 
@@ -264,6 +265,14 @@ void ActivateFrameOf(Window *w)
     RequestFocus(FocusTargetInFrame(top)->hwnd);
 }
 
+void DeactivateFrameOf(Window *w)
+{
+    Window *top = TopLevelOf(w);
+    if (top && State().active == top->hwnd) {
+        RequestFocus(Successor(top));
+    }
+}
+
 void SubtreeHidden(Window *w)
 {
     FocusLeaves(w);
@@ -377,6 +386,7 @@ BOOL OS2API WinAlarm(HWND hwndDesktop, ULONG rgfType)
         return Fail(PMERR_PARAMETER_OUT_OF_RANGE, FALSE);
     }
     LogAlarm(rgfType);
+    os2host::Bell();
     return TRUE;
 }
 

@@ -16,6 +16,8 @@ namespace os2win {
 Window *HitTest(Window *w, POINTL desktopPoint, bool children,
     const std::vector<Window *> *skip = nullptr);
 void ActivateFrameOf(Window *w);
+/* The next main window of the queue becomes active instead. */
+void DeactivateFrameOf(Window *w);
 /* Focus and capture leave a subtree that was hidden. */
 void SubtreeHidden(Window *w);
 void MovePointer(POINTL desktopPoint);

@@ -14,6 +14,8 @@
  *					or a single character; press and
  *					release unless -down or -up
  *	    type text			the keys of a text
+ *	    reset			forget held buttons and keys and the
+ *					last click
  *	    msgbox answer name		queue a message-box answer (ok, yes ...)
  *	    msgbox log			{title text style answer} per box
  *	    msgbox clear		forget the log and queued answers
@@ -206,6 +208,15 @@ int TypeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return Os2TestTypeText(Tcl_GetString(objv[1])) ? TCL_OK : Failed(interp, "type");
 }
 
+int ResetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 1) {
+        return Usage(interp, objv, "");
+    }
+    Os2TestResetInput();
+    return TCL_OK;
+}
+
 int MsgBoxCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     static const char *const subs[] = {"answer", "log", "clear", nullptr};
@@ -394,6 +405,7 @@ extern "C" __attribute__((visibility("default"))) int Os2test_Init(Tcl_Interp *i
         {"move", MoveCmd, nullptr}, {"button", ButtonCmd, nullptr},
         {"click", ClickCmd, nullptr}, {"drag", DragCmd, nullptr},
         {"key", KeyCmd, nullptr}, {"type", TypeCmd, nullptr},
+        {"reset", ResetCmd, nullptr},
         {"msgbox", MsgBoxCmd, nullptr}, {"text", TextCmd, nullptr},
         {"windows", WindowsCmd, nullptr},
         {"switchlist", SwitchListCmd, nullptr}, {"clipboard", ClipboardCmd, nullptr},

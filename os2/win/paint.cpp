@@ -68,6 +68,7 @@ void ApplyClip(HPS hps, const WindowSpace &s)
 
 HPS NewWindowSpace(Window *w, const WindowSpace &s)
 {
+    EnsureDesktopPainted();
     HPS hps = Os2ScreenCreatePS(0, 0, nullptr, 0);
     if (!hps) {
         return 0;
@@ -495,6 +496,7 @@ LONG OS2API WinScrollWindow(HWND hwnd, LONG dx, LONG dy,
     RectSet clip = target;
     clip.Offset(o.x, o.y);
     const auto &rects = clip.Rects();
+    EnsureDesktopPainted();
     HPS hps = Os2ScreenCreatePS(o.x, o.y, rects.data(), ULONG(rects.size()));
     if (hps && !rects.empty()) {
         POINTL pts[3] = {{area.xLeft + dx, area.yBottom + dy},

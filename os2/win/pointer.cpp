@@ -9,17 +9,12 @@
  */
 
 #include "winint.h"
+#include "os2test.h"
+#include "../host/host.h"
 
 #include <cstring>
 #include <map>
 
-/* Resources come from the control program; the references are weak so
- * that the window manager links on its own. */
-extern "C" APIRET DosGetResource(HMODULE hmod, ULONG idType, ULONG idName,
-    PPVOID ppb) __attribute__((weak));
-extern "C" APIRET DosQueryResourceSize(HMODULE hmod, ULONG idt, ULONG idn,
-    PULONG pulsize) __attribute__((weak));
-extern "C" APIRET DosFreeResource(PVOID pb) __attribute__((weak));
 
 namespace os2win {
 
@@ -191,6 +186,27 @@ LONG SysPointerId(HPOINTER h)
     return it == t.pointers.end() ? 0 : it->second.sysId;
 }
 
+bool QueryPointerShape(HPOINTER hptr, OS2TESTPOINTER *pinfo)
+{
+    PointerTable &t = Pointers();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.pointers.find(hptr);
+    if (it == t.pointers.end() || !pinfo) {
+        return false;
+    }
+    const PointerRecord &p = it->second;
+    pinfo->idSystem = ULONG(p.sysId);
+    pinfo->xHotspot = p.xHotspot;
+    pinfo->yHotspot = p.yHotspot;
+    pinfo->fColour = p.colour;
+    for (LONG y = 0; y < kPointerSize; y++) {
+        pinfo->aulAnd[y] = p.andMask[y];
+        pinfo->aulXor[y] = p.xorMask[y];
+    }
+    memcpy(pinfo->aulColour, p.rgb, sizeof pinfo->aulColour);
+    return true;
+}
+
 } // namespace os2win
 
 using namespace os2win;
@@ -212,7 +228,10 @@ BOOL OS2API WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew)
     if (hptrNew && !t.pointers.count(hptrNew)) {
         return Fail(PMERR_INVALID_HPTR, FALSE);
     }
-    t.current = hptrNew;
+    if (t.current != hptrNew) {
+        t.current = hptrNew;
+        os2host::PointerChanged();
+    }
     return TRUE;
 }
 
@@ -225,16 +244,13 @@ HPOINTER OS2API WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres)
 {
     ULONG size = 0;
     PVOID data = nullptr;
-    if (!DosGetResource || !DosQueryResourceSize
-        || DosQueryResourceSize(hmod, RT_POINTER, idres, &size) != NO_ERROR
+    if (DosQueryResourceSize(hmod, RT_POINTER, idres, &size) != NO_ERROR
         || DosGetResource(hmod, RT_POINTER, idres, &data) != NO_ERROR) {
         return Fail(PMERR_RESOURCE_NOT_FOUND, HPOINTER(0));
     }
     PointerRecord p;
     bool ok = ParsePointer(static_cast<const BYTE *>(data), size, &p);
-    if (DosFreeResource) {
-        DosFreeResource(data);
-    }
+    DosFreeResource(data);
     if (!ok) {
         return Fail(PMERR_RESOURCE_NOT_FOUND, HPOINTER(0));
     }
@@ -243,6 +259,11 @@ HPOINTER OS2API WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres)
     std::lock_guard<std::mutex> guard(t.lock);
     t.pointers[h] = p;
     return h;
+}
+
+BOOL OS2API Os2TestQueryPointer(HPOINTER hptr, POS2TESTPOINTER pinfo)
+{
+    return QueryPointerShape(hptr, pinfo);
 }
 
 BOOL OS2API WinDestroyPointer(HPOINTER hptr)

@@ -13,9 +13,8 @@
 #include "paint.h"
 #include "frame.h"
 #include "input.h"
+#include "os2screen.h"
 
-#include <cstdlib>
-#include <cstdio>
 
 namespace os2win {
 
@@ -36,17 +35,26 @@ bool ClipsSiblings(const Window *w)
     return (w->style & WS_CLIPSIBLINGS) || w->parent == Desktop();
 }
 
+/* Subtracting a rectangle that lies apart from the region changes nothing
+   and costs a whole sweep: it is skipped. */
+void SubtractOverlapping(RectSet &region, const RECTL &r)
+{
+    if (!RectIsEmpty(RectIntersect(region.Bounds(), r))) {
+        region.Subtract(r);
+    }
+}
+
 void SubtractHigherSiblings(RectSet &region, const Window *w)
 {
     if (!w->parent || !ClipsSiblings(w)) {
         return;
     }
     for (const Window *s : w->parent->children) {
-        if (s == w) {
+        if (s == w || region.Empty()) {
             break;
         }
         if (s->style & WS_VISIBLE) {
-            region.Subtract(DesktopRect(s));
+            SubtractOverlapping(region, DesktopRect(s));
         }
     }
 }
@@ -63,6 +71,12 @@ RectSet SubtreeArea(const Window *w)
 void ExposeIn(Window *w, const RectSet &area)
 {
     if (!(w->style & WS_VISIBLE)) {
+        return;
+    }
+
+    /* A window shows only inside its own rectangle, and its subtree only
+       inside it too: one apart from the area has nothing exposed. */
+    if (RectIsEmpty(RectIntersect(DesktopRect(w), area.Bounds()))) {
         return;
     }
     RectSet part = area;
@@ -104,18 +118,12 @@ SWP Snapshot(const Window *w, ULONG fl)
 
 } // namespace
 
+/* The desktop is the graphics engine's screen, sized by its settings. */
 SIZEL ScreenSize()
 {
     static SIZEL size = [] {
-        SIZEL s = {1024, 768};
-        const char *v = getenv("OS2_SCREEN");
-        int cx, cy;
-        if (v && sscanf(v, "%dx%d", &cx, &cy) == 2 && cx > 0 && cy > 0
-            && cx <= 16384 && cy <= 16384) {
-            s.cx = cx;
-            s.cy = cy;
-        }
-        return s;
+        SIZEL s;
+        return Os2ScreenQuerySize(&s) ? s : SIZEL{0, 0};
     }();
     return size;
 }
@@ -184,7 +192,7 @@ RectSet VisibleRegion(const Window *w, bool clipChildren)
     if (clipChildren) {
         for (const Window *c : w->children) {
             if (c->style & WS_VISIBLE) {
-                region.Subtract(DesktopRect(c));
+                SubtractOverlapping(region, DesktopRect(c));
             }
         }
     }
@@ -330,10 +338,11 @@ bool SetWindowPosRecord(Window *w, HWND behind, LONG x, LONG y, LONG cx,
     ULONG awp = 0;
     bool firstShown = (fl & SWP_SHOW) && w->parent == Desktop() && IsFrame(w)
         && !ActiveWindow();
-    if ((fl & SWP_ACTIVATE) || firstShown) {
+    if ((fl & (SWP_ACTIVATE | SWP_FOCUSACTIVATE)) || firstShown) {
         ActivateFrameOf(w);
         awp |= AWP_ACTIVATE;
-    } else if (fl & SWP_DEACTIVATE) {
+    } else if (fl & (SWP_DEACTIVATE | SWP_FOCUSDEACTIVATE)) {
+        DeactivateFrameOf(w);
         awp |= AWP_DEACTIVATE;
     }
     if (fl & SWP_HIDE) {

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <pthread.h>
 #include <set>
 
 namespace os2win {
@@ -38,7 +39,29 @@ struct ThreadState {
     std::vector<pollfd> watches;
 };
 
-thread_local ThreadState thread;
+/* A thread's state lives on the heap until the thread ends, and for the
+   process's first thread for ever: exit handlers may still call the window
+   manager after the thread-local objects have been destroyed. */
+pthread_key_t threadKey;
+pthread_once_t threadKeyOnce = PTHREAD_ONCE_INIT;
+
+void DeleteThreadState(void *state)
+{
+    delete static_cast<ThreadState *>(state);
+}
+
+ThreadState &CurrentThread()
+{
+    static thread_local ThreadState *state = nullptr;
+    if (state == nullptr) {
+        pthread_once(&threadKeyOnce, [] {
+            pthread_key_create(&threadKey, DeleteThreadState);
+        });
+        state = new ThreadState;
+        pthread_setspecific(threadKey, state);
+    }
+    return *state;
+}
 
 struct QueueRegistry {
     std::mutex lock;
@@ -65,7 +88,7 @@ const uint64_t startMs = MonotonicMs();
 /* hab 0 means the calling thread's; any live anchor block is accepted. */
 bool CheckAnchor(HAB hab)
 {
-    if (hab == 0 || hab == thread.hab) {
+    if (hab == 0 || hab == CurrentThread().hab) {
         return true;
     }
     QueueRegistry &reg = Registry();
@@ -82,11 +105,11 @@ MessageQueue *QueueForCall(HAB hab)
     if (!CheckAnchor(hab)) {
         return nullptr;
     }
-    if (!thread.queue) {
+    if (!CurrentThread().queue) {
         SetError(PMERR_NO_MSG_QUEUE);
         return nullptr;
     }
-    return thread.queue.get();
+    return CurrentThread().queue.get();
 }
 
 bool MessageInRange(ULONG msg, ULONG first, ULONG last)
@@ -262,7 +285,7 @@ bool WaitForActivity(MessageQueue &q, bool block)
         fds.push_back(pollfd{hostFd, POLLIN, 0});
     }
     size_t firstWatch = fds.size();
-    fds.insert(fds.end(), thread.watches.begin(), thread.watches.end());
+    fds.insert(fds.end(), CurrentThread().watches.begin(), CurrentThread().watches.end());
 
     int timeout = block ? MsUntilNextTimer(q) : 0;
     if (block && os2host::DisplayPending()) {
@@ -321,7 +344,9 @@ bool GetOrPeek(HAB hab, PQMSG pqmsg, HWND filter, ULONG first, ULONG last,
     }
 }
 
-void DestroyQueue(const std::shared_ptr<MessageQueue> &q)
+/* The queue is held by value: erasing it from the registry may drop the
+   reference the caller passed. */
+void DestroyQueue(std::shared_ptr<MessageQueue> q)
 {
     DestroyWindowsOfQueue(*q);
     q->alive = false;
@@ -362,7 +387,7 @@ ULONG CurrentTime()
 
 std::shared_ptr<MessageQueue> CurrentQueue()
 {
-    return thread.queue;
+    return CurrentThread().queue;
 }
 
 void WakeQueue(MessageQueue &q)
@@ -398,6 +423,34 @@ bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
     return true;
 }
 
+/* Input not yet taken is combined as the system does: a move replaces
+ * the move before it, and auto-repeats of one key add to its count. */
+bool PostInputToQueue(MessageQueue &q, const QMSG &m)
+{
+    {
+        std::lock_guard<std::mutex> guard(q.lock);
+        if (!q.alive) {
+            return Fail(PMERR_INVALID_HMQ, false);
+        }
+        QMSG *last = q.posted.empty() ? nullptr : &q.posted.back();
+        bool sameTarget = last && last->hwnd == m.hwnd && last->msg == m.msg;
+        if (sameTarget && m.msg == WM_MOUSEMOVE) {
+            *last = m;
+            return true;
+        }
+        ULONG kc = SHORT1FROMMP(m.mp1);
+        if (sameTarget && m.msg == WM_CHAR && (kc & KC_PREVDOWN)
+            && SHORT1FROMMP(last->mp1) == kc && CHAR4FROMMP(last->mp1) == CHAR4FROMMP(m.mp1)
+            && last->mp2 == m.mp2 && CHAR3FROMMP(last->mp1) < 0xff) {
+            ULONG count = CHAR3FROMMP(last->mp1) + CHAR3FROMMP(m.mp1);
+            last->mp1 = MPFROMSH2CH(kc, std::min<ULONG>(count, 0xff), CHAR4FROMMP(m.mp1));
+            last->time = m.time;
+            return true;
+        }
+    }
+    return PostToQueue(q, m.hwnd, m.msg, m.mp1, m.mp2, m.time, m.ptl);
+}
+
 void ForgetWindowInQueue(MessageQueue &q, HWND hwnd)
 {
     std::lock_guard<std::mutex> guard(q.lock);
@@ -411,7 +464,7 @@ void ForgetWindowInQueue(MessageQueue &q, HWND hwnd)
 
 static MRESULT SendToOtherThread(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    std::shared_ptr<MessageQueue> self = thread.queue;
+    std::shared_ptr<MessageQueue> self = CurrentThread().queue;
     std::shared_ptr<MessageQueue> target = w->queue;
     if (!self) {
         return Fail(PMERR_NO_MSG_QUEUE, MRESULT(0));
@@ -484,34 +537,34 @@ OS2_EXTERN_C_BEGIN
 
 HAB OS2API WinInitialize(ULONG flOptions)
 {
-    if (thread.hab == 0) {
+    if (CurrentThread().hab == 0) {
         QueueRegistry &reg = Registry();
         std::lock_guard<std::mutex> guard(reg.lock);
-        thread.hab = reg.nextHandle++;
-        reg.anchors.insert(thread.hab);
+        CurrentThread().hab = reg.nextHandle++;
+        reg.anchors.insert(CurrentThread().hab);
     }
-    thread.initCount++;
+    CurrentThread().initCount++;
     InitializeDesktop();
-    return thread.hab;
+    return CurrentThread().hab;
 }
 
 BOOL OS2API WinTerminate(HAB hab)
 {
-    if (thread.hab == 0 || (hab != 0 && hab != thread.hab)) {
+    if (CurrentThread().hab == 0 || (hab != 0 && hab != CurrentThread().hab)) {
         return Fail(PMERR_INVALID_HAB, FALSE);
     }
-    if (--thread.initCount > 0) {
+    if (--CurrentThread().initCount > 0) {
         return TRUE;
     }
-    if (thread.queue) {
-        std::shared_ptr<MessageQueue> q = thread.queue;
-        thread.queue.reset();
+    if (CurrentThread().queue) {
+        std::shared_ptr<MessageQueue> q = CurrentThread().queue;
+        CurrentThread().queue.reset();
         DestroyQueue(q);
     }
     QueueRegistry &reg = Registry();
     std::lock_guard<std::mutex> guard(reg.lock);
-    reg.anchors.erase(thread.hab);
-    thread.hab = 0;
+    reg.anchors.erase(CurrentThread().hab);
+    CurrentThread().hab = 0;
     return TRUE;
 }
 
@@ -520,7 +573,7 @@ HMQ OS2API WinCreateMsgQueue(HAB hab, LONG cmsg)
     if (!CheckAnchor(hab)) {
         return 0;
     }
-    if (thread.queue) {
+    if (CurrentThread().queue) {
         return Fail(PMERR_MSG_QUEUE_ALREADY_EXISTS, HMQ(0));
     }
     if (cmsg < 0) {
@@ -532,7 +585,7 @@ HMQ OS2API WinCreateMsgQueue(HAB hab, LONG cmsg)
     }
     auto q = std::make_shared<MessageQueue>();
     q->wakeFd = fd;
-    q->hab = thread.hab;
+    q->hab = CurrentThread().hab;
     q->tid = pid_t(syscall(SYS_gettid));
     q->hmq = NewHandle();
     {
@@ -540,18 +593,18 @@ HMQ OS2API WinCreateMsgQueue(HAB hab, LONG cmsg)
         std::lock_guard<std::mutex> guard(reg.lock);
         reg.queues[q->hmq] = q;
     }
-    thread.queue = q;
+    CurrentThread().queue = q;
     InitializeDesktop();
     return q->hmq;
 }
 
 BOOL OS2API WinDestroyMsgQueue(HMQ hmq)
 {
-    if (hmq == 0 || !thread.queue || thread.queue->hmq != hmq) {
+    if (hmq == 0 || !CurrentThread().queue || CurrentThread().queue->hmq != hmq) {
         return Fail(PMERR_INVALID_HMQ, FALSE);
     }
-    std::shared_ptr<MessageQueue> q = thread.queue;
-    thread.queue.reset();
+    std::shared_ptr<MessageQueue> q = CurrentThread().queue;
+    CurrentThread().queue.reset();
     DestroyQueue(q);
     return TRUE;
 }
@@ -580,7 +633,7 @@ HAB OS2API WinQueryAnchorBlock(HWND hwnd)
     if (!w) {
         return 0;
     }
-    return w->queue ? w->queue->hab : thread.hab;
+    return w->queue ? w->queue->hab : CurrentThread().hab;
 }
 
 BOOL OS2API WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter,
@@ -619,7 +672,7 @@ BOOL OS2API WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     std::shared_ptr<MessageQueue> q;
     if (hwnd == 0) {
-        q = thread.queue;
+        q = CurrentThread().queue;
         if (!q) {
             return Fail(PMERR_NO_MSG_QUEUE, FALSE);
         }
@@ -659,7 +712,7 @@ MRESULT OS2API WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     if (!w) {
         return Fail(PMERR_INVALID_HWND, MRESULT(0));
     }
-    if (w->queue && thread.queue != w->queue) {
+    if (w->queue && CurrentThread().queue != w->queue) {
         return SendToOtherThread(w.get(), msg, mp1, mp2);
     }
     return CallWindowProc(w.get(), msg, mp1, mp2);
@@ -686,7 +739,7 @@ ULONG OS2API WinQueryMsgTime(HAB hab)
 
 ULONG OS2API WinQueryQueueStatus(HWND hwndDesktop)
 {
-    MessageQueue *q = thread.queue.get();
+    MessageQueue *q = CurrentThread().queue.get();
     if (!q) {
         return Fail(PMERR_NO_MSG_QUEUE, ULONG(0));
     }
@@ -701,7 +754,7 @@ ULONG OS2API WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout)
     }
     std::shared_ptr<MessageQueue> q;
     if (hwnd == 0) {
-        q = thread.queue;
+        q = CurrentThread().queue;
         if (!q) {
             return Fail(PMERR_NO_MSG_QUEUE, ULONG(0));
         }
@@ -735,7 +788,7 @@ BOOL OS2API WinStopTimer(HAB hab, HWND hwnd, ULONG ulTimer)
     }
     std::shared_ptr<MessageQueue> q;
     if (hwnd == 0) {
-        q = thread.queue;
+        q = CurrentThread().queue;
     } else {
         WindowRef w = HoldHandle(hwnd);
         if (!w) {
@@ -801,7 +854,7 @@ BOOL OS2API Os2HostWatchDescriptor(int fd, ULONG events)
                                   | OS2HOST_EXCEPTION))) {
         return Fail(PMERR_INVALID_PARAMETERS, FALSE);
     }
-    auto &watches = thread.watches;
+    auto &watches = CurrentThread().watches;
     auto it = std::find_if(watches.begin(), watches.end(),
         [fd](const pollfd &p) { return p.fd == fd; });
     if (events == 0) {

@@ -40,6 +40,7 @@ struct RouterState {
     POINTL lastDownPos = {0, 0};
     ULONG lastDownButton = 0;
     bool lastWasDouble = false;
+    bool scanDown[256] = {}; /* a press of a key already down repeats */
     Tracking track;
 };
 
@@ -135,8 +136,8 @@ ULONG CharOfVk(ULONG vk)
 void PostInput(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (w && w->queue) {
-        PostToQueue(*w->queue, w->hwnd, msg, mp1, mp2, CurrentTime(),
-            PointerPosition());
+        QMSG m = {w->hwnd, msg, mp1, mp2, CurrentTime(), PointerPosition(), 0};
+        PostInputToQueue(*w->queue, m);
     }
 }
 
@@ -382,6 +383,10 @@ void RouteKey(ULONG vk, ULONG ch, ULONG scan, bool down, bool repeat)
     if (vk) {
         SetPhysicalKey(vk, down);
     }
+    if (scan && scan < 256) {
+        repeat = repeat || (down && r.scanDown[scan]);
+        r.scanDown[scan] = down;
+    }
     USHORT kc = USHORT(KC_SCANCODE | r.modifiers);
     if (vk) {
         kc |= KC_VIRTUALKEY;
@@ -477,6 +482,23 @@ BOOL OS2API Os2TestKey(ULONG vk, ULONG ch, ULONG kcModifiers, BOOL fDown)
     InitializeDesktop();
     RouteKeyStroke(vk, ch, USHORT(kcModifiers), fDown);
     return TRUE;
+}
+
+void OS2API Os2TestResetInput(void)
+{
+    RouterState &r = Router();
+    for (ULONG b = 1; b <= 3; b++) {
+        SetPhysicalKey(VK_BUTTON1 + b - 1, false);
+    }
+    for (ULONG vk : {VK_SHIFT, VK_CTRL, VK_ALT}) {
+        SetPhysicalKey(vk, false);
+    }
+    r.modifiers = 0;
+    r.lastDownButton = 0;
+    r.lastWasDouble = false;
+    std::fill(std::begin(r.buttons), std::end(r.buttons), false);
+    std::fill(std::begin(r.scanDown), std::end(r.scanDown), false);
+    r.track = Tracking();
 }
 
 BOOL OS2API Os2TestTypeText(PCSZ text)

@@ -101,12 +101,15 @@ void OS2API Os2TestClearMsgBoxLog(void)
     l.answers.clear();
 }
 
-BOOL OS2API Os2TestSnapshot(PCSZ path, HWND hwnd)
+BOOL OS2API Os2TestSnapshot(PCSZ name, HWND hwnd)
 {
-    if (!path) {
+    /* The file is named as the system names files (drive, backslashes). */
+    char path[4096];
+    if (!name || Os2HostMapName(name, path, sizeof path) != NO_ERROR) {
         return FALSE;
     }
     InitializeDesktop();
+    EnsureDesktopPainted();
     if (!hwnd) {
         return Os2ScreenWritePNG(nullptr, path);
     }
@@ -125,6 +128,7 @@ BOOL OS2API Os2TestSnapshot(PCSZ path, HWND hwnd)
 BOOL OS2API Os2TestReadPel(LONG x, LONG y, PULONG prgb)
 {
     InitializeDesktop();
+    EnsureDesktopPainted();
     OS2SCREENINFO info;
     if (!prgb || !Os2ScreenQuery(&info) || x < 0 || y < 0 || x >= info.cx
         || y >= info.cy) {

@@ -298,7 +298,16 @@ void InitializeDesktop()
     o->proc = o->cls->proc;
     t.object = o;
     t.desktop = d;
-    PaintDesktopArea(RectSet(RECTL{0, 0, d->cx, d->cy}));
+}
+
+void EnsureDesktopPainted()
+{
+    static bool painted = false;
+    Window *d = Desktop();
+    if (!painted && d) {
+        painted = true;
+        PaintDesktopArea(RectSet(RECTL{0, 0, d->cx, d->cy}));
+    }
 }
 
 Window *Desktop()

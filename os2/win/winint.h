@@ -5,12 +5,19 @@
  *	anchor blocks and queues (queue.cpp), windows and classes
  *	(window.cpp), and what the other parts of the family call between
  *	themselves.  Nothing here is visible outside the library.
+ *
+ *	Threads: the handle table, each queue and the other registries have
+ *	their own locks, so posting, sending and looking windows up work from
+ *	any thread.  The tree itself (links, geometry, update regions) is
+ *	changed by the thread that owns the windows concerned, as the
+ *	toolkits above do; such calls from other threads are not serialised.
  */
 
 #ifndef OS2_WIN_WININT_H
 #define OS2_WIN_WININT_H
 
 #include "os2.h"
+#include "os2test.h"
 #include "rectset.h"
 
 #include <algorithm>
@@ -110,6 +117,7 @@ LHANDLE NewHandle();
 std::shared_ptr<MessageQueue> CurrentQueue();
 bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
     MPARAM mp2, ULONG time, POINTL ptl);
+bool PostInputToQueue(MessageQueue &q, const QMSG &m);
 void WakeQueue(MessageQueue &q);
 /* Drops timers and posted messages of a window being destroyed. */
 void ForgetWindowInQueue(MessageQueue &q, HWND hwnd);
@@ -117,6 +125,9 @@ void ForgetWindowInQueue(MessageQueue &q, HWND hwnd);
 /* ---- Windows (window.cpp). */
 
 void InitializeDesktop();
+/* The desktop's first painting waits until something draws on the screen
+   or reads it; everything that does calls this first. */
+void EnsureDesktopPainted();
 void RegisterClassRecord(const std::string &key, PFNWP proc, ULONG style,
     ULONG cbWindowData);
 Window *Desktop();
@@ -137,6 +148,11 @@ Window *FindWindowToPaint(const MessageQueue &q);
 
 LONG SysValue(LONG index);
 ULONG SysColor(LONG clr);
+
+/* ---- Pointers (pointer.cpp). */
+
+HPOINTER CurrentPointer();
+bool QueryPointerShape(HPOINTER hptr, OS2TESTPOINTER *pinfo);
 
 /* ---- Input, focus and pointer (input.cpp). */
 

@@ -11,6 +11,7 @@
 #undef Tcl_Main
 extern "C" void Tcl_Main(int argc, char **argv, Tcl_AppInitProc *appInitProc);
 extern "C" int Tcltest_Init(Tcl_Interp *interp);
+TCLOS2_SHELL_USES_MATHERR
 
 static int
 ShellAppInit(

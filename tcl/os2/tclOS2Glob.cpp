@@ -39,6 +39,7 @@ CaseRule(
     ULONG size = sizeof(buffer);
     int letter = toupper((unsigned char) native[0]);
     const char *fsName;
+    size_t offset;
 
     if (letter < 'A' || letter > 'Z' || native[1] != ':') {
 	return 0;
@@ -47,8 +48,16 @@ CaseRule(
 	    &buffer.info, &size) != NO_ERROR) {
 	return 0;
     }
-    fsName = buffer.bytes + offsetof(FSQBUFFER2, szName)
-	    + buffer.info.cbName + 1;
+    /*
+     * The driver's name follows the device name, inside the buffer.
+     */
+
+    offset = offsetof(FSQBUFFER2, szName) + buffer.info.cbName + 1;
+    if (offset >= sizeof(buffer.bytes)) {
+	return 0;
+    }
+    buffer.bytes[sizeof(buffer.bytes) - 1] = '\0';
+    fsName = buffer.bytes + offset;
     for (const auto &entry : caseRules) {
 	if (strcmp(fsName, entry.name) == 0) {
 	    return entry.rule;
@@ -109,6 +118,42 @@ MatchesTypes(
     return 1;
 }
 
+/*
+ * The native name of the directory pathPtr.  A drive letter alone stands
+ * for that drive's current directory, which the generic normalisation of
+ * names would make its root.  Returns 0 when there is no native name.
+ */
+
+static int
+NativeDirectory(
+    Tcl_Obj *pathPtr,
+    Tcl_DString *nativePtr)
+{
+    const char *path = TclGetString(pathPtr);
+    const char *native;
+
+    Tcl_DStringInit(nativePtr);
+    if (isalpha((unsigned char) path[0]) && path[1] == ':'
+	    && path[2] == '\0') {
+	char current[CCHMAXPATH];
+	ULONG length = sizeof(current);
+
+	Tcl_DStringAppend(nativePtr, path, 2);
+	if (DosQueryCurrentDir((ULONG) (toupper((unsigned char) path[0])
+		- 'A' + 1), (PBYTE) current, &length) == NO_ERROR) {
+	    Tcl_DStringAppend(nativePtr, "\\", 1);
+	    Tcl_DStringAppend(nativePtr, current, -1);
+	}
+	return 1;
+    }
+    native = (const char *) Tcl_FSGetNativePath(pathPtr);
+    if (native == NULL) {
+	return 0;
+    }
+    Tcl_DStringAppend(nativePtr, native, -1);
+    return 1;
+}
+
 static void
 AppendMatch(
     Tcl_Interp *interp,
@@ -116,12 +161,8 @@ AppendMatch(
     Tcl_Obj *pathPtr,
     const char *utfName)
 {
-    Tcl_Obj *tailPtr = Tcl_NewStringObj(utfName, -1);
-
-    Tcl_IncrRefCount(tailPtr);
     Tcl_ListObjAppendElement(interp, resultPtr,
-	    Tcl_FSJoinToPath(pathPtr, 1, &tailPtr));
-    Tcl_DecrRefCount(tailPtr);
+	    TclNewFSPathObj(pathPtr, utfName, (int) strlen(utfName)));
 }
 
 /*
@@ -147,18 +188,19 @@ TclpMatchInDirectory(
     const char *pattern,
     Tcl_GlobTypeData *types)
 {
-    const char *native = (const char *) Tcl_FSGetNativePath(pathPtr);
     FILESTATUS3 info;
     FILEFINDBUF3 found;
-    Tcl_DString spec, utfPattern, utfName;
+    Tcl_DString nativeDir, spec, utfPattern, utfName;
     HDIR hdir = HDIR_CREATE;
     ULONG count = 1, searchAttributes = FILE_DIRECTORY;
     APIRET rc;
     int rule, matchDots;
+    const char *native;
 
-    if (native == NULL) {
+    if (!NativeDirectory(pathPtr, &nativeDir)) {
 	return TCL_OK;
     }
+    native = Tcl_DStringValue(&nativeDir);
     if (pattern == NULL || *pattern == '\0') {
 	const char *tail;
 
@@ -170,11 +212,13 @@ TclpMatchInDirectory(
 		Tcl_ListObjAppendElement(interp, resultPtr, pathPtr);
 	    }
 	}
+	Tcl_DStringFree(&nativeDir);
 	return TCL_OK;
     }
 
     if (DosQueryPathInfo(native, FIL_STANDARD, &info, sizeof(info))
 	    != NO_ERROR || !(info.attrFile & FILE_DIRECTORY)) {
+	Tcl_DStringFree(&nativeDir);
 	return TCL_OK;
     }
     rule = CaseRule(native);
@@ -184,6 +228,7 @@ TclpMatchInDirectory(
 
     Tcl_DStringInit(&spec);
     Tcl_DStringAppend(&spec, native, -1);
+    Tcl_DStringFree(&nativeDir);
     if (Tcl_DStringLength(&spec) == 0
 	    || Tcl_DStringValue(&spec)[Tcl_DStringLength(&spec) - 1] != '\\') {
 	Tcl_DStringAppend(&spec, "\\", 1);

@@ -101,6 +101,12 @@ TclpDlopen(
 	Tcl_DStringFree(&ds);
     }
     if (handle == NULLHANDLE) {
+	/*
+	 * Not EXDEV, which would send the generic code to copying the file
+	 * elsewhere.
+	 */
+
+	errno = ENOENT;
 	if (interp != NULL) {
 	    Tcl_SetObjResult(interp, Tcl_ObjPrintf(
 		    "couldn't load file \"%s\": file not found", fileName));
@@ -118,7 +124,8 @@ TclpDlopen(
 
 /*
  * A procedure by its name, else by the name with a leading underscore;
- * NULL when neither is exported (the generic code reports it).
+ * NULL when neither is exported, with a message when there is an
+ * interpreter (the generic code reports only that message).
  */
 
 static void *
@@ -146,6 +153,12 @@ FindSymbol(
 	Tcl_DStringFree(&underscored);
     }
     Tcl_DStringFree(&ds);
+    if (proc == NULL && interp != NULL) {
+	Tcl_SetObjResult(interp, Tcl_ObjPrintf("cannot find symbol \"%s\"",
+		symbol));
+	Tcl_SetErrorCode(interp, "TCL", "LOOKUP", "LOAD_SYMBOL", symbol,
+		NULL);
+    }
     return (void *) proc;
 }
 

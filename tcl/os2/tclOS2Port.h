@@ -67,6 +67,31 @@ TCLOS2_EXPORT void TclOS2NotifySocket(void);
 TCLOS2_EXPORT int TclOS2SocketReady(int fd, int mask);
 
 /*
+ * Math-error hook (korvix).  The math library passes its record of the
+ * failure, which the hook does not read; the shell program holds a
+ * reference to the hook, bound when it is loaded.
+ */
+
+struct TclOS2MathException {
+    int type;
+    const char *name;
+    double arg1;
+    double arg2;
+    double retval;
+};
+
+TCLOS2_EXPORT int tcl_MathInProgress;
+TCLOS2_EXPORT int _matherr(struct TclOS2MathException *exception);
+
+#ifdef TCL_OS2_VARIANT_B
+#define TCLOS2_SHELL_USES_MATHERR \
+    static int (*const shellMathErrorHook)(struct TclOS2MathException *) \
+	    __attribute__((used)) = _matherr;
+#else
+#define TCLOS2_SHELL_USES_MATHERR
+#endif
+
+/*
  * Error conversion.
  */
 
@@ -113,6 +138,7 @@ TCLOS2_EXPORT void TclOS2CloseTempFile(HFILE handle);
  * Loading of DLLs.
  */
 
+TCLOS2_EXPORT HMODULE TclOS2LoadLibrary(const char *name);
 TCLOS2_EXPORT void UnloadLibraries(void);
 
 /*

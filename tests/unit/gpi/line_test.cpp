@@ -100,6 +100,13 @@ TEST(Lines, PolylineDrawsSharedVerticesOnce)
     GpiMove(s.ps, &start);
     GpiPolyLine(s.ps, 2, pts);
     EXPECT_EQ(s.picture(), (Picture{"...#.", "...#.", "...#.", "####."}));
+    MemorySurface h(8, 1);
+    GpiSetColor(h.ps, 0xFFFFFF);
+    GpiSetMix(h.ps, FM_XOR);
+    POINTL from = {0, 0}, along[3] = {{3, 0}, {6, 0}, {4, 0}};
+    GpiMove(h.ps, &from);
+    GpiPolyLine(h.ps, 3, along);
+    EXPECT_EQ(h.picture(), (Picture{"####..#."})) << "the way back clears pels 5 and 4";
 }
 
 TEST(Lines, FarOutsideTheSurfaceIsClipped)
@@ -176,4 +183,33 @@ TEST(Strokes, PathCallsOutOfOrderFail)
     EXPECT_TRUE(GpiEndPath(s.ps));
     EXPECT_EQ(GpiStrokePath(s.ps, 1, 0), GPI_OK);
     EXPECT_EQ(GpiStrokePath(s.ps, 1, 0), GPI_ERROR) << "a path is used once";
+}
+
+TEST(Lines, FastAndGeneralPathsLightTheSamePels)
+{
+    /* A clip region of several rectangles sends lines down the general path. */
+    MemorySurface fast(300, 200), general(300, 200);
+    RECTL most[2] = {{0, 0, 300, 199}, {0, 199, 299, 200}};
+    HRGN clip = GpiCreateRegion(general.ps, 2, most);
+    GpiSetClipRegion(general.ps, clip, nullptr);
+    unsigned seed = 12345;
+    auto next = [&seed](LONG range) {
+        seed = seed * 1103515245u + 12345u;
+        return (LONG)((seed >> 8) % (unsigned)range) - 50;
+    };
+    for (int i = 0; i < 200; i++) {
+        LONG x0 = next(400), y0 = next(250), x1 = next(400), y1 = next(250);
+        for (MemorySurface *s : {&fast, &general}) {
+            GpiSetColor(s->ps, (LONG)(0x010101 * (i % 200 + 1)));
+            line(s->ps, x0, y0, x1, y1);
+        }
+    }
+    std::vector<BYTE> a = fast.scans(), b = general.scans();
+    size_t lastPel = (size_t)199 * 900 + 299 * 3;
+    a.erase(a.begin() + (long)lastPel, a.begin() + (long)lastPel + 3);
+    b.erase(b.begin() + (long)lastPel, b.begin() + (long)lastPel + 3);
+    EXPECT_TRUE(a == b);
+    EXPECT_NE(fast.picture(), MemorySurface(300, 200).picture());
+    GpiSetClipRegion(general.ps, 0, nullptr);
+    GpiDestroyRegion(general.ps, clip);
 }

@@ -127,3 +127,64 @@ TEST(Screen, WritesPNG)
     remove(path);
     EXPECT_FALSE(Os2BitmapWritePNG(0, path));
 }
+
+TEST(Screen, DamageCoversWhatEachCallChanged)
+{
+    RECTL all = {0, 0, 1024, 768};
+    HPS ps = Os2ScreenCreatePS(40, 50, &all, 1);
+    GpiCreateLogColorTable(ps, 0, LCOLF_RGB, 0, 0, nullptr);
+    GpiSetColor(ps, 0x00FFFF);
+    damaged.clear();
+    Os2ScreenSetDamageProc(recordDamage);
+    POINTL a = {0, 0}, b = {10, 3};
+    GpiMove(ps, &a);
+    GpiLine(ps, &b);
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(damaged[0].xLeft, 40);
+    EXPECT_EQ(damaged[0].yBottom, 50);
+    EXPECT_EQ(damaged[0].xRight, 51);
+    EXPECT_EQ(damaged[0].yTop, 54);
+    POINTL at = {100, 100};
+    GpiCharStringAt(ps, &at, 2, "Hi");
+    ASSERT_EQ(damaged.size(), 2u);
+    EXPECT_GE(damaged[1].xLeft, 140);
+    EXPECT_LE(damaged[1].yBottom, 150);
+    EXPECT_GT(damaged[1].yTop, 150);
+    POINTL pts[3] = {{200, 200}, {210, 205}, {0, 0}};
+    GpiBitBlt(ps, ps, 3, pts, ROP_SRCCOPY, BBO_IGNORE);
+    ASSERT_EQ(damaged.size(), 3u);
+    EXPECT_EQ(damaged[2].xLeft, 240);
+    EXPECT_EQ(damaged[2].yTop, 255);
+    /* Drawing that changes nothing visible reports nothing. */
+    POINTL off = {-500, -500};
+    GpiMove(ps, &off);
+    GpiLine(ps, &off);
+    EXPECT_EQ(damaged.size(), 3u);
+    Os2ScreenSetDamageProc(nullptr);
+    Os2ScreenDestroyPS(ps);
+}
+
+TEST(Screen, ScreenCallsRefuseOtherSpaces)
+{
+    MemorySurface s(2, 2);
+    RECTL r = {0, 0, 1, 1};
+    EXPECT_FALSE(Os2ScreenSetPSClip(s.ps, 0, 0, &r, 1));
+    EXPECT_FALSE(Os2ScreenDestroyPS(s.ps));
+    EXPECT_EQ(Os2ScreenCreatePS(0, 0, nullptr, 3), (HPS)GPI_ERROR);
+    EXPECT_FALSE(Os2ScreenSetPSClip(0, 0, 0, &r, 1));
+    /* The display context hands out screen spaces too, clipped to the whole screen. */
+    SIZEL size = {0, 0};
+    HPS ps = GpiCreatePS(0, Os2ScreenDC(), &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    ASSERT_NE(ps, (HPS)GPI_ERROR);
+    EXPECT_EQ(GpiQueryDevice(ps), Os2ScreenDC());
+    EXPECT_EQ(DevCloseDC(Os2ScreenDC()), DEV_ERROR);
+    EXPECT_EQ(GpiSetBitmap(ps, s.bm), HBM_ERROR) << "no bitmap goes into the display";
+    GpiCreateLogColorTable(ps, 0, LCOLF_RGB, 0, 0, nullptr);
+    POINTL p = {1023, 767};
+    GpiSetColor(ps, 0x010203);
+    GpiSetPel(ps, &p);
+    EXPECT_EQ(GpiQueryPel(ps, &p), 0x010203);
+    POINTL outside = {1024, 0};
+    EXPECT_EQ(GpiQueryPel(ps, &outside), CLR_ERROR);
+    EXPECT_TRUE(Os2ScreenDestroyPS(ps));
+}

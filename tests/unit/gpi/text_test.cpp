@@ -59,8 +59,10 @@ TEST(Fonts, ImageFacesComeInFixedSizes)
         fms.data()), 0) << "names compare without case";
     ASSERT_EQ(count, 7);
     const LONG ems[7] = {10, 12, 13, 16, 18, 24, 32};
+    const SHORT decipoints[7] = {80, 90, 100, 120, 140, 180, 240};
     for (int i = 0; i < 7; i++) {
         EXPECT_EQ(fms[i].lEmHeight, ems[i]);
+        EXPECT_EQ(fms[i].sNominalPointSize, decipoints[i]);
         EXPECT_EQ(fms[i].sXDeviceRes, 96);
         EXPECT_EQ(fms[i].sYDeviceRes, 96);
         EXPECT_EQ(fms[i].fsDefn & FM_DEFN_OUTLINE, 0);
@@ -314,4 +316,25 @@ TEST(Text, AlignmentMovesTheString)
     GpiQueryTextAlignment(right.ps, &h, &v);
     EXPECT_EQ(h, TA_RIGHT);
     EXPECT_EQ(v, TA_BASE);
+}
+
+TEST(Text, ManySizesOfAnOutlineFace)
+{
+    MemorySurface s(200, 120);
+    FATTRS fa = attrs("Helvetica", 0, FATTR_FONTUSE_OUTLINE);
+    GpiCreateLogFont(s.ps, nullptr, 1, &fa);
+    GpiSetCharSet(s.ps, 1);
+    for (LONG size = 4; size < 104; size++) {
+        SIZEF box = {MAKEFIXED(size, 0), MAKEFIXED(size, 0)};
+        GpiSetCharBox(s.ps, &box);
+        FONTMETRICS fm;
+        ASSERT_TRUE(GpiQueryFontMetrics(s.ps, sizeof fm, &fm));
+        EXPECT_EQ(fm.lEmHeight, size);
+        POINTL at = {0, 10};
+        EXPECT_EQ(GpiCharStringAt(s.ps, &at, 2, "Ag"), GPI_OK);
+    }
+    SIZEF huge = {MAKEFIXED(30000, 0), MAKEFIXED(30000, 0)};
+    GpiSetCharBox(s.ps, &huge);
+    POINTL at = {0, 10};
+    EXPECT_EQ(GpiCharStringAt(s.ps, &at, 1, "A"), GPI_OK) << "a box beyond the largest size is clamped";
 }

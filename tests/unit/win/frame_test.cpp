@@ -403,3 +403,50 @@ TEST_F(FrameTest, ADisabledOwnerTakesNoMouseInput)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameTest, PendingMovesAndKeyRepeatsAreCombined)
+{
+    HWND w = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 100, 100);
+    WinSetFocus(HWND_DESKTOP, w);
+    Pump();
+    Clear();
+    Os2TestMovePointer(10, 10);
+    Os2TestMovePointer(20, 20);
+    Os2TestMovePointer(30, 30);
+    Pump();
+    auto moves = Take(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(SHORT1FROMMP(moves[0].mp1), 30);
+    Clear();
+    /* A key held down: the press, then repeats that wait together. */
+    for (int i = 0; i < 4; i++) {
+        Os2TestKey(0, 'x', 0, TRUE);
+    }
+    Os2TestKey(0, 'x', 0, FALSE);
+    Pump();
+    auto chars = Take(WM_CHAR);
+    ASSERT_EQ(chars.size(), 3u);
+    EXPECT_FALSE(SHORT1FROMMP(chars[0].mp1) & KC_PREVDOWN);
+    EXPECT_TRUE(SHORT1FROMMP(chars[1].mp1) & KC_PREVDOWN);
+    EXPECT_EQ(CHAR3FROMMP(chars[1].mp1), 3);
+    EXPECT_TRUE(SHORT1FROMMP(chars[2].mp1) & KC_KEYUP);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameTest, DeactivatingAFrameActivatesTheNextOne)
+{
+    HWND c1, c2;
+    HWND f1 = MakeFrame(0x183b, &c1, 0, 0, 200, 200);
+    HWND f2 = MakeFrame(0x183b, &c2, 300, 0, 200, 200);
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), f2);
+    ASSERT_TRUE(WinSetWindowPos(f2, 0, 0, 0, 0, 0, SWP_DEACTIVATE));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), f1);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), c1);
+}
+
+} // namespace

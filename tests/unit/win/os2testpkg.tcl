@@ -21,7 +21,7 @@ load [file join $env(OS2_TEST_BIN) os2test.dll] Os2test
 check version {package present Os2test} 1.0
 check commands {lsort [info commands ::os2test::*]} [lsort {
     ::os2test::move ::os2test::button ::os2test::click ::os2test::drag
-    ::os2test::key ::os2test::type ::os2test::msgbox ::os2test::windows
+    ::os2test::key ::os2test::type ::os2test::reset ::os2test::msgbox ::os2test::windows
     ::os2test::switchlist ::os2test::clipboard ::os2test::focus
     ::os2test::active ::os2test::capture ::os2test::snapshot ::os2test::pel
     ::os2test::text}]
@@ -39,7 +39,7 @@ check badanswer {os2test::msgbox answer maybe} \
 check clear {os2test::msgbox clear; os2test::msgbox log} {}
 check badkey {os2test::key Nonsense} {error: unknown key "Nonsense"}
 check keys {os2test::key -ctrl c; os2test::key Return; os2test::type "ab"} {}
-check click {os2test::click 10 10; os2test::drag 1 1 5 5} {}
+check click {os2test::click 10 10; os2test::drag 1 1 5 5; os2test::reset} {}
 set file [file join [pwd] os2testpkg.png]
 check snapshot {os2test::snapshot $file; expr {[file size $file] > 0}} 1
 file delete $file

@@ -198,3 +198,55 @@ TEST_F(PositionTest, SystemValuesGiveTheFrameArithmetic)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PositionTest, AWindowDestroyedInsideItsOwnPositionChangeIsLeftAlone)
+{
+    HWND w = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 10, 10);
+    HWND child = MakeWindow(w, WS_VISIBLE, 0, 0, 5, 5);
+    handlers[WM_WINDOWPOSCHANGED] = [](HWND h, MPARAM, MPARAM) -> MRESULT {
+        WinDestroyWindow(h);
+        return 0;
+    };
+    EXPECT_TRUE(WinSetWindowPos(w, 0, 0, 0, 20, 20, SWP_SIZE));
+    EXPECT_FALSE(WinIsWindow(hab, w));
+    EXPECT_FALSE(WinIsWindow(hab, child));
+    EXPECT_EQ(Pump(), 0);
+}
+
+TEST_F(PositionTest, SizingAgainFromInsideSizeSettlesOnTheLastChange)
+{
+    HWND w = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 10, 10);
+    handlers[WM_SIZE] = [](HWND h, MPARAM, MPARAM mp2) -> MRESULT {
+        if (SHORT1FROMMP(mp2) < 100) {
+            WinSetWindowPos(h, 0, 0, 0, SHORT1FROMMP(mp2) * 2, 40, SWP_SIZE);
+        }
+        return 0;
+    };
+    ASSERT_TRUE(WinSetWindowPos(w, 0, 0, 0, 30, 30, SWP_SIZE));
+    SWP swp;
+    WinQueryWindowPos(w, &swp);
+    EXPECT_EQ(swp.cx, 120);
+    EXPECT_EQ(swp.cy, 40);
+}
+
+TEST_F(PositionTest, MessagesDuringDestructionStillReachTheWindow)
+{
+    HWND w = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 10, 10);
+    static ULONG answer;
+    handlers[WM_USER] = [](HWND, MPARAM, MPARAM) { return MRFROMLONG(5); };
+    handlers[WM_DESTROY] = [](HWND h, MPARAM, MPARAM) -> MRESULT {
+        answer = LONGFROMMR(WinSendMsg(h, WM_USER, 0, 0));
+        WinSetWindowULong(h, QWL_USER, 9);
+        EXPECT_EQ(WinQueryWindowULong(h, QWL_USER), 9u);
+        /* A second destroy from inside the first does nothing more. */
+        EXPECT_TRUE(WinDestroyWindow(h));
+        return 0;
+    };
+    ASSERT_TRUE(WinDestroyWindow(w));
+    EXPECT_EQ(answer, 5u);
+    EXPECT_EQ(Take(WM_DESTROY).size(), 1u);
+}
+
+} // namespace

@@ -413,3 +413,73 @@ TEST_F(QueueTest, PointersFromMissingResourcesFailAndSystemOnesStay)
 }
 
 } // namespace
+
+namespace {
+
+/* A monochrome pointer resource: header, two-colour table, then 32 rows
+ * of XOR mask and 32 of AND mask, bottom row first. */
+struct MonoPointer {
+    unsigned char bytes[288];
+};
+
+MonoPointer MakeMonoPointer(short xHot, short yHot)
+{
+    MonoPointer p = {};
+    unsigned char *b = p.bytes;
+    auto put16 = [&](int at, unsigned v) { b[at] = v & 0xff; b[at + 1] = v >> 8; };
+    auto put32 = [&](int at, unsigned v) { put16(at, v & 0xffff); put16(at + 2, v >> 16); };
+    b[0] = 'P';
+    b[1] = 'T';
+    put32(2, 26);
+    put16(6, unsigned(xHot));
+    put16(8, unsigned(yHot));
+    put32(10, 32);
+    put32(14, 12);
+    put16(18, 32);
+    put16(20, 64);
+    put16(22, 1);
+    put16(24, 1);
+    b[29] = b[30] = b[31] = 0xff;
+    /* XOR: the bottom row's leftmost pel; AND: all transparent but it. */
+    b[32] = 0x80;
+    for (int row = 32; row < 64; row++) {
+        for (int i = 0; i < 4; i++) {
+            b[32 + row * 4 + i] = 0xff;
+        }
+    }
+    b[32 + 32 * 4] = 0x7f;
+    return p;
+}
+
+MonoPointer pointerResource = MakeMonoPointer(7, 24);
+
+TEST_F(QueueTest, PointersLoadFromAModulesResources)
+{
+    ASSERT_EQ(Os2HostAddResource(&pointerResource, RT_POINTER, 4097,
+                  pointerResource.bytes, sizeof pointerResource.bytes), NO_ERROR);
+    HMODULE hmod;
+    ULONG obj, offset;
+    char name[260];
+    ASSERT_EQ(DosQueryModFromEIP(&hmod, &obj, sizeof name, name, &offset,
+                  uintptr_t(&pointerResource)), NO_ERROR);
+    HPOINTER h = WinLoadPointer(HWND_DESKTOP, hmod, 4097);
+    ASSERT_NE(h, 0u);
+    OS2TESTPOINTER info;
+    ASSERT_TRUE(Os2TestQueryPointer(h, &info));
+    EXPECT_EQ(info.xHotspot, 7);
+    EXPECT_EQ(info.yHotspot, 24);
+    EXPECT_FALSE(info.fColour);
+    EXPECT_EQ(info.aulXor[0], 0x80000000u);
+    EXPECT_EQ(info.aulAnd[0], 0x7fffffffu);
+    EXPECT_EQ(info.aulAnd[1], 0xffffffffu);
+    EXPECT_TRUE(WinSetPointer(HWND_DESKTOP, h));
+    EXPECT_TRUE(WinDestroyPointer(h));
+    EXPECT_NE(WinQueryPointer(HWND_DESKTOP), h);
+    EXPECT_FALSE(WinDestroyPointer(h));
+    /* A resource that is not a pointer is refused. */
+    static unsigned char junk[40] = {'X', 'Y'};
+    ASSERT_EQ(Os2HostAddResource(junk, RT_POINTER, 4098, junk, sizeof junk), NO_ERROR);
+    EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, hmod, 4098), 0u);
+}
+
+} // namespace

@@ -29,6 +29,7 @@ void WinTest::SetUp()
     hmq = WinCreateMsgQueue(hab, 0);
     ASSERT_NE(hmq, 0u);
     ASSERT_TRUE(WinRegisterClass(hab, TESTCLASS, RecordingProc, 0, 8));
+    Os2TestResetInput();
     WinGetLastError(hab);
 }
 

@@ -1,0 +1,34 @@
+# Tk's layer at C level: the layer's objects (variant A) with Tk's archive,
+# on KORVEL, so that the tests reach the layer's own procedures and records.
+target_compile_definitions(test_tk PRIVATE ${TK_INTERNAL_DEFINITIONS}
+    TK_OS2_VARIANT_A=1)
+target_include_directories(test_tk PRIVATE ${TK_INTERNAL_INCLUDES}
+    ${CMAKE_SOURCE_DIR}/tk/os2)
+add_dependencies(test_tk tkgeneric_archive)
+target_link_libraries(test_tk PRIVATE tkos2_pellan_objs
+    -Wl,--whole-archive ${TK_GENERIC_ARCHIVE} -Wl,--no-whole-archive
+    ${TK_TCL_STUB_ARCHIVE} KORVEL)
+
+# The Tk script tests again, under the variant-A shell with PELLAN.dll.
+file(GLOB tk_script_tests CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/tests/tcl/tk*.test)
+foreach(test IN LISTS tk_script_tests)
+  get_filename_component(name ${test} NAME_WE)
+  add_test(NAME tcl/${name}-variant-A
+      COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:korvelsh>
+          ${CMAKE_SOURCE_DIR}/tests/tcl/runtest.tcl ${test}
+      WORKING_DIRECTORY ${OS2_TEST_TMP})
+  set_tests_properties(tcl/${name}-variant-A PROPERTIES TIMEOUT 300
+      ENVIRONMENT OS2_TEST_TK=PELLAN.dll)
+endforeach()
+
+# The display kinds of the stand-in beyond true colour.
+foreach(depth 8 4)
+  add_test(NAME tcl/tkdisplays-depth${depth}
+      COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:quelmor>
+          ${CMAKE_SOURCE_DIR}/tests/tcl/runtest.tcl
+          ${CMAKE_SOURCE_DIR}/tests/tcl/tkdisplays.test
+      WORKING_DIRECTORY ${OS2_TEST_TMP})
+  set_tests_properties(tcl/tkdisplays-depth${depth} PROPERTIES TIMEOUT 300
+      ENVIRONMENT OS2_DEPTH=${depth})
+endforeach()

@@ -1,0 +1,486 @@
+/*
+ * tkOS2Color.cpp --
+ *
+ *	Colours and colormaps.  A colormap is a record holding its PM palette
+ *	(on displays with a palette manager), whose entries are handed out as
+ *	pixels and counted; before anything is drawn its colours are loaded
+ *	into the presentation space.  Colours are given as "#" values here;
+ *	the colour names of the X11 database and of PM's system colours come
+ *	with the colour-name table, which is not part of the layer yet: names
+ *	are unknown, and Tk says so.
+ */
+
+#include "tkOS2Port.h"
+
+extern "C" {
+#include "tkColor.h"
+}
+
+#include <vector>
+
+static int
+HasPaletteManager(void)
+{
+    return (aDevCaps[CAPS_ADDITIONAL_GRAPHICS] & CAPS_PALETTE_MANAGER) != 0;
+}
+
+static int
+TrueColorDisplay(void)
+{
+    Display *display = TkOS2GetDisplay();
+
+    return display != NULL
+	    && DefaultVisual(display, DefaultScreen(display))->c_class
+		== TrueColor;
+}
+
+/*
+ * "#" and 1 to 4 hexadecimal digits per channel, kept as 8 bits each.
+ */
+
+static int
+GetColorByValue(
+    const char *value,
+    XColor *colorPtr)
+{
+    size_t length = strlen(value);
+    unsigned int red, green, blue;
+    char format[32];
+    int n;
+
+    if (length == 0 || length % 3 != 0 || length > 12) {
+	return 0;
+    }
+    n = (int) (length / 3);
+    snprintf(format, sizeof(format), "%%%dx%%%dx%%%dx", n, n, n);
+    if (sscanf(value, format, &red, &green, &blue) != 3) {
+	return 0;
+    }
+    switch (n) {
+    case 1:
+	red *= 16; green *= 16; blue *= 16;
+	break;
+    case 3:
+	red >>= 4; green >>= 4; blue >>= 4;
+	break;
+    case 4:
+	red >>= 8; green >>= 8; blue >>= 8;
+	break;
+    }
+    colorPtr->pixel = (red << 16) | (green << 8) | blue;
+    colorPtr->red = (unsigned short) (red << 8);
+    colorPtr->green = (unsigned short) (green << 8);
+    colorPtr->blue = (unsigned short) (blue << 8);
+    colorPtr->flags = DoRed | DoGreen | DoBlue;
+    return 1;
+}
+
+Status
+XParseColor(
+    Display *display,
+    Colormap colormap,
+    const char *spec,
+    XColor *exactPtr)
+{
+    if (spec[0] == '#') {
+	return GetColorByValue(spec + 1, exactPtr);
+    }
+    return 0;
+}
+
+Status
+XAllocNamedColor(
+    Display *display,
+    Colormap colormap,
+    const char *name,
+    XColor *screenPtr,
+    XColor *exactPtr)
+{
+    return 0;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * XAllocColor --
+ *
+ *	The pixel of a colour.  With a palette manager: the colormap's
+ *	palette entry of that colour, added when there is none and the
+ *	palette has room, and counted.  On true colour: the nearest device
+ *	colour as 0xRRGGBB.  On a logical colour table: an entry of the
+ *	shared table, added when the device can show the colour and the
+ *	table has room.
+ *
+ *----------------------------------------------------------------------
+ */
+
+static Status
+AllocPaletteEntry(
+    TkOS2Colormap *cmapPtr,
+    ULONG rgb,
+    XColor *colorPtr)
+{
+    HPS hps = WinGetScreenPS(HWND_DESKTOP);
+    HPAL old = GpiSelectPalette(hps, cmapPtr->palette);
+    std::vector<ULONG> entries(cmapPtr->size + 1);
+    LONG found = -1;
+    int isNew;
+    Tcl_HashEntry *countPtr;
+
+    if (old == (HPAL) PAL_ERROR) {
+	WinReleasePS(hps);
+	return 0;
+    }
+    if (cmapPtr->size > 0 && GpiQueryPaletteInfo(cmapPtr->palette, hps, 0, 0,
+	    cmapPtr->size, entries.data()) == PAL_ERROR) {
+	GpiSelectPalette(hps, old);
+	WinReleasePS(hps);
+	return 0;
+    }
+    for (ULONG i = 0; i < cmapPtr->size; i++) {
+	if ((entries[i] & 0xFFFFFF) == rgb) {
+	    found = (LONG) i;
+	}
+    }
+    if (found < 0) {
+	if ((LONG) cmapPtr->size >= aDevCaps[CAPS_COLOR_INDEX]) {
+	    GpiSelectPalette(hps, old);
+	    WinReleasePS(hps);
+	    return 0;
+	}
+	entries[cmapPtr->size++] = rgb;
+	GpiSetPaletteEntries(cmapPtr->palette, LCOLF_CONSECRGB, 0,
+		cmapPtr->size, entries.data());
+	found = (LONG) cmapPtr->size - 1;
+    }
+    colorPtr->pixel = found;
+    countPtr = Tcl_CreateHashEntry(&cmapPtr->refCounts,
+	    (char *) (uintptr_t) found, &isNew);
+    Tcl_SetHashValue(countPtr, (ClientData) (uintptr_t)
+	    ((isNew ? 0 : (uintptr_t) Tcl_GetHashValue(countPtr)) + 1));
+    GpiSelectPalette(hps, old);
+    WinReleasePS(hps);
+    return 1;
+}
+
+Status
+XAllocColor(
+    Display *display,
+    Colormap colormap,
+    XColor *colorPtr)
+{
+    LONG rgb = ((colorPtr->red >> 8) << 16) | ((colorPtr->green >> 8) << 8)
+	    | (colorPtr->blue >> 8);
+    LONG nearest, index, have;
+
+    if (HasPaletteManager()) {
+	return AllocPaletteEntry((TkOS2Colormap *) colormap, rgb, colorPtr);
+    }
+    nearest = GpiQueryNearestColor(globalPS, 0, rgb);
+    colorPtr->pixel = nearest;
+    colorPtr->red = (unsigned short) (((nearest >> 16) & 0xFF) << 8);
+    colorPtr->green = (unsigned short) (((nearest >> 8) & 0xFF) << 8);
+    colorPtr->blue = (unsigned short) ((nearest & 0xFF) << 8);
+    if (TrueColorDisplay()) {
+	return 1;
+    }
+
+    /*
+     * The shared table stays in index mode: new entries are loaded as
+     * consecutive RGB values.
+     */
+
+    index = GpiQueryColorIndex(globalPS, 0, nearest);
+    have = nearest;
+    GpiQueryLogColorTable(globalPS, 0, index, 1, &have);
+    if (have != nearest && aDevCaps[CAPS_COLOR_TABLE_SUPPORT] != 0
+	    && (LONG) nextColor <= aDevCaps[CAPS_COLOR_INDEX]
+	    && GpiCreateLogColorTable(globalPS, 0, LCOLF_CONSECRGB, nextColor,
+		    1, &nearest)) {
+	colorPtr->pixel = nextColor++;
+	return 1;
+    }
+    colorPtr->pixel = index;
+    return 1;
+}
+
+/*
+ * Gives pixels back.  Only palette entries are counted: an entry whose
+ * last allocation goes is dropped once no entry after it is in use, so
+ * that the pixels still handed out keep their colours.  Pixels of true
+ * colour and of the shared table are never given back.
+ */
+
+int
+XFreeColors(
+    Display *display,
+    Colormap colormap,
+    unsigned long *pixels,
+    int npixels,
+    unsigned long planes)
+{
+    TkOS2Colormap *cmapPtr = (TkOS2Colormap *) colormap;
+
+    if (!HasPaletteManager()) {
+	return 0;
+    }
+    for (int i = 0; i < npixels; i++) {
+	Tcl_HashEntry *countPtr = Tcl_FindHashEntry(&cmapPtr->refCounts,
+		(char *) (uintptr_t) pixels[i]);
+	uintptr_t count;
+
+	if (countPtr == NULL) {
+	    Tcl_Panic("Tried to free a color that isn't allocated.");
+	}
+	count = (uintptr_t) Tcl_GetHashValue(countPtr) - 1;
+	if (count > 0) {
+	    Tcl_SetHashValue(countPtr, (ClientData) count);
+	    continue;
+	}
+
+	std::vector<ULONG> entries(cmapPtr->size);
+	ULONG size = cmapPtr->size;
+
+	if (GpiQueryPaletteInfo(cmapPtr->palette, NULLHANDLE, 0, 0, size,
+		entries.data()) == PAL_ERROR) {
+	    return 0;
+	}
+	Tcl_DeleteHashEntry(countPtr);
+	while (size > 0 && Tcl_FindHashEntry(&cmapPtr->refCounts,
+		(char *) (uintptr_t) (size - 1)) == NULL) {
+	    size--;
+	}
+	if (size != cmapPtr->size) {
+	    cmapPtr->size = size;
+	    if (size > 0) {
+		GpiSetPaletteEntries(cmapPtr->palette, LCOLF_CONSECRGB, 0,
+			size, entries.data());
+	    }
+	}
+    }
+    return 0;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * XCreateColormap, XFreeColormap --
+ *
+ *	A colormap record, with a PM palette of one black entry on displays
+ *	with a palette manager.
+ *
+ *----------------------------------------------------------------------
+ */
+
+Colormap
+XCreateColormap(
+    Display *display,
+    Window w,
+    Visual *visual,
+    int alloc)
+{
+    static const ULONG black[1] = {0};
+    TkOS2Colormap *cmapPtr = (TkOS2Colormap *) malloc(sizeof(TkOS2Colormap));
+
+    if (cmapPtr == NULL) {
+	return None;
+    }
+    cmapPtr->palette = HasPaletteManager()
+	    ? GpiCreatePalette(hab, 0, LCOLF_CONSECRGB, 1, black) : NULLHANDLE;
+    cmapPtr->size = 0;
+    cmapPtr->stale = 0;
+    Tcl_InitHashTable(&cmapPtr->refCounts, TCL_ONE_WORD_KEYS);
+    return (Colormap) cmapPtr;
+}
+
+int
+XFreeColormap(
+    Display *display,
+    Colormap colormap)
+{
+    TkOS2Colormap *cmapPtr = (TkOS2Colormap *) colormap;
+
+    if (HasPaletteManager() && !GpiDeletePalette(cmapPtr->palette)) {
+	Tcl_Panic("Unable to free colormap, palette is still selected.");
+    }
+    Tcl_DeleteHashTable(&cmapPtr->refCounts);
+    free(cmapPtr);
+    return Success;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TkOS2SelectPalette --
+ *
+ *	Makes a colormap's colours those of a presentation space: its palette
+ *	selected and realised for hwnd; on true colour the space put in RGB
+ *	mode; on a logical colour table the shared table copied in.  Returns
+ *	the palette selected before, or 0.
+ *
+ *----------------------------------------------------------------------
+ */
+
+HPAL
+TkOS2SelectPalette(
+    HPS hps,
+    HWND hwnd,
+    Colormap colormap)
+{
+    if (HasPaletteManager()) {
+	HPAL old = GpiSelectPalette(hps, ((TkOS2Colormap *) colormap)->palette);
+	ULONG changed;
+
+	WinRealizePalette(hwnd, hps, &changed);
+	return old;
+    }
+    if (nextColor > 0) {
+	LONG *table = (LONG *) malloc(nextColor * sizeof(LONG));
+
+	if (table != NULL) {
+	    if (GpiQueryLogColorTable(globalPS, 0, 0, nextColor, table) > 0) {
+		GpiCreateLogColorTable(hps, 0, TrueColorDisplay() ? LCOLF_RGB
+			: LCOLF_CONSECRGB, 0, nextColor, table);
+	    }
+	    free(table);
+	}
+    }
+    return NULLHANDLE;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * Tk's colour hooks.
+ *
+ *----------------------------------------------------------------------
+ */
+
+TkColor *
+TkpGetColor(
+    Tk_Window tkwin,
+    Tk_Uid name)
+{
+    Display *display = Tk_Display(tkwin);
+    Colormap colormap = Tk_Colormap(tkwin);
+    XColor color;
+    TkColor *tkColPtr;
+
+    if (name[0] == '#') {
+	if (!XParseColor(display, colormap, name, &color)
+		|| !XAllocColor(display, colormap, &color)) {
+	    return NULL;
+	}
+    } else {
+	XColor screen;
+
+	if (!XAllocNamedColor(display, colormap, name, &screen, &color)) {
+	    return NULL;
+	}
+    }
+    tkColPtr = (TkColor *) ckalloc(sizeof(TkColor));
+    tkColPtr->color = color;
+    return tkColPtr;
+}
+
+/*
+ * A colour by its channels.  Where no pixel can be had (a full palette),
+ * the nearest colour the colormap has, or the screen's black or white;
+ * such a pixel is not counted (its flags are 0) and is not freed.
+ */
+
+static void
+NearestKnownColor(
+    Tk_Window tkwin,
+    XColor *colorPtr)
+{
+    TkOS2Colormap *cmapPtr = (TkOS2Colormap *) Tk_Colormap(tkwin);
+    Screen *screen = Tk_Screen(tkwin);
+    int red = colorPtr->red >> 8, green = colorPtr->green >> 8,
+	    blue = colorPtr->blue >> 8;
+    int light = red * 30 + green * 59 + blue * 11 > 127 * 100;
+
+    colorPtr->pixel = light ? WhitePixelOfScreen(screen)
+	    : BlackPixelOfScreen(screen);
+    colorPtr->red = colorPtr->green = colorPtr->blue = light ? 0xFFFF : 0;
+    colorPtr->flags = 0;
+    if (!HasPaletteManager() || cmapPtr->size == 0) {
+	return;
+    }
+
+    std::vector<ULONG> entries(cmapPtr->size);
+    long best = -1;
+
+    if (GpiQueryPaletteInfo(cmapPtr->palette, NULLHANDLE, 0, 0,
+	    cmapPtr->size, entries.data()) == PAL_ERROR) {
+	return;
+    }
+    for (ULONG i = 0; i < cmapPtr->size; i++) {
+	int r = (entries[i] >> 16) & 0xFF, g = (entries[i] >> 8) & 0xFF,
+		b = entries[i] & 0xFF;
+	long distance = (long) (r - red) * (r - red)
+		+ (long) (g - green) * (g - green)
+		+ (long) (b - blue) * (b - blue);
+
+	if (best < 0 || distance < best) {
+	    best = distance;
+	    colorPtr->pixel = i;
+	    colorPtr->red = (unsigned short) (r << 8);
+	    colorPtr->green = (unsigned short) (g << 8);
+	    colorPtr->blue = (unsigned short) (b << 8);
+	}
+    }
+}
+
+TkColor *
+TkpGetColorByValue(
+    Tk_Window tkwin,
+    XColor *colorPtr)
+{
+    TkColor *tkColPtr = (TkColor *) ckalloc(sizeof(TkColor));
+
+    tkColPtr->color.red = colorPtr->red;
+    tkColPtr->color.green = colorPtr->green;
+    tkColPtr->color.blue = colorPtr->blue;
+    tkColPtr->color.flags = DoRed | DoGreen | DoBlue;
+    if (!XAllocColor(Tk_Display(tkwin), Tk_Colormap(tkwin),
+	    &tkColPtr->color)) {
+	NearestKnownColor(tkwin, &tkColPtr->color);
+    }
+    return tkColPtr;
+}
+
+void
+TkpFreeColor(
+    TkColor *tkColPtr)
+{
+    if (HasPaletteManager() && tkColPtr->color.flags != 0) {
+	XFreeColors(DisplayOfScreen(tkColPtr->screen), tkColPtr->colormap,
+		&tkColPtr->color.pixel, 1, 0);
+    }
+}
+
+int
+TkpCmapStressed(
+    Tk_Window tkwin,
+    Colormap colormap)
+{
+    return 0;
+}
+
+/*
+ * The colormap windows of a toplevel are installed with its frame, which
+ * the window manager code does not make yet.
+ */
+
+void
+TkWmAddToColormapWindows(
+    TkWindow *winPtr)
+{
+}
+
+void
+TkWmRemoveFromColormapWindows(
+    TkWindow *winPtr)
+{
+}

@@ -1,0 +1,138 @@
+/*
+ * tkOS2Int.h --
+ *
+ *	Declarations shared by the modules of Tk's PM layer: the PM resources
+ *	of the layer, the drawable records behind X's Window and Pixmap
+ *	values, the window-manager record, and the procedures one module
+ *	offers the others.  Everything here stays inside the Tk library.
+ */
+
+#ifndef TKOS2INT_H
+#define TKOS2INT_H
+
+/*
+ * The layer's PM resources (tkOS2Init), made when the library is loaded.
+ */
+
+extern HAB hab;
+extern HMQ hmq;
+extern LONG xScreen, yScreen;
+extern LONG titleBar;
+extern LONG xBorder, yBorder;
+extern LONG xSizeBorder, ySizeBorder;
+extern LONG xDlgBorder, yDlgBorder;
+extern LONG aDevCaps[CAPS_COUNT];
+extern HDC hScreenDC;
+extern HPS globalPS;
+extern HBITMAP globalBitmap;
+extern ULONG nextColor;
+
+void TkOS2InitPM(void);
+void TkOS2ExitPM(void);
+HAB TkOS2GetAppInstance(void);
+
+/*
+ * The record behind every X Window, Pixmap and Drawable value.
+ */
+
+#define TKOS2_PIXMAP 1
+#define TKOS2_WINDOW 2
+#define TKOS2_FRAME 3
+
+typedef struct TkOS2Window {
+    int type;			/* TKOS2_WINDOW or TKOS2_FRAME */
+    HWND handle;		/* 0 once the PM window is gone */
+    TkWindow *winPtr;		/* NULL for the root, or once Tk's is gone */
+} TkOS2Window;
+
+typedef struct TkOS2Bitmap {
+    int type;			/* TKOS2_PIXMAP */
+    HBITMAP handle;
+    Colormap colormap;
+    int depth;
+    HWND parent;		/* the window it was made for */
+    HDC dc;
+    HPS hps;
+} TkOS2Bitmap;
+
+typedef union TkOS2Drawable {
+    int type;
+    TkOS2Window window;
+    TkOS2Bitmap bitmap;
+} TkOS2Drawable;
+
+/*
+ * Tk's window-manager record of a toplevel, hung on its wmInfoPtr.
+ */
+
+struct TkWmInfo {
+    TkWindow *winPtr;
+    ULONG exStyle;		/* frame creation flags of its frame */
+    int flags;
+    Tcl_Obj *titlePtr;		/* NULL: the window's name */
+    struct TkWmInfo *nextPtr;
+};
+
+/*
+ * The display and the window table (tkOS2X).  Every request is carried
+ * out at once, so the last one processed is always the last one made.
+ */
+
+static inline void
+TkOS2CountRequest(
+    Display *display)
+{
+    _XPrivDisplay record = (_XPrivDisplay) display;
+
+    record->request++;
+    record->last_request_read = record->request;
+}
+
+void TkOS2XInit(HAB anchor);
+HMODULE TkOS2GetTkModule(void);
+Display *TkOS2GetDisplay(void);
+MRESULT TkOS2ChildProc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+TkOS2Drawable *TkOS2GetDrawableFromHandle(HWND hwnd);
+void DeleteWindow(HWND hwnd);
+void TkOS2DetachDescendants(HWND hwnd);
+
+/*
+ * Drawables and windows (tkOS2Window, tkOS2Pixmap).
+ */
+
+LONG TkOS2WindowHeight(TkOS2Drawable *todPtr);
+LONG TkOS2WindowWidth(TkOS2Drawable *todPtr);
+
+/*
+ * Pointer (tkOS2Pointer).
+ */
+
+void TkOS2PointerInit(void);
+void TkOS2PointerDeadWindow(TkWindow *winPtr);
+
+/*
+ * Colours (tkOS2Color).
+ */
+
+typedef struct TkOS2Colormap {
+    HPAL palette;
+    ULONG size;
+    int stale;
+    Tcl_HashTable refCounts;
+} TkOS2Colormap;
+
+HPAL TkOS2SelectPalette(HPS hps, HWND hwnd, Colormap colormap);
+
+/*
+ * Presentation spaces of drawables (tkOS2Draw).
+ */
+
+typedef struct TkOS2PSState {
+    HPAL palette;
+    HBITMAP bitmap;
+} TkOS2PSState;
+
+HPS TkOS2GetDrawablePS(Display *display, Drawable d, TkOS2PSState *state);
+void TkOS2ReleaseDrawablePS(Drawable d, HPS hps, TkOS2PSState *state);
+
+#endif /* TKOS2INT_H */

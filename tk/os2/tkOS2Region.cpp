@@ -1,0 +1,178 @@
+/*
+ * tkOS2Region.cpp --
+ *
+ *	Tk's regions on GPI regions in screen coordinates: each X rectangle
+ *	is flipped against the screen height.  Every call borrows the
+ *	desktop's presentation space for its GPI calls.
+ */
+
+#include "tkOS2Port.h"
+
+#define HRGN_OF(r) ((HRGN) (r))
+
+static RECTL
+ToRect(
+    const XRectangle *rect)
+{
+    RECTL rcl;
+
+    rcl.xLeft = rect->x;
+    rcl.xRight = rect->x + rect->width;
+    rcl.yTop = yScreen - rect->y;
+    rcl.yBottom = yScreen - rect->y - rect->height;
+    return rcl;
+}
+
+Region
+XCreateRegion(void)
+{
+    HPS hps = WinGetPS(HWND_DESKTOP);
+    HRGN region = GpiCreateRegion(hps, 0, NULL);
+
+    WinReleasePS(hps);
+    return (Region) region;
+}
+
+int
+XDestroyRegion(
+    Region r)
+{
+    HPS hps = WinGetPS(HWND_DESKTOP);
+
+    GpiDestroyRegion(hps, HRGN_OF(r));
+    WinReleasePS(hps);
+    return 0;
+}
+
+int
+XClipBox(
+    Region r,
+    XRectangle *rect)
+{
+    HPS hps = WinGetPS(HWND_DESKTOP);
+    RECTL box;
+
+    if (GpiQueryRegionBox(hps, HRGN_OF(r), &box) != RGN_ERROR) {
+	rect->x = (short) box.xLeft;
+	rect->width = (unsigned short) (box.xRight - box.xLeft);
+	rect->y = (short) (yScreen - box.yTop);
+	rect->height = (unsigned short) (box.yTop - box.yBottom);
+    }
+    WinReleasePS(hps);
+    return 0;
+}
+
+static int
+Combine(
+    Region sra,
+    Region srb,
+    Region dr,
+    LONG mode)
+{
+    HPS hps = WinGetPS(HWND_DESKTOP);
+
+    GpiCombineRegion(hps, HRGN_OF(dr), HRGN_OF(sra), HRGN_OF(srb), mode);
+    WinReleasePS(hps);
+    return 0;
+}
+
+int
+XIntersectRegion(
+    Region sra,
+    Region srb,
+    Region dr)
+{
+    return Combine(sra, srb, dr, CRGN_AND);
+}
+
+int
+XSubtractRegion(
+    Region sra,
+    Region srb,
+    Region dr)
+{
+    return Combine(sra, srb, dr, CRGN_DIFF);
+}
+
+int
+XUnionRectWithRegion(
+    XRectangle *rect,
+    Region src,
+    Region dr)
+{
+    HPS hps = WinGetPS(HWND_DESKTOP);
+    RECTL rcl = ToRect(rect);
+    HRGN one = GpiCreateRegion(hps, 1, &rcl);
+
+    GpiCombineRegion(hps, HRGN_OF(dr), HRGN_OF(src), one, CRGN_OR);
+    GpiDestroyRegion(hps, one);
+    WinReleasePS(hps);
+    return 0;
+}
+
+int
+XRectInRegion(
+    Region r,
+    int x,
+    int y,
+    unsigned int width,
+    unsigned int height)
+{
+    HPS hps = WinGetPS(HWND_DESKTOP);
+    XRectangle rect = {(short) x, (short) y, (unsigned short) width,
+	    (unsigned short) height};
+    RECTL rcl = ToRect(&rect);
+    LONG inside = GpiRectInRegion(hps, HRGN_OF(r), &rcl);
+
+    WinReleasePS(hps);
+    switch (inside) {
+    case RRGN_INSIDE:
+	return RectangleIn;
+    case RRGN_PARTIAL:
+	return RectanglePart;
+    default:
+	return RectangleOut;
+    }
+}
+
+/*
+ * Adds to a region the pixels of an image whose alpha is not 0, one run
+ * of such pixels of a row at a time.
+ */
+
+void
+TkpBuildRegionFromAlphaData(
+    TkRegion region,
+    unsigned x,
+    unsigned y,
+    unsigned width,
+    unsigned height,
+    unsigned char *dataPtr,
+    unsigned pixelStride,
+    unsigned lineStride)
+{
+    for (unsigned row = 0; row < height; row++) {
+	unsigned char *p = dataPtr + (size_t) row * lineStride;
+
+	for (unsigned col = 0; col < width;) {
+	    unsigned start;
+	    XRectangle rect;
+
+	    while (col < width && p[col * pixelStride] == 0) {
+		col++;
+	    }
+	    if (col == width) {
+		break;
+	    }
+	    start = col;
+	    while (col < width && p[col * pixelStride] != 0) {
+		col++;
+	    }
+	    rect.x = (short) (x + start);
+	    rect.y = (short) (y + row);
+	    rect.width = (unsigned short) (col - start);
+	    rect.height = 1;
+	    XUnionRectWithRegion(&rect, (Region) region, (Region) region);
+	}
+    }
+}
