@@ -4,7 +4,7 @@
  *	Benchmark of the console (not a test): 100,000 short lines of puts
  *	into the console beside the same puts to a file channel, with the
  *	cost of the first and the last 1,000 lines; a 10 MB paste with
- *	Shift+Insert beside writing the same text to a file; and 1,000 more
+ *	Shift+Insert beside writing the same text to a file; and 5,000 more
  *	lines once the console holds the pasted text.  Goal: the cost of a
  *	line stays the same however much text the console holds (last to
  *	first at most 1.5).
@@ -150,12 +150,16 @@ int main(int argc, char **argv)
         double(text.size()) / (1 << 20), long(held));
     Row("paste, and writing the text to a file", paste, fileWrite);
 
+    /* Output now goes in front of the pasted text, which the console
+     * takes as typed input; the first block also moves the editing point
+     * there. */
     double pFirst, pLast, pTotal;
-    if (!Blocks(interp, "", kBlock, &pFirst, &pLast, &pTotal)) {
+    if (!Blocks(interp, "", 5 * kBlock, &pFirst, &pLast, &pTotal)) {
         return 1;
     }
-    Row("1,000 lines into the console after the paste", pTotal, fFirst);
-    printf("console: after the paste to first 1,000 = %.2f\n", pTotal / cFirst);
+    Row("first 1,000 lines after the paste", pFirst, fFirst);
+    Row("fifth 1,000 lines after the paste", pLast, fFirst);
+    printf("console: fifth 1,000 after the paste to first 1,000 = %.2f\n", pLast / cFirst);
     Tcl_Eval(interp, "close $f; file delete bench-lines.txt bench-paste.txt");
     return 0;
 }

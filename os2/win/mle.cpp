@@ -36,52 +36,124 @@ constexpr LONG kMinThumb = 8;
 constexpr LONG kTabColumns = 8;
 constexpr LONG kNoLimit = 0x7fffffff;
 
-/* The text, with cheap removal at the front. */
+/* The text in a gap buffer: edits where the last one was cost what they
+ * insert or remove, and removal at the front is dropped lazily. */
 class TextBuffer {
 public:
-    LONG Length() const { return LONG(buf.size() - head); }
-    char At(LONG i) const { return buf[head + size_t(i)]; }
-    const char *Data(LONG i) const { return buf.data() + head + size_t(i); }
-    void Insert(LONG at, const std::string &s) { buf.insert(head + size_t(at), s); }
+    LONG Length() const { return LONG(gapStart - head + buf.size() - gapEnd); }
+    char At(LONG i) const
+    {
+        size_t p = head + size_t(i);
+        return p < gapStart ? buf[p] : buf[p + gapEnd - gapStart];
+    }
+    /* n characters from i, which need not lie on one side of the gap. */
+    void Copy(LONG i, LONG n, char *out) const
+    {
+        for (LONG k = 0; k < n; k++) {
+            out[k] = At(i + k);
+        }
+    }
+    void Insert(LONG at, const std::string &s)
+    {
+        MoveGap(at);
+        if (gapEnd - gapStart < s.size()) {
+            Grow(s.size());
+        }
+        memcpy(&buf[gapStart], s.data(), s.size());
+        gapStart += s.size();
+    }
     void Erase(LONG at, LONG n)
     {
-        if (at > 0) {
-            buf.erase(head + size_t(at), size_t(n));
+        if (at == 0 && head + size_t(n) <= gapStart) {
+            head += size_t(n);
+            if (head > kCompactAt && head > (gapStart - head)) {
+                buf.erase(0, head);
+                gapStart -= head;
+                gapEnd -= head;
+                head = 0;
+            }
             return;
         }
-        head += size_t(n);
-        if (head >= buf.size() / 2) {
-            buf.erase(0, head);
-            head = 0;
-        }
+        MoveGap(at);
+        gapEnd += size_t(n);
     }
 
 private:
+    static constexpr size_t kCompactAt = 1 << 16;
+
+    void MoveGap(LONG at)
+    {
+        size_t to = head + size_t(at);
+        if (to < gapStart) {
+            size_t n = gapStart - to;
+            memmove(&buf[gapEnd - n], &buf[to], n);
+            gapStart -= n;
+            gapEnd -= n;
+        } else if (to > gapStart) {
+            size_t n = to - gapStart;
+            memmove(&buf[gapStart], &buf[gapEnd], n);
+            gapStart += n;
+            gapEnd += n;
+        }
+    }
+    void Grow(size_t need)
+    {
+        size_t before = gapStart - head, after = buf.size() - gapEnd;
+        size_t gap = std::max(need, (before + after) / 2 + 64);
+        std::string grown(before + gap + after, '\0');
+        memcpy(&grown[0], buf.data() + head, before);
+        memcpy(&grown[before + gap], buf.data() + gapEnd, after);
+        buf.swap(grown);
+        head = 0;
+        gapStart = before;
+        gapEnd = before + gap;
+    }
+
     std::string buf;
-    size_t head = 0;
+    size_t head = 0;     /* characters before it were removed */
+    size_t gapStart = 0, gapEnd = 0;
 };
 
-/* Where lines start; stored values are IPTs plus an origin that grows as
- * the front of the text is removed.  Each line also has its row count
- * (0 when not laid out yet) and a version that changes with its text. */
+/* Where lines start, split in two at the line last edited: the lines up
+ * to it are stored as IPT plus an origin that grows as the front of the
+ * text is removed; the lines after it, nearest last, as their distance
+ * from the end of the text.  Neither kind changes for text inserted or
+ * removed at the split, and moving the split moves one line at a time.
+ * Each line also has its row count (0 when not laid out yet) and a
+ * version that changes with its text. */
 class LineIndex {
 public:
-    LineIndex() : starts(1, 0), info(1, LineInfo{0, ++versions}) {}
-    LONG Count() const { return LONG(starts.size()); }
-    LONG Start(LONG line) const { return LONG(starts[size_t(line)] - origin); }
+    LineIndex() { before.push_back(Line{0, 0, ++versions}); }
+    LONG Count() const { return LONG(before.size() + after.size()); }
+    LONG Start(LONG line) const
+    {
+        size_t i = size_t(line);
+        return i < before.size() ? LONG(before[i].start - origin)
+                                 : LONG(length - AfterLine(i).start);
+    }
     LONG LineOf(LONG ipt) const
     {
-        auto it = std::upper_bound(starts.begin(), starts.end(), int64_t(ipt) + origin);
-        return LONG(it - starts.begin()) - 1;
+        size_t lo = 0, hi = size_t(Count());
+        while (hi - lo > 1) {
+            size_t mid = (lo + hi) / 2;
+            if (Start(LONG(mid)) <= ipt) {
+                lo = mid;
+            } else {
+                hi = mid;
+            }
+        }
+        return LONG(lo);
     }
-    /* Row counts of lines (0 when not laid out yet). */
-    LONG RowCount(LONG line) const { return info[size_t(line)].rows; }
-    void SetRowCount(LONG line, LONG n) { info[size_t(line)].rows = n; }
-    uint64_t Version(LONG line) const { return info[size_t(line)].version; }
+    LONG RowCount(LONG line) const { return At(size_t(line)).rows; }
+    void SetRowCount(LONG line, LONG n) { At(size_t(line)).rows = n; }
+    uint64_t Version(LONG line) const { return At(size_t(line)).version; }
     void ForgetRows()
     {
-        for (LineInfo &i : info) {
-            i.rows = 0;
+        for (Line &l : before) {
+            l.rows = 0;
+        }
+        for (Line &l : after) {
+            l.rows = 0;
         }
     }
 
@@ -89,54 +161,73 @@ public:
     void Inserted(LONG ipt, const std::string &s)
     {
         LONG line = LineOf(ipt);
-        LONG n = LONG(s.size());
-        for (size_t i = size_t(line) + 1; i < starts.size(); i++) {
-            starts[i] += n;
-        }
-        std::vector<int64_t> fresh;
-        for (LONG k = 0; k < n; k++) {
-            if (s[size_t(k)] == kBreak) {
-                fresh.push_back(int64_t(ipt) + k + 1 + origin);
+        MoveSplit(size_t(line) + 1);
+        Touch(before.back());
+        for (size_t k = 0; k < s.size(); k++) {
+            if (s[k] == kBreak) {
+                before.push_back(Line{int64_t(ipt) + int64_t(k) + 1 + origin, 0, ++versions});
             }
         }
-        starts.insert(starts.begin() + line + 1, fresh.begin(), fresh.end());
-        std::vector<LineInfo> freshInfo(fresh.size());
-        for (LineInfo &i : freshInfo) {
-            i.version = ++versions;
-        }
-        info.insert(info.begin() + line + 1, freshInfo.begin(), freshInfo.end());
-        Touch(line);
+        length += int64_t(s.size());
     }
 
-    /* n characters at ipt were removed. */
+    /* n characters at ipt were removed: the lines whose breaks went are
+     * dropped. */
     void Erased(LONG ipt, LONG n)
     {
-        LONG first = LineOf(ipt);
-        LONG last = LineOf(ipt + n);
-        starts.erase(starts.begin() + first + 1, starts.begin() + last + 1);
-        info.erase(info.begin() + first + 1, info.begin() + last + 1);
-        Touch(first);
+        size_t first = size_t(LineOf(ipt));
+        size_t dropped = size_t(LineOf(ipt + n)) - first;
+        if (ipt != 0) {
+            MoveSplit(first + 1);
+        } else {
+            size_t inFront = std::min(dropped, before.size() - 1);
+            before.erase(before.begin() + 1, before.begin() + 1 + LONG(inFront));
+            dropped -= inFront;
+        }
+        after.resize(after.size() - dropped);
+        length -= n;
         if (ipt == 0) {
             origin += n;
-            starts[0] = origin;
-            return;
+            before[0].start = origin;
         }
-        for (size_t i = size_t(first) + 1; i < starts.size(); i++) {
-            starts[i] -= n;
-        }
+        Touch(At(first));
     }
 
 private:
-    struct LineInfo {
+    struct Line {
+        int64_t start;
         LONG rows;
         uint64_t version;
     };
-    void Touch(LONG line) { info[size_t(line)] = LineInfo{0, ++versions}; }
+    const Line &AfterLine(size_t i) const { return after[after.size() - 1 - (i - before.size())]; }
+    const Line &At(size_t i) const { return i < before.size() ? before[i] : AfterLine(i); }
+    Line &At(size_t i) { return const_cast<Line &>(static_cast<const LineIndex *>(this)->At(i)); }
+    void Touch(Line &l)
+    {
+        l.rows = 0;
+        l.version = ++versions;
+    }
+    void MoveSplit(size_t to)
+    {
+        while (before.size() > to) {
+            Line l = before.back();
+            before.pop_back();
+            l.start = length - (l.start - origin);
+            after.push_back(l);
+        }
+        while (before.size() < to) {
+            Line l = after.back();
+            after.pop_back();
+            l.start = length - l.start + origin;
+            before.push_back(l);
+        }
+    }
 
-    uint64_t versions = 0; /* before info, which its first line takes from */
-    std::deque<int64_t> starts;
-    std::deque<LineInfo> info;
+    uint64_t versions = 0;
+    std::deque<Line> before; /* line 0 is always here */
+    std::vector<Line> after;
     int64_t origin = 0;
+    int64_t length = 0;
 };
 
 struct RowPos {
@@ -184,6 +275,7 @@ struct Mle {
     bool overwrite = false;
     bool focused = false;
     bool refreshOff = false;
+    bool paintPending = false;
     USHORT format = MLFIE_CFTEXT;
     char *ieBuffer = nullptr;
     ULONG ieSize = 0;
@@ -311,32 +403,27 @@ void LayOutLine(Mle &m, LONG line, std::vector<LONG> &starts)
     }
 }
 
-/* Where the rows of a line start, as offsets from the line's start. */
-void RowStarts(Mle &m, LONG line, std::vector<LONG> &starts)
+/* Where the rows of a line start, as offsets from the line's start; the
+ * answer holds until the next call. */
+const std::vector<LONG> &RowStarts(Mle &m, LONG line)
 {
     uint64_t version = m.lines.Version(line);
     for (const LaidOutLine &l : m.laidOut) {
         if (l.version == version) {
-            starts = l.starts;
-            return;
+            return l.starts;
         }
     }
-    LayOutLine(m, line, starts);
-    m.lines.SetRowCount(line, LONG(starts.size()));
     LaidOutLine &slot = m.laidOut[m.nextLaidOut++ % kLaidOutLines];
+    LayOutLine(m, line, slot.starts);
     slot.version = version;
-    slot.starts = starts;
+    m.lines.SetRowCount(line, LONG(slot.starts.size()));
+    return slot.starts;
 }
 
 LONG RowCount(Mle &m, LONG line)
 {
     LONG n = m.lines.RowCount(line);
-    if (n == 0) {
-        std::vector<LONG> starts;
-        RowStarts(m, line, starts);
-        n = LONG(starts.size());
-    }
-    return n;
+    return n ? n : LONG(RowStarts(m, line).size());
 }
 
 /* The row showing ipt; a position where a row wraps belongs to the row it
@@ -344,8 +431,7 @@ LONG RowCount(Mle &m, LONG line)
 RowPos RowOf(Mle &m, IPT ipt)
 {
     LONG line = m.lines.LineOf(ipt);
-    std::vector<LONG> starts;
-    RowStarts(m, line, starts);
+    const std::vector<LONG> &starts = RowStarts(m, line);
     LONG off = ipt - m.lines.Start(line);
     LONG row = LONG(std::upper_bound(starts.begin(), starts.end(), off) - starts.begin()) - 1;
     return RowPos{line, row};
@@ -354,8 +440,7 @@ RowPos RowOf(Mle &m, IPT ipt)
 /* The characters of a row: [*start, *end), the line break left out. */
 void RowSpan(Mle &m, RowPos p, LONG *start, LONG *end)
 {
-    std::vector<LONG> starts;
-    RowStarts(m, p.line, starts);
+    const std::vector<LONG> &starts = RowStarts(m, p.line);
     LONG s = m.lines.Start(p.line);
     LONG row = std::min<LONG>(p.row, LONG(starts.size()) - 1);
     *start = s + starts[size_t(row)];
@@ -445,9 +530,12 @@ IPT IptAtX(Mle &m, RowPos p, LONG x)
 
 /* ---- The view. */
 
+/* The whole window is painted again; once asked, it is not asked again
+ * before the paint. */
 void Invalidate(Mle &m)
 {
-    if (!m.refreshOff) {
+    if (!m.refreshOff && !m.paintPending) {
+        m.paintPending = true;
         WinInvalidateRect(m.hwnd, nullptr, FALSE);
     }
 }
@@ -1206,8 +1294,10 @@ void DrawRun(Mle &m, HPS hps, LONG s, LONG e, LONG rowStart, LONG originX, LONG 
             j++;
         }
         if (j > i) {
+            char run[GPI_MAX_CHARS];
+            m.text.Copy(i, j - i, run);
             POINTL at = {originX + XInRow(m, rowStart, i), baseline};
-            GpiCharStringAt(hps, &at, j - i, m.text.Data(i));
+            GpiCharStringAt(hps, &at, j - i, run);
         }
         i = (j < e && m.text.At(j) == '\t') ? j + 1 : j;
     }
@@ -1248,6 +1338,7 @@ void PaintRow(Mle &m, HPS hps, RowPos p, RowPos caret, LONG rowTop, const RECTL 
 void Paint(Mle &m)
 {
     RECTL bounds;
+    m.paintPending = false;
     HPS hps = WinBeginPaint(m.hwnd, 0, &bounds);
     if (!hps) {
         return;
