@@ -18,6 +18,7 @@
  */
 
 #include "winint.h"
+#include "draw.h"
 #include "pmgpi.h"
 
 #include <cstring>
@@ -1035,17 +1036,49 @@ ScrollState HorizontalState(Mle &m)
         m.xOffset};
 }
 
-/* The trough between the arrows, and the thumb inside it, along the bar. */
-void ThumbSpan(const ScrollState &s, LONG troughStart, LONG troughLength,
-    LONG *thumbStart, LONG *thumbLength)
+/* A scroll bar seen along its length, from the end where scrolling
+ * starts (the top, or the left): an arrow, the trough, an arrow. */
+struct Bar {
+    RECTL r;
+    bool vertical;
+    LONG arrow;
+
+    LONG Length() const { return vertical ? r.yTop - r.yBottom : r.xRight - r.xLeft; }
+    LONG Trough() const { return Length() - 2 * arrow; }
+    /* How far into the trough a point lies. */
+    LONG Along(LONG x, LONG y) const
+    {
+        return vertical ? r.yTop - arrow - y : x - r.xLeft - arrow;
+    }
+    /* The part of the bar from one distance to another. */
+    RECTL Part(LONG from, LONG to) const
+    {
+        return vertical ? RECTL{r.xLeft, r.yTop - to, r.xRight, r.yTop - from}
+                        : RECTL{r.xLeft + from, r.yBottom, r.xLeft + to, r.yTop};
+    }
+};
+
+Bar MakeBar(const RECTL &r, bool vertical)
+{
+    LONG thickness = vertical ? r.xRight - r.xLeft : r.yTop - r.yBottom;
+    LONG length = vertical ? r.yTop - r.yBottom : r.xRight - r.xLeft;
+    return Bar{r, vertical, std::min(thickness, length / 2)};
+}
+
+ScrollState StateOf(Mle &m, bool vertical)
+{
+    return vertical ? VerticalState(m) : HorizontalState(m);
+}
+
+/* The thumb inside the trough: its start and length. */
+void ThumbSpan(const ScrollState &s, LONG trough, LONG *start, LONG *length)
 {
     LONG range = std::max<LONG>(s.total, 1);
-    LONG len = std::max<LONG>(kMinThumb, LONG(int64_t(troughLength) * std::min(s.visible, range) / range));
-    len = std::min(len, troughLength);
+    LONG len = std::max<LONG>(kMinThumb, LONG(int64_t(trough) * std::min(s.visible, range) / range));
+    len = std::min(len, trough);
     LONG movable = std::max<LONG>(0, s.total - s.visible);
-    LONG pos = movable > 0 ? LONG(int64_t(troughLength - len) * std::min(s.pos, movable) / movable) : 0;
-    *thumbStart = troughStart + pos;
-    *thumbLength = len;
+    *start = movable > 0 ? LONG(int64_t(trough - len) * std::min(s.pos, movable) / movable) : 0;
+    *length = len;
 }
 
 /* Rows from the top of the text, to a top character. */
@@ -1063,52 +1096,41 @@ void ScrollRows(Mle &m, LONG delta)
     SetTop(m, RowStartIpt(m, StepRows(m, RowOf(m, m.top), delta)));
 }
 
+/* Scrolls by steps (a row, or four blanks sideways) or by windowfuls. */
+void ScrollBy(Mle &m, bool vertical, LONG steps, LONG pages)
+{
+    ScrollState s = StateOf(m, vertical);
+    if (vertical) {
+        ScrollRows(m, steps + pages * std::max<LONG>(1, s.visible - 1));
+    } else {
+        LONG step = std::max<LONG>(1, m.widths[UCHAR(' ')]) * 4;
+        SetXOffset(m, m.xOffset + steps * step + pages * s.visible);
+    }
+}
+
 /* A press on a scroll bar at (x, y); true when it was on one. */
 bool ScrollBarPress(Mle &m, LONG x, LONG y)
 {
     Layout l = LayOut(m);
-    if (RectContains(l.vscroll, x, y)) {
-        LONG arrow = std::min(l.vscroll.xRight - l.vscroll.xLeft,
-            (l.vscroll.yTop - l.vscroll.yBottom) / 2);
-        ScrollState s = VerticalState(m);
-        LONG troughTop = l.vscroll.yTop - arrow, troughBottom = l.vscroll.yBottom + arrow;
-        LONG start, len;
-        ThumbSpan(s, 0, troughTop - troughBottom, &start, &len);
-        LONG fromTop = troughTop - y;
-        if (y >= troughTop) {
-            ScrollRows(m, -1);
-        } else if (y < troughBottom) {
-            ScrollRows(m, 1);
-        } else if (fromTop < start) {
-            ScrollRows(m, -std::max<LONG>(1, s.visible - 1));
-        } else if (fromTop >= start + len) {
-            ScrollRows(m, std::max<LONG>(1, s.visible - 1));
-        } else {
-            m.drag = Drag::VThumb;
-            m.dragOffset = fromTop - start;
-            WinSetCapture(HWND_DESKTOP, m.hwnd);
+    for (bool vertical : {true, false}) {
+        const RECTL &r = vertical ? l.vscroll : l.hscroll;
+        if (!RectContains(r, x, y)) {
+            continue;
         }
-        return true;
-    }
-    if (RectContains(l.hscroll, x, y)) {
-        LONG arrow = std::min(l.hscroll.yTop - l.hscroll.yBottom,
-            (l.hscroll.xRight - l.hscroll.xLeft) / 2);
-        ScrollState s = HorizontalState(m);
-        LONG troughLeft = l.hscroll.xLeft + arrow, troughRight = l.hscroll.xRight - arrow;
+        Bar bar = MakeBar(r, vertical);
         LONG start, len;
-        ThumbSpan(s, 0, troughRight - troughLeft, &start, &len);
-        LONG along = x - troughLeft;
-        LONG step = std::max<LONG>(1, m.widths[UCHAR(' ')]) * 4;
-        if (x < troughLeft) {
-            SetXOffset(m, m.xOffset - step);
-        } else if (x >= troughRight) {
-            SetXOffset(m, m.xOffset + step);
+        ThumbSpan(StateOf(m, vertical), bar.Trough(), &start, &len);
+        LONG along = bar.Along(x, y);
+        if (along < 0) {
+            ScrollBy(m, vertical, -1, 0);
+        } else if (along >= bar.Trough()) {
+            ScrollBy(m, vertical, 1, 0);
         } else if (along < start) {
-            SetXOffset(m, m.xOffset - s.visible);
+            ScrollBy(m, vertical, 0, -1);
         } else if (along >= start + len) {
-            SetXOffset(m, m.xOffset + s.visible);
-        } else if (!m.wrap) {
-            m.drag = Drag::HThumb;
+            ScrollBy(m, vertical, 0, 1);
+        } else if (vertical || !m.wrap) {
+            m.drag = vertical ? Drag::VThumb : Drag::HThumb;
             m.dragOffset = along - start;
             WinSetCapture(HWND_DESKTOP, m.hwnd);
         }
@@ -1120,27 +1142,19 @@ bool ScrollBarPress(Mle &m, LONG x, LONG y)
 void DragThumb(Mle &m, LONG x, LONG y)
 {
     Layout l = LayOut(m);
-    if (m.drag == Drag::VThumb) {
-        LONG arrow = std::min(l.vscroll.xRight - l.vscroll.xLeft,
-            (l.vscroll.yTop - l.vscroll.yBottom) / 2);
-        LONG trough = l.vscroll.yTop - l.vscroll.yBottom - 2 * arrow;
-        ScrollState s = VerticalState(m);
-        LONG start, len;
-        ThumbSpan(s, 0, trough, &start, &len);
-        LONG movable = std::max<LONG>(0, s.total - s.visible);
-        LONG along = l.vscroll.yTop - arrow - y - m.dragOffset;
-        LONG row = trough > len ? LONG(int64_t(along) * movable / (trough - len)) : 0;
-        SetTop(m, RowNumberToIpt(m, std::min(std::max<LONG>(row, 0), movable)));
+    bool vertical = m.drag == Drag::VThumb;
+    Bar bar = MakeBar(vertical ? l.vscroll : l.hscroll, vertical);
+    ScrollState s = StateOf(m, vertical);
+    LONG start, len;
+    ThumbSpan(s, bar.Trough(), &start, &len);
+    LONG movable = std::max<LONG>(0, s.total - s.visible);
+    LONG room = bar.Trough() - len;
+    LONG at = room > 0 ? LONG(int64_t(bar.Along(x, y) - m.dragOffset) * movable / room) : 0;
+    at = std::min(std::max<LONG>(at, 0), movable);
+    if (vertical) {
+        SetTop(m, RowNumberToIpt(m, at));
     } else {
-        LONG arrow = std::min(l.hscroll.yTop - l.hscroll.yBottom,
-            (l.hscroll.xRight - l.hscroll.xLeft) / 2);
-        LONG trough = l.hscroll.xRight - l.hscroll.xLeft - 2 * arrow;
-        ScrollState s = HorizontalState(m);
-        LONG start, len;
-        ThumbSpan(s, 0, trough, &start, &len);
-        LONG movable = std::max<LONG>(0, s.total - s.visible);
-        LONG along = x - l.hscroll.xLeft - arrow - m.dragOffset;
-        SetXOffset(m, trough > len ? LONG(int64_t(along) * movable / (trough - len)) : 0);
+        SetXOffset(m, at);
     }
 }
 
@@ -1224,19 +1238,10 @@ void Fill(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
     }
 }
 
-void Raised(HPS hps, const RECTL &r)
-{
-    Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONMIDDLE));
-    Fill(hps, r.xLeft, r.yTop - 1, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONLIGHT));
-    Fill(hps, r.xLeft, r.yBottom, r.xLeft + 1, r.yTop, SysColor(SYSCLR_BUTTONLIGHT));
-    Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yBottom + 1, SysColor(SYSCLR_BUTTONDARK));
-    Fill(hps, r.xRight - 1, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONDARK));
-}
-
 /* An arrow button: a raised square with a triangle pointing dx, dy. */
 void Arrow(HPS hps, const RECTL &r, int dx, int dy, bool enabled)
 {
-    Raised(hps, r);
+    PaintRaisedButton(hps, r, "", false);
     LONG cx = (r.xLeft + r.xRight) / 2, cy = (r.yBottom + r.yTop) / 2;
     LONG size = std::max<LONG>(2, std::min(r.xRight - r.xLeft, r.yTop - r.yBottom) / 4);
     LONG ink = SysColor(enabled ? SYSCLR_WINDOWTEXT : SYSCLR_BUTTONDARK);
@@ -1259,28 +1264,15 @@ void PaintScrollBar(HPS hps, const RECTL &r, const ScrollState &s, bool vertical
         return;
     }
     bool enabled = s.total > s.visible;
+    Bar bar = MakeBar(r, vertical);
     Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_SCROLLBAR));
-    LONG start, len;
-    if (vertical) {
-        LONG arrow = std::min(r.xRight - r.xLeft, (r.yTop - r.yBottom) / 2);
-        Arrow(hps, RECTL{r.xLeft, r.yTop - arrow, r.xRight, r.yTop}, 0, 1, enabled);
-        Arrow(hps, RECTL{r.xLeft, r.yBottom, r.xRight, r.yBottom + arrow}, 0, -1, enabled);
-        LONG trough = r.yTop - r.yBottom - 2 * arrow;
-        if (enabled && trough > 0) {
-            ThumbSpan(s, 0, trough, &start, &len);
-            LONG top = r.yTop - arrow - start;
-            Raised(hps, RECTL{r.xLeft, top - len, r.xRight, top});
-        }
-    } else {
-        LONG arrow = std::min(r.yTop - r.yBottom, (r.xRight - r.xLeft) / 2);
-        Arrow(hps, RECTL{r.xLeft, r.yBottom, r.xLeft + arrow, r.yTop}, -1, 0, enabled);
-        Arrow(hps, RECTL{r.xRight - arrow, r.yBottom, r.xRight, r.yTop}, 1, 0, enabled);
-        LONG trough = r.xRight - r.xLeft - 2 * arrow;
-        if (enabled && trough > 0) {
-            ThumbSpan(s, 0, trough, &start, &len);
-            LONG left = r.xLeft + arrow + start;
-            Raised(hps, RECTL{left, r.yBottom, left + len, r.yTop});
-        }
+    Arrow(hps, bar.Part(0, bar.arrow), vertical ? 0 : -1, vertical ? 1 : 0, enabled);
+    Arrow(hps, bar.Part(bar.Length() - bar.arrow, bar.Length()), vertical ? 0 : 1,
+        vertical ? -1 : 0, enabled);
+    if (enabled && bar.Trough() > 0) {
+        LONG start, len;
+        ThumbSpan(s, bar.Trough(), &start, &len);
+        PaintRaisedButton(hps, bar.Part(bar.arrow + start, bar.arrow + start + len), "", false);
     }
 }
 
@@ -1616,6 +1608,8 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         Controls().erase(hwnd);
         return 0;
     case WM_SIZE:
+        /* A window of no size is never painted: ask again. */
+        m->paintPending = false;
         Reformat(*m);
         return 0;
     case WM_PAINT:
