@@ -47,7 +47,14 @@ test)
     ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
     cmake -S "$top" -B "$build-asan" -G Ninja -DOS2_SANITIZE=ON
     ninja -C "$build-asan"
-    exec ctest --test-dir "$build-asan" --output-on-failure --timeout 600 -j "$(nproc)"
+    ctest --test-dir "$build-asan" --output-on-failure --timeout 600 -j "$(nproc)" \
+	-R '^unit/'
+    # The shell frees every loaded DLL when it ends, as the system does, so
+    # the leak checker would take what those DLLs still held for lost:
+    # script tests run with every check of the sanitizers but that one.
+    ASAN_OPTIONS=detect_leaks=0 exec ctest --test-dir "$build-asan" \
+	--output-on-failure --timeout 600 -j "$(nproc)" -R '^tcl/'
+
     ;;
 *)
     echo "usage: $0 demo|test" >&2
