@@ -27,7 +27,6 @@ typedef IPT *PIPT;
 #define MLS_HSCROLL 0x00000008L
 #define MLS_READONLY 0x00000010L
 #define MLS_IGNORETAB 0x00000020L
-#define MLS_DISABLEUNDO 0x00000040L
 
 /* ---- Control data: callers say how much of it they fill in cbCtlData. */
 

@@ -292,16 +292,35 @@ struct Mle {
 
 using MleRef = std::shared_ptr<Mle>;
 
-std::map<HWND, MleRef> &Controls()
+/* Every control of the process, each used by its window's thread. */
+struct ControlTable {
+    std::mutex lock;
+    std::map<HWND, MleRef> controls;
+};
+
+ControlTable &Controls()
 {
-    static auto *controls = new std::map<HWND, MleRef>;
-    return *controls;
+    static auto *table = new ControlTable;
+    return *table;
 }
 
 MleRef Find(HWND hwnd)
 {
-    auto it = Controls().find(hwnd);
-    return it == Controls().end() ? nullptr : it->second;
+    ControlTable &t = Controls();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.controls.find(hwnd);
+    return it == t.controls.end() ? nullptr : it->second;
+}
+
+void Keep(HWND hwnd, MleRef m)
+{
+    ControlTable &t = Controls();
+    std::lock_guard<std::mutex> guard(t.lock);
+    if (m) {
+        t.controls[hwnd] = std::move(m);
+    } else {
+        t.controls.erase(hwnd);
+    }
 }
 
 ULONG StyleOf(const Mle &m)
@@ -1593,12 +1612,12 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     if (msg == WM_CREATE) {
         auto m = std::make_shared<Mle>();
         m->hwnd = hwnd;
-        Controls()[hwnd] = m;
+        Keep(hwnd, m);
         try {
             SetUp(*m, static_cast<const CREATESTRUCT *>(PVOIDFROMMP(mp2)),
                 static_cast<const MLECTLDATA *>(PVOIDFROMMP(mp1)));
         } catch (const std::bad_alloc &) {
-            Controls().erase(hwnd);
+            Keep(hwnd, nullptr);
             return MRFROMLONG(TRUE);
         }
         return 0;
@@ -1613,7 +1632,7 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (WinQueryCapture(HWND_DESKTOP) == hwnd) {
             WinSetCapture(HWND_DESKTOP, NULLHANDLE);
         }
-        Controls().erase(hwnd);
+        Keep(hwnd, nullptr);
         return 0;
     case WM_SIZE:
         /* A window of no size is never painted: ask again. */
