@@ -77,7 +77,9 @@ typedef struct _MLEOVERFLOW {
 #define MLFQS_ANCHORSEL 3
 #define MLFQS_CURSORSEL 4
 
-/* ---- Messages.  An IPT of -1 stands for the cursor where one is taken. */
+/* ---- Messages.  MLM_IMPORT, MLM_LINEFROMCHAR and MLM_QUERYLINELENGTH take
+ * an IPT of -1 as the cursor, MLM_CHARFROMLINE a line of -1 as the
+ * cursor's line; other positions out of the text are brought into it. */
 
 #define MLM_SETTEXTLIMIT 0x01b0     /* mp1 limit (characters) */
 #define MLM_QUERYTEXTLIMIT 0x01b1
