@@ -27,7 +27,6 @@ typedef IPT *PIPT;
 #define MLS_HSCROLL 0x00000008L
 #define MLS_READONLY 0x00000010L
 #define MLS_IGNORETAB 0x00000020L
-#define MLS_DISABLEUNDO 0x00000040L
 
 /* ---- Control data: callers say how much of it they fill in cbCtlData. */
 
@@ -78,7 +77,9 @@ typedef struct _MLEOVERFLOW {
 #define MLFQS_ANCHORSEL 3
 #define MLFQS_CURSORSEL 4
 
-/* ---- Messages.  An IPT of -1 stands for the cursor where one is taken. */
+/* ---- Messages.  MLM_IMPORT, MLM_LINEFROMCHAR and MLM_QUERYLINELENGTH take
+ * an IPT of -1 as the cursor, MLM_CHARFROMLINE a line of -1 as the
+ * cursor's line; other positions out of the text are brought into it. */
 
 #define MLM_SETTEXTLIMIT 0x01b0     /* mp1 limit (characters) */
 #define MLM_QUERYTEXTLIMIT 0x01b1

@@ -255,6 +255,7 @@ enum class Drag { None, Text, VThumb, HThumb };
 /* Row starts of a line at one version of its text. */
 struct LaidOutLine {
     uint64_t version = 0;
+    uint64_t lastUse = 0;
     std::vector<LONG> starts;
 };
 
@@ -286,21 +287,40 @@ struct Mle {
     Drag drag = Drag::None;
     LONG dragOffset = 0;    /* pointer to thumb, while a thumb is dragged */
     LaidOutLine laidOut[kLaidOutLines];
-    size_t nextLaidOut = 0;
+    uint64_t layoutUses = 0;
 };
 
 using MleRef = std::shared_ptr<Mle>;
 
-std::map<HWND, MleRef> &Controls()
+/* Every control of the process, each used by its window's thread. */
+struct ControlTable {
+    std::mutex lock;
+    std::map<HWND, MleRef> controls;
+};
+
+ControlTable &Controls()
 {
-    static auto *controls = new std::map<HWND, MleRef>;
-    return *controls;
+    static auto *table = new ControlTable;
+    return *table;
 }
 
 MleRef Find(HWND hwnd)
 {
-    auto it = Controls().find(hwnd);
-    return it == Controls().end() ? nullptr : it->second;
+    ControlTable &t = Controls();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.controls.find(hwnd);
+    return it == t.controls.end() ? nullptr : it->second;
+}
+
+void Keep(HWND hwnd, MleRef m)
+{
+    ControlTable &t = Controls();
+    std::lock_guard<std::mutex> guard(t.lock);
+    if (m) {
+        t.controls[hwnd] = std::move(m);
+    } else {
+        t.controls.erase(hwnd);
+    }
 }
 
 ULONG StyleOf(const Mle &m)
@@ -409,16 +429,23 @@ void LayOutLine(Mle &m, LONG line, std::vector<LONG> &starts)
 const std::vector<LONG> &RowStarts(Mle &m, LONG line)
 {
     uint64_t version = m.lines.Version(line);
-    for (const LaidOutLine &l : m.laidOut) {
+    LaidOutLine *slot = &m.laidOut[0];
+    for (LaidOutLine &l : m.laidOut) {
         if (l.version == version) {
+            l.lastUse = ++m.layoutUses;
             return l.starts;
         }
+        if (l.lastUse < slot->lastUse) {
+            slot = &l;
+        }
     }
-    LaidOutLine &slot = m.laidOut[m.nextLaidOut++ % kLaidOutLines];
-    LayOutLine(m, line, slot.starts);
-    slot.version = version;
-    m.lines.SetRowCount(line, LONG(slot.starts.size()));
-    return slot.starts;
+    /* The line used longest ago makes room: the line at the top of the
+     * view stays while the one being typed into changes at every key. */
+    LayOutLine(m, line, slot->starts);
+    slot->version = version;
+    slot->lastUse = ++m.layoutUses;
+    m.lines.SetRowCount(line, LONG(slot->starts.size()));
+    return slot->starts;
 }
 
 LONG RowCount(Mle &m, LONG line)
@@ -1446,18 +1473,18 @@ MRESULT QueryParams(Mle &m, PWNDPARAMS wp)
     if (!wp || !(wp->fsStatus & (WPM_TEXT | WPM_CCHTEXT))) {
         return MRFROMLONG(FALSE);
     }
-    std::string out;
-    ToExternal(m, 0, m.text.Length(), size_t(m.text.Length()) * 2, out);
     if (wp->fsStatus & WPM_TEXT) {
         if (!wp->pszText || wp->cchText == 0) {
             return MRFROMLONG(FALSE);
         }
-        size_t n = std::min(out.size(), size_t(wp->cchText - 1));
-        memcpy(wp->pszText, out.data(), n);
-        wp->pszText[n] = '\0';
-        wp->cchText = ULONG(n);
-    } else {
+        std::string out;
+        ToExternal(m, 0, m.text.Length(), size_t(wp->cchText - 1), out);
+        memcpy(wp->pszText, out.data(), out.size());
+        wp->pszText[out.size()] = '\0';
         wp->cchText = ULONG(out.size());
+    } else {
+        LONG breaks = m.format == MLFIE_NOTRANS ? 0 : m.lines.Count() - 1;
+        wp->cchText = ULONG(m.text.Length() + breaks);
     }
     return MRFROMLONG(TRUE);
 }
@@ -1585,12 +1612,12 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     if (msg == WM_CREATE) {
         auto m = std::make_shared<Mle>();
         m->hwnd = hwnd;
-        Controls()[hwnd] = m;
+        Keep(hwnd, m);
         try {
             SetUp(*m, static_cast<const CREATESTRUCT *>(PVOIDFROMMP(mp2)),
                 static_cast<const MLECTLDATA *>(PVOIDFROMMP(mp1)));
         } catch (const std::bad_alloc &) {
-            Controls().erase(hwnd);
+            Keep(hwnd, nullptr);
             return MRFROMLONG(TRUE);
         }
         return 0;
@@ -1605,7 +1632,7 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (WinQueryCapture(HWND_DESKTOP) == hwnd) {
             WinSetCapture(HWND_DESKTOP, NULLHANDLE);
         }
-        Controls().erase(hwnd);
+        Keep(hwnd, nullptr);
         return 0;
     case WM_SIZE:
         /* A window of no size is never painted: ask again. */
