@@ -223,6 +223,9 @@ FileReady(
  *	dispatches it.  WM_QUIT ends the process.  Then every watched handle
  *	that is ready gets an event queued for its handler.
  *
+ *	Returns 1 when a message was dispatched, so that Tcl's event loop
+ *	returns and a vwait sees what the window procedure changed; else 0.
+ *
  *----------------------------------------------------------------------
  */
 
@@ -293,7 +296,7 @@ Tcl_WaitForEvent(
 	}
 	filePtr->readyMask = ready;
     }
-    return 0;
+    return gotMessage;
 }
 
 /*

@@ -6,12 +6,16 @@
 namespace {
 
 std::vector<ULONG> seen;
+Tcl_Interp *setterInterp;
 
 MRESULT
 RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg >= WM_USER) {
 	seen.push_back(msg);
+    }
+    if (msg == WM_USER + 9) {
+	Tcl_SetVar(setterInterp, "seen", "1", TCL_GLOBAL_ONLY);
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
@@ -61,7 +65,7 @@ TEST_F(Notifier, BelowOneMillisecondPollsAndReturns)
 TEST_F(Notifier, APostedMessageEndsAnUnboundedWaitAndIsDispatched)
 {
     ASSERT_TRUE(WinPostMsg(window, WM_USER + 1, MPVOID, MPVOID));
-    EXPECT_EQ(Tcl_WaitForEvent(nullptr), 0);
+    EXPECT_EQ(Tcl_WaitForEvent(nullptr), 1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], (ULONG) WM_USER + 1);
 }
@@ -83,8 +87,19 @@ TEST_F(Notifier, ABoundedWaitEndsWithItsTimer)
     Tcl_Time time = {0, 30000};
     ULONG start = WinGetCurrentTime(TclOS2GetHAB());
 
-    EXPECT_EQ(Tcl_WaitForEvent(&time), 0);
+    EXPECT_EQ(Tcl_WaitForEvent(&time), 1);
     EXPECT_GE(WinGetCurrentTime(TclOS2GetHAB()) - start, 25u);
+}
+
+TEST_F(Notifier, AVwaitSeesWhatAWindowProcedureSet)
+{
+    // The window procedure of this message sets the variable vwait waits
+    // for; no Tcl event follows it.
+    Tcl_SetVar(interp, "seen", "0", TCL_GLOBAL_ONLY);
+    setterInterp = interp;
+    WinPostMsg(window, WM_USER + 9, MPVOID, MPVOID);
+    EXPECT_EQ(Tcl_Eval(interp, "vwait seen; set seen"), TCL_OK);
+    EXPECT_STREQ(Tcl_GetStringResult(interp), "1");
 }
 
 TEST_F(Notifier, FlushEventsTakesNoMessage)
