@@ -8,6 +8,7 @@
  */
 
 #include "tclOS2Port.h"
+#include "os2dll.h"
 
 /*
  * The library's module handle and the shell's PM pair.
@@ -79,8 +80,8 @@ static int DriveCdCmd(ClientData clientData, Tcl_Interp *interp, int objc,
  * _DLL_InitTerm --
  *
  *	The library entry: records the module handle at load and frees the
- *	DLLs that "load" brought in at unload.  The two ELF hooks below call
- *	it as the system's loader would.
+ *	DLLs that "load" brought in at unload; the module's load and unload
+ *	call it (os2dll.h).
  *
  *----------------------------------------------------------------------
  */
@@ -102,23 +103,7 @@ _DLL_InitTerm(
     }
 }
 
-__attribute__((constructor)) static void
-LibraryLoaded(void)
-{
-    HMODULE hmod = NULLHANDLE;
-    ULONG object, offset;
-    char name[CCHMAXPATH];
-
-    DosQueryModFromEIP(&hmod, &object, sizeof(name), name, &offset,
-	    (uintptr_t) &LibraryLoaded);
-    _DLL_InitTerm(hmod, 0);
-}
-
-__attribute__((destructor)) static void
-LibraryUnloaded(void)
-{
-    _DLL_InitTerm(tclInstance, 1);
-}
+OS2_DLL_INITTERM(_DLL_InitTerm)
 
 HMODULE
 TclOS2GetTclInstance(void)

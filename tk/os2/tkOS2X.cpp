@@ -8,6 +8,7 @@
  */
 
 #include "tkOS2Port.h"
+#include "os2dll.h"
 
 #include <type_traits>
 
@@ -29,8 +30,8 @@ static void TranslateEvent(HWND hwnd, ULONG message, MPARAM mp1,
  * _DLL_InitTerm --
  *
  *	The library's entry: flag 0 at load makes the PM resources and
- *	registers "TkChild", flag 1 at unload gives them back.  The ELF hooks
- *	below call it as the system's loader would.
+ *	registers "TkChild", flag 1 at unload gives them back; the module's
+ *	load and unload call it (os2dll.h).
  *
  *----------------------------------------------------------------------
  */
@@ -55,23 +56,7 @@ _DLL_InitTerm(
     }
 }
 
-__attribute__((constructor)) static void
-LibraryLoaded(void)
-{
-    HMODULE hmod = NULLHANDLE;
-    ULONG object, offset;
-    char name[CCHMAXPATH];
-
-    DosQueryModFromEIP(&hmod, &object, sizeof(name), name, &offset,
-	    (uintptr_t) &LibraryLoaded);
-    _DLL_InitTerm(hmod, 0);
-}
-
-__attribute__((destructor)) static void
-LibraryUnloaded(void)
-{
-    _DLL_InitTerm(dllHandle, 1);
-}
+OS2_DLL_INITTERM(_DLL_InitTerm)
 
 HMODULE
 TkOS2GetTkModule(void)
