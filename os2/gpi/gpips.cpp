@@ -289,6 +289,32 @@ ULONG defaultCommonBits(const PrimAttrs &p, ULONG mask)
     return bits & mask;
 }
 
+/* A one-value attribute of a space, or the error value for a bad space. */
+template <typename T>
+T queryValue(HPS hps, T PresSpace::*field, T error)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    return ps ? ps->*field : error;
+}
+
+/* Sets a one-value attribute that its own test found valid (else the
+   error code given). */
+template <typename T>
+BOOL setChecked(HPS hps, T value, T PresSpace::*field, bool valid, ERRORID error)
+{
+    Guard g(state().lock);
+    PresSpace *ps = findPS(hps);
+    if (ps == nullptr) {
+        return FALSE;
+    }
+    if (!valid) {
+        return fail(error, FALSE);
+    }
+    ps->*field = value;
+    return TRUE;
+}
+
 /* Attributes that are set and queried whole, with no check of their
    value. */
 template <typename T>
@@ -697,23 +723,12 @@ BOOL OS2API GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint)
 
 BOOL OS2API GpiSetLineType(HPS hps, LONG lLineType)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    if (ps == nullptr) {
-        return FALSE;
-    }
-    if (!validLineType(lLineType)) {
-        return fail(PMERR_INV_LINE_TYPE_ATTR, FALSE);
-    }
-    ps->lineType = lLineType;
-    return TRUE;
+    return setChecked(hps, lLineType, &PresSpace::lineType, validLineType(lLineType), PMERR_INV_LINE_TYPE_ATTR);
 }
 
 LONG OS2API GpiQueryLineType(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->lineType : LINETYPE_ERROR;
+    return queryValue(hps, &PresSpace::lineType, LONG(LINETYPE_ERROR));
 }
 
 BOOL OS2API GpiSetLineWidth(HPS hps, FIXED fxLineWidth)
@@ -732,9 +747,7 @@ BOOL OS2API GpiSetLineWidth(HPS hps, FIXED fxLineWidth)
 
 FIXED OS2API GpiQueryLineWidth(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->lineWidth : LINEWIDTH_ERROR;
+    return queryValue(hps, &PresSpace::lineWidth, FIXED(LINEWIDTH_ERROR));
 }
 
 BOOL OS2API GpiSetLineWidthGeom(HPS hps, LONG lLineWidth)
@@ -753,72 +766,37 @@ BOOL OS2API GpiSetLineWidthGeom(HPS hps, LONG lLineWidth)
 
 LONG OS2API GpiQueryLineWidthGeom(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->lineGeomWidth : LINEWIDTHGEOM_ERROR;
+    return queryValue(hps, &PresSpace::lineGeomWidth, LONG(LINEWIDTHGEOM_ERROR));
 }
 
 BOOL OS2API GpiSetLineEnd(HPS hps, LONG lLineEnd)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    if (ps == nullptr) {
-        return FALSE;
-    }
-    if (!validLineEnd(lLineEnd)) {
-        return fail(PMERR_INV_LINE_END_ATTR, FALSE);
-    }
-    ps->lineEnd = lLineEnd;
-    return TRUE;
+    return setChecked(hps, lLineEnd, &PresSpace::lineEnd, validLineEnd(lLineEnd), PMERR_INV_LINE_END_ATTR);
 }
 
 LONG OS2API GpiQueryLineEnd(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->lineEnd : LINEEND_ERROR;
+    return queryValue(hps, &PresSpace::lineEnd, LONG(LINEEND_ERROR));
 }
 
 BOOL OS2API GpiSetLineJoin(HPS hps, LONG lLineJoin)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    if (ps == nullptr) {
-        return FALSE;
-    }
-    if (!validLineJoin(lLineJoin)) {
-        return fail(PMERR_INV_LINE_JOIN_ATTR, FALSE);
-    }
-    ps->lineJoin = lLineJoin;
-    return TRUE;
+    return setChecked(hps, lLineJoin, &PresSpace::lineJoin, validLineJoin(lLineJoin), PMERR_INV_LINE_JOIN_ATTR);
 }
 
 LONG OS2API GpiQueryLineJoin(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->lineJoin : LINEJOIN_ERROR;
+    return queryValue(hps, &PresSpace::lineJoin, LONG(LINEJOIN_ERROR));
 }
 
 BOOL OS2API GpiSetPattern(HPS hps, LONG lPatternSymbol)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    if (ps == nullptr) {
-        return FALSE;
-    }
-    if (!validPatternSymbol(lPatternSymbol)) {
-        return fail(PMERR_INV_PATTERN_ATTR, FALSE);
-    }
-    ps->patternSymbol = lPatternSymbol;
-    return TRUE;
+    return setChecked(hps, lPatternSymbol, &PresSpace::patternSymbol, validPatternSymbol(lPatternSymbol), PMERR_INV_PATTERN_ATTR);
 }
 
 LONG OS2API GpiQueryPattern(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->patternSymbol : PATSYM_ERROR;
+    return queryValue(hps, &PresSpace::patternSymbol, LONG(PATSYM_ERROR));
 }
 
 BOOL OS2API GpiSetPatternSet(HPS hps, LONG lSet)
@@ -837,9 +815,7 @@ BOOL OS2API GpiSetPatternSet(HPS hps, LONG lSet)
 
 LONG OS2API GpiQueryPatternSet(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->patternSet : LCID_ERROR;
+    return queryValue(hps, &PresSpace::patternSet, LONG(LCID_ERROR));
 }
 
 BOOL OS2API GpiSetPatternRefPoint(HPS hps, const POINTL *pptlRefPoint)
@@ -916,9 +892,7 @@ BOOL OS2API GpiSetCharMode(HPS hps, LONG lMode)
 
 LONG OS2API GpiQueryCharMode(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->charMode : CM_ERROR;
+    return queryValue(hps, &PresSpace::charMode, LONG(CM_ERROR));
 }
 
 BOOL OS2API GpiSetTextAlignment(HPS hps, LONG lHoriz, LONG lVert)
