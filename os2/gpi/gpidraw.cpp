@@ -603,6 +603,21 @@ void polyline(PresSpace &ps, const POINTL *pts, size_t count)
     ps.current = pts[count - 1];
 }
 
+/* Fills closed figures with the area brush (when fill is set) and draws
+   their boundaries with the line attributes (when outline is set). */
+void fillAndOutline(PresSpace &ps, const std::vector<Figure> &figures, bool fill,
+    bool winding, bool inclusive, bool outline)
+{
+    onCanvas(ps, [&](Canvas &cv) {
+        if (fill) {
+            fillFigures(cv, areaBrush(ps, cv), figures, winding, inclusive);
+        }
+        if (outline) {
+            strokeThin(ps, cv, figures);
+        }
+    });
+}
+
 /* Fills and outlines closed figures as DRO_* asks. */
 void drawClosed(PresSpace &ps, LONG control, const std::vector<POINTL> &outline)
 {
@@ -610,15 +625,9 @@ void drawClosed(PresSpace &ps, LONG control, const std::vector<POINTL> &outline)
         ps.figures.push_back(Figure{outline, true});
         return;
     }
-    std::vector<Figure> figures = {Figure{outline, true}};
-    onCanvas(ps, [&](Canvas &cv) {
-        if (control == DRO_FILL || control == DRO_OUTLINEFILL) {
-            fillFigures(cv, areaBrush(ps, cv), figures, false, true);
-        }
-        if (control == DRO_OUTLINE || control == DRO_OUTLINEFILL) {
-            strokeThin(ps, cv, figures);
-        }
-    });
+    fillAndOutline(ps, {Figure{outline, true}},
+        control == DRO_FILL || control == DRO_OUTLINEFILL, false, true,
+        control == DRO_OUTLINE || control == DRO_OUTLINEFILL);
 }
 
 std::vector<POINTL> boxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
@@ -923,13 +932,8 @@ LONG OS2API GpiPolygons(HPS hps, ULONG ulCount, const POLYGON *paplgn, ULONG flO
             figures.push_back(std::move(f));
         }
     }
-    onCanvas(*ps, [&](Canvas &cv) {
-        fillFigures(cv, areaBrush(*ps, cv), figures, (flOptions & POLYGON_WINDING) != 0,
-            (flOptions & POLYGON_EXCL) == 0);
-        if (flOptions & POLYGON_BOUNDARY) {
-            strokeThin(*ps, cv, figures);
-        }
-    });
+    fillAndOutline(*ps, figures, true, (flOptions & POLYGON_WINDING) != 0,
+        (flOptions & POLYGON_EXCL) == 0, (flOptions & POLYGON_BOUNDARY) != 0);
     return GPI_OK;
 }
 
@@ -972,13 +976,8 @@ LONG OS2API GpiEndArea(HPS hps)
     ps->figures.clear();
     ps->inArea = false;
     ULONG options = ps->areaOptions;
-    onCanvas(*ps, [&](Canvas &cv) {
-        fillFigures(cv, areaBrush(*ps, cv), figures, (options & BA_WINDING) != 0,
-            (options & BA_EXCL) == 0);
-        if (options & BA_BOUNDARY) {
-            strokeThin(*ps, cv, figures);
-        }
-    });
+    fillAndOutline(*ps, figures, true, (options & BA_WINDING) != 0,
+        (options & BA_EXCL) == 0, (options & BA_BOUNDARY) != 0);
     return GPI_OK;
 }
 
@@ -1080,10 +1079,8 @@ LONG OS2API GpiFillPath(HPS hps, LONG lPath, LONG lOptions)
     }
     ps->figures.clear();
     ps->pathDone = false;
-    onCanvas(*ps, [&](Canvas &cv) {
-        fillFigures(cv, areaBrush(*ps, cv), figures, (lOptions & FPATH_WINDING) != 0,
-            (lOptions & FPATH_EXCL) == 0);
-    });
+    fillAndOutline(*ps, figures, true, (lOptions & FPATH_WINDING) != 0,
+        (lOptions & FPATH_EXCL) == 0, false);
     return GPI_OK;
 }
 
