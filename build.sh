@@ -4,6 +4,7 @@
 #                      is written when there is no display)
 #   ./build.sh test    build, then run every test, then run them again on
 #                      a second build with AddressSanitizer and UBSan
+# JOBS limits how many compiles and tests run at once (default: all cores).
 # The Debian packages the build needs are installed when missing (as root),
 # or the one command that installs them is printed.
 set -eu
@@ -11,6 +12,7 @@ set -eu
 cd "$(dirname "$0")"
 top=$(pwd)
 build=${BUILD_DIR:-$top/build}
+jobs=${JOBS:-$(nproc)}
 
 packages="cmake ninja-build g++ pkg-config zlib1g-dev tcl8.6 tcl8.6-dev tk8.6
   tk8.6-dev libx11-dev libxcb1-dev libgtest-dev libbenchmark-dev
@@ -35,7 +37,7 @@ if [ -n "$missing" ]; then
 fi
 
 cmake -S "$top" -B "$build" -G Ninja
-ninja -C "$build"
+ninja -C "$build" -j "$jobs"
 
 case "${1:-test}" in
 demo)
@@ -44,16 +46,16 @@ demo)
     exec "$build/bin/quelmor" "$top/demo/demo.tcl"
     ;;
 test)
-    ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
+    ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs"
     cmake -S "$top" -B "$build-asan" -G Ninja -DOS2_SANITIZE=ON
-    ninja -C "$build-asan"
-    ctest --test-dir "$build-asan" --output-on-failure --timeout 600 -j "$(nproc)" \
+    ninja -C "$build-asan" -j "$jobs"
+    ctest --test-dir "$build-asan" --output-on-failure --timeout 600 -j "$jobs" \
 	-R '^unit/'
     # The shell frees every loaded DLL when it ends, as the system does, so
     # the leak checker would take what those DLLs still held for lost:
     # script tests run with every check of the sanitizers but that one.
     ASAN_OPTIONS=detect_leaks=0 exec ctest --test-dir "$build-asan" \
-	--output-on-failure --timeout 600 -j "$(nproc)" -R '^tcl/'
+	--output-on-failure --timeout 600 -j "$jobs" -R '^tcl/'
 
     ;;
 *)
