@@ -34,6 +34,26 @@ proc best {args} {
     return $best
 }
 
+# The best of three times that a script reports on its last line, in us.
+proc reported {args} {
+    set best {}
+    for {set i 0} {$i < 3} {incr i} {
+	set elapsed [lindex [split [string trim [exec {*}$args 2>@stderr]] \n] end]
+	if {$best eq {} || $elapsed < $best} {
+	    set best $elapsed
+	}
+    }
+    return $best
+}
+
+proc compareReported {title args} {
+    set ours [reported $::build/bin/quelmor {*}$args]
+    set theirs [reported [info nameofexecutable] {*}$args]
+    puts [format "%-40s quelmor %7.1f ms   tclsh8.6 %7.1f ms   ratio %.2f" \
+	$title [expr {$ours / 1000.0}] [expr {$theirs / 1000.0}] \
+	[expr {$theirs > 0 ? double($ours) / $theirs : 0}]]
+}
+
 proc compare {title args} {
     set ours [best $::build/bin/quelmor {*}$args]
     set theirs [best [info nameofexecutable] {*}$args]
@@ -45,3 +65,6 @@ puts "Goal: ratio at most 1.3."
 compare "1,000 exec true" $here/exec.tcl
 compare "100 MB through a three-stage pipeline" $here/pipeline.tcl
 compare "glob of 20,000 files, ten times" $here/glob.tcl $work/files
+compareReported "10,000 file exists, missing names" $here/names.tcl exists $work/files
+compareReported "20,000 file stat in 20,000 files" $here/names.tcl stat $work/files
+compareReported "create 4,000 files in one directory" $here/names.tcl create $work
