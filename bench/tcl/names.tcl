@@ -2,7 +2,7 @@
 # where what is "exists" (10,000 file exists of missing names; the first
 # reads the directory), "stat" (file stat of each file) or "create" (4,000
 # new files in an empty directory under dir).  Prints the time taken in
-# microseconds on its last line.
+# milliseconds on its last line.
 lassign $argv what dir
 set start [clock microseconds]
 switch -- $what {
@@ -25,9 +25,9 @@ switch -- $what {
 	}
 	set elapsed [expr {[clock microseconds] - $start}]
 	file delete -force $new
-	puts $elapsed
+	puts [expr {$elapsed / 1000}]
 	exit 0
     }
 }
-puts [expr {[clock microseconds] - $start}]
+puts [expr {([clock microseconds] - $start) / 1000}]
 exit 0
