@@ -70,8 +70,17 @@ struct TkWmInfo {
     ULONG exStyle;		/* frame creation flags of its frame */
     int flags;
     Tcl_Obj *titlePtr;		/* NULL: the window's name */
+    TkWindow **cmapList;	/* colormap windows (tkOS2Color), or NULL */
+    int cmapCount;
     struct TkWmInfo *nextPtr;
 };
+
+/*
+ * Bits of its flags that the colormap-window list uses.
+ */
+
+#define WM_COLORMAPS_EXPLICIT		0x100
+#define WM_ADDED_TOPLEVEL_COLORMAP	0x200
 
 /*
  * The display and the window table (tkOS2X).  Every request is carried
@@ -123,6 +132,26 @@ typedef struct TkOS2Colormap {
 
 HPAL TkOS2SelectPalette(HPS hps, HWND hwnd, Colormap colormap);
 HPAL TkOS2GetSystemPalette(void);
+
+/*
+ * The colormap windows of a toplevel (tkOS2Color): its frame procedure
+ * installs them on WM_REALIZEPALETTE; "wm colormapwindows" sets (the array
+ * is taken over) and reads them; the list goes with the WmInfo.
+ */
+
+int TkOS2WmInstallColormaps(HWND hwnd, int message, int isForemost);
+void TkOS2WmSetColormapWindows(TkWindow *topPtr, TkWindow **windows,
+	int count);
+int TkOS2WmGetColormapWindows(TkWindow *topPtr, TkWindow ***windowsPtr);
+void TkOS2WmFreeColormapWindows(struct TkWmInfo *wmPtr);
+
+/*
+ * The port's widget defaults (tkOS2Config).
+ */
+
+const char *TkOS2GetDefaultOption(const char *className, const char *dbName,
+	int monochrome);
+void TkOS2AddDefaultOptions(Tk_Window mainWin);
 
 /*
  * Presentation spaces of drawables (tkOS2Draw).
