@@ -164,5 +164,32 @@ typedef struct TkOS2PSState {
 
 HPS TkOS2GetDrawablePS(Display *display, Drawable d, TkOS2PSState *state);
 void TkOS2ReleaseDrawablePS(Drawable d, HPS hps, TkOS2PSState *state);
+LONG TkOS2GetMixMode(int function);
+LONG TkOS2DrawableDepth(Display *display, Drawable d);
+POINTL *ConvertPoints(Drawable d, XPoint *points, int npoints, int mode,
+	RECTL *bbox);
+void RenderObject(HPS hps, GC gc, Drawable d, XPoint *points, int npoints,
+	int mode, PLINEBUNDLE pLineBundle, int func);
+void TkOS2SetStipple(HPS destPS, HPS bmpPS, HBITMAP stipple, LONG x, LONG y,
+	LONG *oldPatternSet, POINTL *oldRefPoint);
+void TkOS2UnsetStipple(HPS destPS, HPS bmpPS, HBITMAP stipple,
+	LONG oldPatternSet, POINTL *oldRefPoint);
+
+/*
+ * A memory space made for one call, with the bitmap selected in it.
+ */
+
+typedef struct TkOS2Scratch {
+    HDC dc;
+    HPS hps;
+    HBITMAP bitmap;
+    HBITMAP previous;		/* the bitmap it replaced */
+} TkOS2Scratch;
+
+int TkOS2OpenScratch(TkOS2Scratch *scratch);
+int TkOS2SelectScratchBitmap(TkOS2Scratch *scratch, LONG width, LONG height,
+	LONG bitCount);
+void TkOS2ReleaseScratchBitmap(TkOS2Scratch *scratch);
+void TkOS2CloseScratch(TkOS2Scratch *scratch);
 
 #endif /* TKOS2INT_H */
