@@ -22,6 +22,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -508,6 +510,14 @@ static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
     if (!readEntries(search.dirFd, search.names, err,
             [&](const char *name) { return matchName(pattern, name, fold); })) {
         return err == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+    }
+    /* In the process's own descriptor directories the search's descriptor
+       is no entry. */
+    struct statfs fs;
+    if (fstatfs(search.dirFd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
+        std::string own = std::to_string(search.dirFd);
+        search.names.erase(std::remove(search.names.begin(), search.names.end(), own),
+            search.names.end());
     }
     sortNames(search.names, fold);
     if (!dir.components.empty()) {
