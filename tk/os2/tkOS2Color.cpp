@@ -467,20 +467,3 @@ TkpCmapStressed(
 {
     return 0;
 }
-
-/*
- * The colormap windows of a toplevel are installed with its frame, which
- * the window manager code does not make yet.
- */
-
-void
-TkWmAddToColormapWindows(
-    TkWindow *winPtr)
-{
-}
-
-void
-TkWmRemoveFromColormapWindows(
-    TkWindow *winPtr)
-{
-}
