@@ -374,6 +374,7 @@ TkWmMapWindow(
 		SWP_RESTORE | SWP_ACTIVATE | SWP_SHOW | SWP_ZORDER);
 	break;
     default:
+	SetSwitchVisibility(wmPtr, SWL_INVISIBLE);
 	break;
     }
 }
@@ -1024,7 +1025,7 @@ ParseGeometry(
 {
     struct TkWmInfo *wmPtr = winPtr->wmInfoPtr;
     long x = wmPtr->x, y = wmPtr->y;
-    unsigned long width, height;
+    unsigned long width = 0, height = 0;
     int sized = 0;
     LONG flags = wmPtr->flags;
     const char *p = string;
