@@ -25,8 +25,6 @@
 #define WM_LAYER_CHANGE			0x20
 #define WM_CREATE_PENDING		0x40
 #define WM_MOVE_PENDING			0x80
-#define WM_COLORMAPS_EXPLICIT		0x100
-#define WM_ADDED_TOPLEVEL_COLORMAP	0x200
 #define WM_WIDTH_NOT_RESIZABLE		0x400
 #define WM_HEIGHT_NOT_RESIZABLE		0x800
 
@@ -248,6 +246,7 @@ CreateFrame(
     if (wmPtr->titleUid == NULL) {
 	wmPtr->titleUid = winPtr->nameUid;
     }
+    TkOS2WmFreeColormapWindows(wmPtr);
 
     if (winPtr->atts.override_redirect) {
 	wmPtr->exStyle = FRAME_OVERRIDE;
@@ -459,9 +458,7 @@ FreeRecord(
     if (wmPtr->clientMachine != NULL) {
 	ckfree(wmPtr->clientMachine);
     }
-    if (wmPtr->cmapList != NULL) {
-	ckfree(wmPtr->cmapList);
-    }
+    TkOS2WmFreeColormapWindows(wmPtr);
     if (wmPtr->attributes != NULL) {
 	Tcl_DecrRefCount(wmPtr->attributes);
     }
@@ -1482,172 +1479,6 @@ Tk_MoveToplevelWindow(
 /*
  *----------------------------------------------------------------------
  *
- * Colormap windows --
- *
- *	The windows of a toplevel whose colormaps are installed with it:
- *	entry 0's palette is realized in the frame, the others' in their own
- *	windows.
- *
- *----------------------------------------------------------------------
- */
-
-static void
-InvalidateSubTree(
-    TkWindow *winPtr,
-    Colormap colormap)
-{
-    if (winPtr->atts.colormap == colormap && winPtr->window != None) {
-	WinInvalidateRect(ClientHandle(winPtr), NULL, FALSE);
-    }
-    for (TkWindow *childPtr = winPtr->childList; childPtr != NULL;
-	    childPtr = childPtr->nextPtr) {
-	if (!(childPtr->flags & TK_TOP_HIERARCHY)
-		&& (childPtr->flags & TK_MAPPED)) {
-	    InvalidateSubTree(childPtr, colormap);
-	}
-    }
-}
-
-static void
-RefreshColormap(
-    TkDisplay *dispPtr,
-    Colormap colormap)
-{
-    for (struct TkWmInfo *wmPtr = dispPtr->firstWmPtr; wmPtr != NULL;
-	    wmPtr = wmPtr->nextPtr) {
-	if (wmPtr->cmapCount > 0) {
-	    for (int i = 0; i < wmPtr->cmapCount; i++) {
-		TkWindow *winPtr = wmPtr->cmapList[i];
-
-		if (winPtr->atts.colormap == colormap
-			&& (winPtr->flags & TK_MAPPED)) {
-		    InvalidateSubTree(winPtr, colormap);
-		}
-	    }
-	} else if (wmPtr->winPtr->atts.colormap == colormap
-		&& (wmPtr->winPtr->flags & TK_MAPPED)) {
-	    InvalidateSubTree(wmPtr->winPtr, colormap);
-	}
-    }
-}
-
-int
-TkOS2WmInstallColormaps(
-    HWND hwnd,
-    int message,
-    int isForemost)
-{
-    TkOS2Drawable *framePtr = (TkOS2Drawable *) WinQueryWindowPtr(hwnd,
-	    QWL_USER);
-    TkWindow *winPtr, *firstPtr;
-    struct TkWmInfo *wmPtr;
-    HPS hps;
-    HPAL oldPalette;
-    ULONG changed = 0;
-
-    if (framePtr == NULL || (winPtr = framePtr->window.winPtr) == NULL
-	    || (wmPtr = winPtr->wmInfoPtr) == NULL) {
-	return 0;
-    }
-    hps = WinGetPS(hwnd);
-    firstPtr = wmPtr->cmapCount > 0 ? wmPtr->cmapList[0] : winPtr;
-    oldPalette = TkOS2SelectPalette(hps, hwnd, firstPtr->atts.colormap);
-    if (WinRealizePalette(hwnd, hps, &changed) > 0) {
-	RefreshColormap(winPtr->dispPtr, firstPtr->atts.colormap);
-    }
-    for (int i = 1; i < wmPtr->cmapCount; i++) {
-	TkWindow *otherPtr = wmPtr->cmapList[i];
-	HWND other = ClientHandle(otherPtr);
-	HPS wps;
-	HPAL oldOther;
-
-	if (other == NULLHANDLE) {
-	    continue;
-	}
-	wps = WinGetPS(other);
-	oldOther = TkOS2SelectPalette(wps, other, otherPtr->atts.colormap);
-	WinRealizePalette(other, wps, &changed);
-	GpiSelectPalette(wps, oldOther);
-	WinReleasePS(wps);
-    }
-    GpiSelectPalette(hps, oldPalette);
-    WinReleasePS(hps);
-    return 1;
-}
-
-static TkWindow *
-ColormapToplevel(
-    TkWindow *winPtr)
-{
-    for (TkWindow *topPtr = winPtr->parentPtr; topPtr != NULL;
-	    topPtr = topPtr->parentPtr) {
-	if (topPtr->flags & TK_TOP_LEVEL) {
-	    return topPtr;
-	}
-    }
-    return NULL;
-}
-
-void
-TkWmAddToColormapWindows(
-    TkWindow *winPtr)
-{
-    TkWindow *topPtr;
-    struct TkWmInfo *wmPtr;
-    TkWindow **newList;
-
-    if (winPtr->window == None || (topPtr = ColormapToplevel(winPtr)) == NULL
-	    || (wmPtr = topPtr->wmInfoPtr) == NULL
-	    || (wmPtr->flags & WM_COLORMAPS_EXPLICIT)) {
-	return;
-    }
-    for (int i = 0; i < wmPtr->cmapCount; i++) {
-	if (wmPtr->cmapList[i] == winPtr) {
-	    return;
-	}
-    }
-    newList = (TkWindow **) ckalloc((wmPtr->cmapCount + 2)
-	    * sizeof(TkWindow *));
-    for (int i = 0; i < wmPtr->cmapCount; i++) {
-	newList[i] = wmPtr->cmapList[i];
-    }
-    newList[wmPtr->cmapCount] = winPtr;
-    newList[wmPtr->cmapCount + 1] = topPtr;
-    if (wmPtr->cmapList != NULL) {
-	ckfree(wmPtr->cmapList);
-    }
-    wmPtr->cmapList = newList;
-    wmPtr->cmapCount += 2;
-    if (wmPtr->reparent != None) {
-	TkOS2WmInstallColormaps(FrameHandle(wmPtr), WM_REALIZEPALETTE, 0);
-    }
-}
-
-void
-TkWmRemoveFromColormapWindows(
-    TkWindow *winPtr)
-{
-    TkWindow *topPtr = ColormapToplevel(winPtr);
-    struct TkWmInfo *wmPtr;
-
-    if (topPtr == NULL || (topPtr->flags & TK_ALREADY_DEAD)
-	    || (wmPtr = topPtr->wmInfoPtr) == NULL) {
-	return;
-    }
-    for (int i = 0; i < wmPtr->cmapCount; i++) {
-	if (wmPtr->cmapList[i] == winPtr) {
-	    for (int j = i + 1; j < wmPtr->cmapCount; j++) {
-		wmPtr->cmapList[j - 1] = wmPtr->cmapList[j];
-	    }
-	    wmPtr->cmapCount--;
-	    return;
-	}
-    }
-}
-
-/*
- *----------------------------------------------------------------------
- *
  * Tk_WmCmd --
  *
  *	The wm command: queries and changes the window-manager records of
@@ -1762,8 +1593,8 @@ ShowTitle(
     SWCNTRL entry;
 
     if (hswitch != NULLHANDLE && WinQuerySwitchEntry(hswitch, &entry) == 0) {
-	strncpy(entry.szSwtitle, wmPtr->titleUid, MAXNAMEL);
-	entry.szSwtitle[MAXNAMEL] = '\0';
+	strncpy(entry.szSwtitle, wmPtr->titleUid, sizeof(entry.szSwtitle) - 1);
+	entry.szSwtitle[sizeof(entry.szSwtitle) - 1] = '\0';
 	WinChangeSwitchEntry(hswitch, &entry);
     }
     WinSetWindowText(frame, wmPtr->titleUid);
@@ -2411,20 +2242,17 @@ WmColormapWindowsOption(
     int argc,
     const char **argv)
 {
-    struct TkWmInfo *wmPtr = winPtr->wmInfoPtr;
     TkWindow **cmapList;
-    int windowArgc, gotToplevel = 0;
+    int windowArgc;
     const char **windowArgv;
 
     if (argc == 3) {
-	int count = wmPtr->cmapCount;
+	int count;
 
 	Tk_MakeWindowExist((Tk_Window) winPtr);
-	if ((wmPtr->flags & WM_ADDED_TOPLEVEL_COLORMAP) && count > 0) {
-	    count--;
-	}
+	count = TkOS2WmGetColormapWindows(winPtr, &cmapList);
 	for (int i = 0; i < count; i++) {
-	    Tcl_AppendElement(interp, wmPtr->cmapList[i]->pathName);
+	    Tcl_AppendElement(interp, cmapList[i]->pathName);
 	}
 	return TCL_OK;
     }
@@ -2441,31 +2269,13 @@ WmColormapWindowsOption(
 	    ckfree(windowArgv);
 	    return TCL_ERROR;
 	}
-	if (otherPtr == winPtr) {
-	    gotToplevel = 1;
-	}
 	if (otherPtr->window == None) {
 	    Tk_MakeWindowExist((Tk_Window) otherPtr);
 	}
 	cmapList[i] = otherPtr;
     }
-    if (!gotToplevel) {
-	wmPtr->flags |= WM_ADDED_TOPLEVEL_COLORMAP;
-	cmapList[windowArgc] = winPtr;
-	windowArgc++;
-    } else {
-	wmPtr->flags &= ~WM_ADDED_TOPLEVEL_COLORMAP;
-    }
-    wmPtr->flags |= WM_COLORMAPS_EXPLICIT;
-    if (wmPtr->cmapList != NULL) {
-	ckfree(wmPtr->cmapList);
-    }
-    wmPtr->cmapList = cmapList;
-    wmPtr->cmapCount = windowArgc;
     ckfree(windowArgv);
-    if (wmPtr->reparent != None) {
-	TkOS2WmInstallColormaps(FrameHandle(wmPtr), WM_REALIZEPALETTE, 0);
-    }
+    TkOS2WmSetColormapWindows(winPtr, cmapList, windowArgc);
     return TCL_OK;
 }
 
