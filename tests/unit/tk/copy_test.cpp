@@ -95,3 +95,91 @@ TEST_F(Copies, EmptyAndMissingDrawablesCopyNothing)
     EXPECT_EQ(Pel(pixmap, 0, 0), 0x111111u);
     FreePixmap(pixmap);
 }
+
+class Planes : public DrawLayer {
+protected:
+    void SetUp() override
+    {
+	DrawLayer::SetUp();
+	XSetForeground(display, gc, 0xFF0000);
+	XSetBackground(display, gc, 0x0000FF);
+    }
+};
+
+TEST_F(Planes, SourceIsReadAtItsFlippedCornerInEveryWay)
+{
+    // 8 x 8 from (3, 4) of a bitmap 16 high: PM (3, 4) in every branch.
+    static const char *const rows[] = {
+	"................", "................", "................",
+	"................", "...X............", "................",
+	"................", "................", "................",
+	"................", "................", "..........X.....",
+	"................", "................", "................",
+	"................",
+    };
+    Pixmap bitmap = Bitmap(rows, 16);
+    Pixmap mask = Bitmap(rows, 16);
+    Fill(mask, 0, 0, 16, 16, 1);
+    Drawable masks[] = {None, bitmap, mask};
+
+    for (Drawable m : masks) {
+	Pixmap pixmap = NewPixmap(30, 30, 0x00FF00);
+
+	XSetClipMask(display, gc, m);
+	XCopyPlane(display, bitmap, pixmap, gc, 3, 4, 8, 8, 10, 12, 1);
+	EXPECT_EQ(Pel(pixmap, 10, 12), 0xFF0000u);
+	EXPECT_EQ(Pel(pixmap, 17, 19), 0xFF0000u);
+	unsigned long zero = m == bitmap ? 0x00FF00 : 0x0000FF;
+	EXPECT_EQ(Pel(pixmap, 11, 12), zero);
+	EXPECT_EQ(Pel(pixmap, 17, 18), zero);
+	EXPECT_EQ(Count(pixmap, 10, 12, 8, 8, zero), 62);
+	EXPECT_EQ(Pel(pixmap, 9, 12), 0x00FF00u);
+	EXPECT_EQ(Pel(pixmap, 18, 19), 0x00FF00u);
+	EXPECT_EQ(Pel(pixmap, 10, 11), 0x00FF00u);
+	EXPECT_EQ(Pel(pixmap, 17, 20), 0x00FF00u);
+	FreePixmap(pixmap);
+    }
+    XSetClipMask(display, gc, None);
+    FreePixmap(mask);
+    FreePixmap(bitmap);
+}
+
+TEST_F(Planes, ClipMaskAtItsOriginLimitsThePaint)
+{
+    static const char *const source[] = {"XX..", "XX..", "XX..", "XX.."};
+    static const char *const left[] = {"XXX.", "XXX.", "....", "...."};
+    Pixmap bitmap = Bitmap(source, 4);
+    Pixmap mask = Bitmap(left, 4);
+    Pixmap pixmap = NewPixmap(10, 10, 0x00FF00);
+
+    XSetClipMask(display, gc, mask);
+    XSetClipOrigin(display, gc, 2, 3);
+    XCopyPlane(display, bitmap, pixmap, gc, 0, 0, 4, 4, 2, 3, 1);
+    EXPECT_EQ(Pel(pixmap, 2, 3), 0xFF0000u);
+    EXPECT_EQ(Pel(pixmap, 3, 4), 0xFF0000u);
+    EXPECT_EQ(Pel(pixmap, 4, 3), 0x0000FFu);
+    EXPECT_EQ(Pel(pixmap, 5, 3), 0x00FF00u);
+    EXPECT_EQ(Pel(pixmap, 2, 5), 0x00FF00u);
+    EXPECT_EQ(Count(pixmap, 0, 0, 10, 10, 0x00FF00), 100 - 6);
+    XSetClipMask(display, gc, None);
+    FreePixmap(pixmap);
+    FreePixmap(mask);
+    FreePixmap(bitmap);
+}
+
+TEST_F(Planes, OtherPlanesEndTheProgramAndEachCopyCountsARequest)
+{
+    Pixmap bitmap = NewPixmap(4, 4, 1, 1);
+    Pixmap pixmap = NewPixmap(4, 4, 0);
+    unsigned long before = Request();
+
+    XCopyPlane(display, bitmap, pixmap, gc, 0, 0, 4, 4, 0, 0, 1);
+    XCopyPlane(display, bitmap, None, gc, 0, 0, 4, 4, 0, 0, 1);
+    XCopyArea(display, bitmap, pixmap, gc, 0, 0, 4, 4, 0, 0);
+    EXPECT_EQ(Request(), before + 2);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(XCopyPlane(display, bitmap, pixmap, gc, 0, 0, 4, 4, 0, 0, 2),
+	"Unexpected plane specified for XCopyPlane");
+    FreePixmap(pixmap);
+    FreePixmap(bitmap);
+}
