@@ -260,6 +260,20 @@ XCopyPlane(
     return 0;
 }
 
+/*
+ *----------------------------------------------------------------------
+ *
+ * TkScrollWindow --
+ *
+ *	Moves the contents of the rectangle (x, y, width, height) of a
+ *	window by dx to the right and dy down, in place; child windows stay
+ *	where they are and nothing is marked for painting.  damageRgn
+ *	receives the area left to be redrawn, in the window's X coordinates
+ *	as regions keep them.  1 when that area is not empty.
+ *
+ *----------------------------------------------------------------------
+ */
+
 int
 TkScrollWindow(
     Tk_Window tkwin,
@@ -272,14 +286,40 @@ TkScrollWindow(
     int dy,
     TkRegion damageRgn)
 {
-    XRectangle rect;
+    TkOS2Drawable *todPtr = (TkOS2Drawable *) Tk_WindowId(tkwin);
+    HWND hwnd;
+    LONG windowHeight, result;
+    RECTL scroll;
 
-    rect.x = (short) x;
-    rect.y = (short) y;
-    rect.width = (unsigned short) width;
-    rect.height = (unsigned short) height;
-    XUnionRectWithRegion(&rect, (Region) damageRgn, (Region) damageRgn);
-    return width > 0 && height > 0;
+    if (todPtr == NULL || todPtr->type == TKOS2_PIXMAP
+	    || todPtr->window.handle == NULLHANDLE) {
+	return 0;
+    }
+    hwnd = todPtr->window.handle;
+    windowHeight = TkOS2WindowHeight(todPtr);
+    scroll.xLeft = x;
+    scroll.yBottom = windowHeight - y - height;
+    scroll.xRight = x + width;
+    scroll.yTop = windowHeight - y;
+
+    WinShowCursor(hwnd, FALSE);
+    result = WinScrollWindow(hwnd, dx, -dy, &scroll, NULL, (HRGN) damageRgn,
+	    NULL, 0);
+    WinShowCursor(hwnd, TRUE);
+
+    /*
+     * The window system reports the area bottom-up in the window; regions
+     * flip X's rows against the screen's height.
+     */
+
+    if (result != RGN_ERROR) {
+	HPS hps = WinGetPS(HWND_DESKTOP);
+	POINTL offset = {0, yScreen - windowHeight};
+
+	GpiOffsetRegion(hps, (HRGN) damageRgn, &offset);
+	WinReleasePS(hps);
+    }
+    return result == RGN_NULL ? 0 : 1;
 }
 
 /*

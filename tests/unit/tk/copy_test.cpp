@@ -183,3 +183,52 @@ TEST_F(Planes, OtherPlanesEndTheProgramAndEachCopyCountsARequest)
     FreePixmap(pixmap);
     FreePixmap(bitmap);
 }
+
+class Scrolls : public DrawLayer {};
+
+TEST_F(Scrolls, ContentsMoveAndTheUncoveredStripIsDamaged)
+{
+    ASSERT_EQ(Eval("frame .scroll -background #000000;"
+	"place .scroll -x 0 -y 0 -width 40 -height 50; update"), "");
+    Tk_Window tkwin = Win(".scroll");
+    Window window = Tk_WindowId(tkwin);
+    HWND hwnd = ((TkOS2Drawable *) window)->window.handle;
+    struct Case {
+	int dx, dy;
+	XRectangle damage;
+    } cases[] = {
+	{0, -10, {5, 30, 30, 10}},	// up: the bottom strip of the area
+	{0, 10, {5, 10, 30, 10}},	// down: the top strip
+	{-4, 0, {31, 10, 4, 30}},	// left: the right strip
+    };
+
+    for (const Case &c : cases) {
+	Fill(window, 0, 0, 40, 50, 0x000000);
+	Fill(window, 5, 10, 30, 30, 0x0000FF);
+	Fill(window, 5, 20, 30, 5, 0xFF0000);
+	WinValidateRect(hwnd, nullptr, FALSE);
+	TkRegion damage = TkCreateRegion();
+
+	EXPECT_EQ(TkScrollWindow(tkwin, gc, 5, 10, 30, 30, c.dx, c.dy,
+	    damage), 1);
+	XRectangle box = {};
+	TkClipBox(damage, &box);
+	EXPECT_EQ(box.x, c.damage.x) << c.dx << " " << c.dy;
+	EXPECT_EQ(box.y, c.damage.y) << c.dx << " " << c.dy;
+	EXPECT_EQ(box.width, c.damage.width) << c.dx << " " << c.dy;
+	EXPECT_EQ(box.height, c.damage.height) << c.dx << " " << c.dy;
+	EXPECT_EQ(Pel(window, 20, 20 + c.dy), 0xFF0000u);
+	EXPECT_EQ(Pel(window, 20, 24 + c.dy), 0xFF0000u);
+	EXPECT_EQ(Pel(window, 5 + c.dx - 1, 22), 0x000000u);
+	EXPECT_EQ(Pel(window, 2, 22), 0x000000u);
+	RECTL update;
+	EXPECT_FALSE(WinQueryUpdateRect(hwnd, &update));
+	TkDestroyRegion(damage);
+    }
+
+    TkRegion damage = TkCreateRegion();
+    EXPECT_EQ(TkScrollWindow(tkwin, gc, 5, 10, 30, 30, 0, 0, damage), 0);
+    EXPECT_EQ(TkScrollWindow(tkwin, gc, 5, 10, 0, 0, 3, 3, damage), 0);
+    TkDestroyRegion(damage);
+    Eval("destroy .scroll");
+}
