@@ -248,4 +248,13 @@ int TkOS2SelectScratchBitmap(TkOS2Scratch *scratch, LONG width, LONG height,
 void TkOS2ReleaseScratchBitmap(TkOS2Scratch *scratch);
 void TkOS2CloseScratch(TkOS2Scratch *scratch);
 
+/*
+ * Image rows in PM's order (tkOS2ImgUtil).
+ */
+
+char *TkOS2CopyRowsReversed(XImage *image, int lines, int rowBytes,
+	int reverseBits);
+char *TkAlignImageData(XImage *image, int alignment, int bitOrder);
+char *TkOS2ReverseImageLines(XImage *image, int lines);
+
 #endif /* TKOS2INT_H */
