@@ -437,9 +437,11 @@ TclpOpenFileChannel(
 
     native = (const char *) Tcl_FSGetNativePath(pathPtr);
     if (native == NULL) {
+	errno = EINVAL;
 	if (interp != NULL) {
-	    Tcl_SetObjResult(interp, Tcl_ObjPrintf("couldn't open \"%s\": %s",
-		    TclGetString(pathPtr), Tcl_PosixError(interp)));
+	    Tcl_SetObjResult(interp, Tcl_ObjPrintf("couldn't open \"%s\": "
+		    "filename is invalid on this platform",
+		    TclGetString(pathPtr)));
 	}
 	return NULL;
     }

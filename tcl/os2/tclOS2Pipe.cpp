@@ -406,6 +406,12 @@ TclpCreateProcess(
 	nativeArgv[i] = Tcl_DStringValue(&nativeWords) + offsets[i];
     }
     nativeArgv[argc] = NULL;
+    if (argc > 0 && strlen(nativeArgv[0]) != (size_t) (argc > 1
+	    ? offsets[1] - 1 : Tcl_DStringLength(&nativeWords) - 1)) {
+	Tcl_DStringFree(&nativeWords);
+	errno = EINVAL;
+	return ExecuteFailure(interp, argv[0]);
+    }
     if (strlen(nativeArgv[0]) > MAX_PROGRAM_NAME) {
 	Tcl_DStringFree(&nativeWords);
 	errno = ENAMETOOLONG;
