@@ -136,13 +136,15 @@ TclpMakeFile(
 
 /*
  * The process's standard handles, saved on fresh handles that no child
- * inherits.  A handle that was closed is closed again when they are put
- * back.
+ * inherits, with their states.  A handle that was closed is closed again
+ * when they are put back; one that no child was to inherit (a file that
+ * "open" put there) is made so again.
  */
 
 typedef struct SavedHandles {
     HFILE copy[3];
     int saved[3];
+    ULONG state[3];
 } SavedHandles;
 
 static const char *const handleFailures[3] = {
@@ -164,6 +166,8 @@ SaveStandardHandles(
     APIRET rc;
 
     for (HFILE h = 0; h < 3; h++) {
+	savedPtr->state[h] = 0;
+	DosQueryFHState(h, &savedPtr->state[h]);
 	savedPtr->copy[h] = DUP_NEW_HANDLE;
 	rc = DosDupHandle(h, &savedPtr->copy[h]);
 	savedPtr->saved[h] = (rc == NO_ERROR);
@@ -192,6 +196,9 @@ RestoreStandardHandles(
 
 	    DosDupHandle(savedPtr->copy[h], &target);
 	    DosClose(savedPtr->copy[h]);
+	    if (savedPtr->state[h] & OPEN_FLAGS_NOINHERIT) {
+		DosSetFHState(h, savedPtr->state[h]);
+	    }
 	} else {
 	    DosClose(h);
 	}
@@ -199,7 +206,8 @@ RestoreStandardHandles(
 }
 
 /*
- * Puts a file on a standard handle (where it may already be).
+ * Puts a file on a standard handle (where it may already be, but perhaps
+ * not inheritable, as "open" makes its files).
  */
 
 static APIRET
@@ -208,11 +216,16 @@ RedirectHandle(
     HFILE target)
 {
     HFILE handle = TclOS2FileHandle(file);
+    ULONG state;
 
-    if (handle == target) {
-	return NO_ERROR;
+    if (handle != target) {
+	return DosDupHandle(handle, &target);
     }
-    return DosDupHandle(handle, &target);
+    if (DosQueryFHState(target, &state) == NO_ERROR
+	    && (state & OPEN_FLAGS_NOINHERIT)) {
+	return DosSetFHState(target, state & ~OPEN_FLAGS_NOINHERIT);
+    }
+    return NO_ERROR;
 }
 
 /*
