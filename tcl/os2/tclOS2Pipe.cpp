@@ -12,6 +12,9 @@
 #include "tclOS2Port.h"
 #include <sys/wait.h>
 
+#include <string>
+#include <vector>
+
 /*
  * A stage's argument vector holds the program, at most 254 arguments and
  * the closing null entry; the command interpreter's two more.  The name
@@ -306,9 +309,42 @@ SearchProgram(
 	    withExtension, (PBYTE) fullPath, CCHMAXPATH) == NO_ERROR;
 }
 
+#ifdef TCL_OS2_VARIANT_A
+/*
+ * A word as the child's split of its argument string gives it back: an
+ * empty word, or one holding blanks, tabs or double quotes, goes in
+ * double quotes, with a backslash before each quote inside and the
+ * backslashes before a quote (or before the closing one) doubled.
+ */
+
+static std::string
+QuotedWord(
+    const char *word)
+{
+    std::string out = "\"";
+    size_t backslashes = 0;
+
+    if (*word != '\0' && strpbrk(word, " \t\"") == NULL) {
+	return word;
+    }
+    for (; *word != '\0'; word++) {
+	if (*word == '\\') {
+	    backslashes++;
+	    continue;
+	}
+	out.append(*word == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+	backslashes = 0;
+	out += *word;
+    }
+    out.append(backslashes * 2, '\\');
+    return out + "\"";
+}
+#endif
+
 /*
  * Starts a program without waiting for it: its process id, or -1 with
- * errno set.
+ * errno set.  Variant A's runtime joins the words with blanks as they
+ * are, so each is quoted for the child's split first.
  */
 
 static int
@@ -317,7 +353,17 @@ StartProgram(
     const char *const argv[])
 {
 #ifdef TCL_OS2_VARIANT_A
-    return spawnv(P_NOWAIT, program, argv);
+    std::vector<std::string> words;
+    std::vector<const char *> quoted;
+
+    for (int i = 0; argv[i] != NULL; i++) {
+	words.push_back(i == 0 ? std::string(argv[i]) : QuotedWord(argv[i]));
+    }
+    for (const std::string &word : words) {
+	quoted.push_back(word.c_str());
+    }
+    quoted.push_back(NULL);
+    return spawnv(P_NOWAIT, program, quoted.data());
 #else
     return spawnv(P_SESSION | P_WINDOWED | P_BACKGROUND, program, argv);
 #endif
