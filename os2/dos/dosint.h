@@ -44,16 +44,50 @@ std::string hostJoin(const std::string &root,
 
 /* ---- Names (dospath.cpp). */
 
+/* What the mapping of a name found on the host, so that the call need not
+   ask again. */
+enum class HostLookup {
+    unknown,          /* not looked at */
+    present,          /* status holds the name's lstat */
+    missing,          /* the name is absent, its directory exists */
+    pathMissing       /* a directory on the way is absent */
+};
+
 struct MappedName {
     ULONG drive = 0;
     std::vector<std::string> components;  /* below the drive root */
     std::string host;
     bool device = false;                  /* the null device */
     bool foldsCase = false;
+    HostLookup lookup = HostLookup::unknown;
+    struct stat status = {};
+    bool parentKnown = false;             /* parent: lstat of the directory */
+    struct stat parent = {};              /* the last component was sought in */
 };
 
 APIRET mapName(PCSZ name, MappedName &out);
 std::string os2FullName(const MappedName &name);
+/* The status of a mapped name with links followed, as stat(2) gives it:
+   from the mapping where it saw the name, else asked anew. */
+int mappedStatus(const MappedName &name, struct stat &st);
+/* errorFromErrnoAt for a mapped name, from what the mapping saw. */
+APIRET mappedError(const MappedName &name, int err);
+/* A mapping that FIL_QUERYFULLNAME made, kept for the next call of the
+   same thread on that full name, so that an operation maps its name once;
+   any change of names by the stand-in voids it. */
+void keepMapping(const std::string &fullName, const MappedName &name);
+void namesChanged();
+
+/* ---- Folded names of directories (dosnamecache.cpp). */
+
+/* The stored name under which a directory holds a name that differs only
+   in case; dirStatus is the directory's lstat, just taken. */
+bool findCaseTwin(const std::string &hostDir, const struct stat &dirStatus,
+    const std::string &component, std::string &stored);
+void forgetDirectory(const std::string &hostDir);
+/* The stand-in's own changes of a directory's entries. */
+void noteEntryAdded(const MappedName &name);
+void noteEntryRemoved(const MappedName &name);
 
 /* Entries of a directory without "." and "..", read with getdents64 (the
    C library's readdir may be displaced by a module of the process). */

@@ -3,6 +3,7 @@ target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/doserror.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dosdrive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dospath.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dosnamecache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dosfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dospipe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dossys.cpp

@@ -1,13 +1,13 @@
 /*
  * tkOS2Color.cpp --
  *
- *	Colours and colormaps.  A colormap is a record holding its PM palette
- *	(on displays with a palette manager), whose entries are handed out as
- *	pixels and counted; before anything is drawn its colours are loaded
- *	into the presentation space.  Colours are given as "#" values here;
- *	the colour names of the X11 database and of PM's system colours come
- *	with the colour-name table, which is not part of the layer yet: names
- *	are unknown, and Tk says so.
+ *	Colours and colormaps.  Colours are named by the X11 colour database,
+ *	by PM's system colours ("SystemButtonFace") or by "#" values.  A
+ *	colormap is a record holding its PM palette (on displays with a
+ *	palette manager), whose entries are handed out as pixels and counted;
+ *	before anything is drawn its colours are loaded into the presentation
+ *	space.  Each toplevel keeps the list of windows whose colormaps are
+ *	installed with it.
  */
 
 #include "tkOS2Port.h"
@@ -17,6 +17,153 @@ extern "C" {
 }
 
 #include <vector>
+
+/*
+ * The colour-name tables.  Names are looked up without regard to case but
+ * with their spaces; a name of 32 or more characters is unknown.
+ */
+
+typedef struct XColorEntry {
+    unsigned char red, green, blue;
+    const char *name;
+} XColorEntry;
+
+typedef struct SystemColorEntry {
+    const char *name;
+    LONG index;
+} SystemColorEntry;
+
+#define COLOR_NAME_SIZE 32
+
+static XColorEntry xColors[] = {
+#include "tkOS2XColors.h"
+    {0, 0, 0, NULL}
+};
+
+static const SystemColorEntry sysColorEntries[] = {
+    {"SystemActiveBorder", SYSCLR_ACTIVEBORDER},
+    {"SystemActiveCaption", SYSCLR_ACTIVETITLE},
+    {"SystemAppWorkspace", SYSCLR_APPWORKSPACE},
+    {"SystemBackground", SYSCLR_BACKGROUND},
+    {"SystemButtonFace", SYSCLR_BUTTONMIDDLE},
+    {"SystemButtonHighlight", SYSCLR_BUTTONLIGHT},
+    {"SystemButtonShadow", SYSCLR_BUTTONDARK},
+    {"SystemButtonText", SYSCLR_MENUTEXT},
+    {"SystemCaptionText", SYSCLR_TITLETEXT},
+    {"SystemDisabledText", SYSCLR_MENUDISABLEDTEXT},
+    {"SystemHighlight", SYSCLR_HILITEBACKGROUND},
+    {"SystemHighlightText", SYSCLR_HILITEFOREGROUND},
+    {"SystemInactiveBorder", SYSCLR_INACTIVEBORDER},
+    {"SystemInactiveCaption", SYSCLR_INACTIVETITLE},
+    {"SystemInactiveCaptionText", SYSCLR_INACTIVETITLETEXTBGND},
+    {"SystemMenu", SYSCLR_MENU},
+    {"SystemMenuText", SYSCLR_MENUTEXT},
+    {"SystemScrollbar", SYSCLR_SCROLLBAR},
+    {"SystemWindow", SYSCLR_WINDOW},
+    {"SystemWindowFrame", SYSCLR_WINDOWFRAME},
+    {"SystemWindowText", SYSCLR_WINDOWTEXT},
+    {NULL, 0}
+};
+
+#define NUM_SYS_COLORS \
+    (sizeof(sysColorEntries) / sizeof(sysColorEntries[0]))
+
+static XColorEntry sysColors[NUM_SYS_COLORS];
+
+static Tcl_HashTable colorTable;
+static int initialized = 0;
+
+/*
+ * A name as the table keys it: at most COLOR_NAME_SIZE - 1 characters, the
+ * letters A to Z lower-cased.  Returns 0 for a longer name.
+ */
+
+static int
+ColorKey(
+    const char *name,
+    char key[COLOR_NAME_SIZE])
+{
+    size_t i;
+
+    for (i = 0; name[i] != '\0'; i++) {
+	if (i == COLOR_NAME_SIZE - 1) {
+	    return 0;
+	}
+	key[i] = (name[i] >= 'A' && name[i] <= 'Z')
+		? (char) (name[i] - 'A' + 'a') : name[i];
+    }
+    key[i] = '\0';
+    return 1;
+}
+
+static void
+EnterColors(
+    XColorEntry *rows)
+{
+    char key[COLOR_NAME_SIZE];
+    int isNew;
+
+    for (XColorEntry *rowPtr = rows; rowPtr->name != NULL; rowPtr++) {
+	if (ColorKey(rowPtr->name, key)) {
+	    Tcl_SetHashValue(Tcl_CreateHashEntry(&colorTable, key, &isNew),
+		    rowPtr);
+	}
+    }
+}
+
+/*
+ * The PM system colours, read once: later changes are not seen.
+ */
+
+static void
+SetSystemColors(void)
+{
+    for (size_t i = 0; i < NUM_SYS_COLORS; i++) {
+	LONG rgb = sysColorEntries[i].name == NULL ? 0
+		: WinQuerySysColor(HWND_DESKTOP, sysColorEntries[i].index, 0);
+
+	sysColors[i].name = sysColorEntries[i].name;
+	sysColors[i].red = (unsigned char) ((rgb >> 16) & 0xFF);
+	sysColors[i].green = (unsigned char) ((rgb >> 8) & 0xFF);
+	sysColors[i].blue = (unsigned char) (rgb & 0xFF);
+    }
+}
+
+static void
+InitColorTable(void)
+{
+    Tcl_InitHashTable(&colorTable, TCL_STRING_KEYS);
+    EnterColors(xColors);
+    SetSystemColors();
+    EnterColors(sysColors);
+    initialized = 1;
+}
+
+static int
+GetColorByName(
+    const char *name,
+    XColor *colorPtr)
+{
+    char key[COLOR_NAME_SIZE];
+    Tcl_HashEntry *entryPtr;
+    XColorEntry *rowPtr;
+
+    if (!initialized) {
+	InitColorTable();
+    }
+    if (!ColorKey(name, key)
+	    || (entryPtr = Tcl_FindHashEntry(&colorTable, key)) == NULL) {
+	return 0;
+    }
+    rowPtr = (XColorEntry *) Tcl_GetHashValue(entryPtr);
+    colorPtr->pixel = ((unsigned long) rowPtr->red << 16)
+	    | ((unsigned long) rowPtr->green << 8) | rowPtr->blue;
+    colorPtr->red = (unsigned short) (rowPtr->red << 8);
+    colorPtr->green = (unsigned short) (rowPtr->green << 8);
+    colorPtr->blue = (unsigned short) (rowPtr->blue << 8);
+    colorPtr->flags = DoRed | DoGreen | DoBlue;
+    return 1;
+}
 
 static int
 HasPaletteManager(void)
@@ -35,7 +182,8 @@ TrueColorDisplay(void)
 }
 
 /*
- * "#" and 1 to 4 hexadecimal digits per channel, kept as 8 bits each.
+ * "#" and 1 to 4 hexadecimal digits per channel, kept as 8 bits each;
+ * anything else in the value makes it invalid.
  */
 
 static int
@@ -48,7 +196,8 @@ GetColorByValue(
     char format[32];
     int n;
 
-    if (length == 0 || length % 3 != 0 || length > 12) {
+    if (length == 0 || length % 3 != 0 || length > 12
+	    || strspn(value, "0123456789abcdefABCDEF") != length) {
 	return 0;
     }
     n = (int) (length / 3);
@@ -85,7 +234,7 @@ XParseColor(
     if (spec[0] == '#') {
 	return GetColorByValue(spec + 1, exactPtr);
     }
-    return 0;
+    return GetColorByName(spec, exactPtr);
 }
 
 Status
@@ -96,7 +245,11 @@ XAllocNamedColor(
     XColor *screenPtr,
     XColor *exactPtr)
 {
-    return 0;
+    if (!GetColorByName(name, exactPtr)) {
+	return 0;
+    }
+    *screenPtr = *exactPtr;
+    return XAllocColor(display, colormap, exactPtr);
 }
 
 /*
@@ -106,13 +259,51 @@ XAllocNamedColor(
  *
  *	The pixel of a colour.  With a palette manager: the colormap's
  *	palette entry of that colour, added when there is none and the
- *	palette has room, and counted.  On true colour: the nearest device
+ *	palette has room, and counted; a full palette gives an entry given
+ *	back earlier, or shares its nearest entry.  On true colour: the nearest device
  *	colour as 0xRRGGBB.  On a logical colour table: an entry of the
  *	shared table, added when the device can show the colour and the
  *	table has room.
  *
  *----------------------------------------------------------------------
  */
+
+/*
+ * The entry of a full palette nearest to rgb: one given back earlier when
+ * there is such an entry, else the nearest colour of those in use, which
+ * is then shared (counted once more, so that it is freed like any other).
+ */
+
+static LONG
+NearestPaletteEntry(
+    TkOS2Colormap *cmapPtr,
+    const ULONG *entries,
+    ULONG rgb)
+{
+    int red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
+    long best = -1;
+    LONG found = -1;
+
+    for (ULONG i = 0; i < cmapPtr->size; i++) {
+	if (Tcl_FindHashEntry(&cmapPtr->refCounts,
+		(char *) (uintptr_t) i) == NULL) {
+	    return -1 - (LONG) i;
+	}
+    }
+    for (ULONG i = 0; i < cmapPtr->size; i++) {
+	int r = (entries[i] >> 16) & 0xFF, g = (entries[i] >> 8) & 0xFF,
+		b = entries[i] & 0xFF;
+	long distance = (long) (r - red) * (r - red)
+		+ (long) (g - green) * (g - green)
+		+ (long) (b - blue) * (b - blue);
+
+	if (best < 0 || distance < best) {
+	    best = distance;
+	    found = (LONG) i;
+	}
+    }
+    return found;
+}
 
 static Status
 AllocPaletteEntry(
@@ -140,6 +331,19 @@ AllocPaletteEntry(
     for (ULONG i = 0; i < cmapPtr->size; i++) {
 	if ((entries[i] & 0xFFFFFF) == rgb) {
 	    found = (LONG) i;
+	}
+    }
+    if (found < 0 && (LONG) cmapPtr->size >= aDevCaps[CAPS_COLOR_INDEX]) {
+	found = NearestPaletteEntry(cmapPtr, entries.data(), rgb);
+	if (found < -1) {
+	    found = -1 - found;
+	    entries[found] = rgb;
+	    GpiSetPaletteEntries(cmapPtr->palette, LCOLF_CONSECRGB, 0,
+		    cmapPtr->size, entries.data());
+	} else if (found >= 0) {
+	    colorPtr->red = (unsigned short) (((entries[found] >> 16) & 0xFF) << 8);
+	    colorPtr->green = (unsigned short) (((entries[found] >> 8) & 0xFF) << 8);
+	    colorPtr->blue = (unsigned short) ((entries[found] & 0xFF) << 8);
 	}
     }
     if (found < 0) {
@@ -356,6 +560,14 @@ TkOS2SelectPalette(
  *----------------------------------------------------------------------
  */
 
+static void NearestKnownColor(Tk_Window tkwin, XColor *colorPtr);
+
+/*
+ * A colour by its name or "#" value.  A known colour always gets a pixel,
+ * so that Tk's generic code, which frees what it asked for unchecked,
+ * never meets a colour it could not have.
+ */
+
 TkColor *
 TkpGetColor(
     Tk_Window tkwin,
@@ -366,17 +578,11 @@ TkpGetColor(
     XColor color;
     TkColor *tkColPtr;
 
-    if (name[0] == '#') {
-	if (!XParseColor(display, colormap, name, &color)
-		|| !XAllocColor(display, colormap, &color)) {
-	    return NULL;
-	}
-    } else {
-	XColor screen;
-
-	if (!XAllocNamedColor(display, colormap, name, &screen, &color)) {
-	    return NULL;
-	}
+    if (!XParseColor(display, colormap, name, &color)) {
+	return NULL;
+    }
+    if (!XAllocColor(display, colormap, &color)) {
+	NearestKnownColor(tkwin, &color);
     }
     tkColPtr = (TkColor *) ckalloc(sizeof(TkColor));
     tkColPtr->color = color;
@@ -384,7 +590,7 @@ TkpGetColor(
 }
 
 /*
- * A colour by its channels.  Where no pixel can be had (a full palette),
+ * Where no pixel can be had (a palette that cannot be selected or read),
  * the nearest colour the colormap has, or the screen's black or white;
  * such a pixel is not counted (its flags are 0) and is not freed.
  */
@@ -469,18 +675,310 @@ TkpCmapStressed(
 }
 
 /*
- * The colormap windows of a toplevel are installed with its frame, which
- * the window manager code does not make yet.
+ *----------------------------------------------------------------------
+ *
+ * Colormap windows --
+ *
+ *	Each toplevel lists the windows below it that have colormaps of
+ *	their own (cmapList of its WmInfo); entry 0 is the one whose colormap
+ *	is realised in the toplevel's frame, and with an empty list the
+ *	toplevel's own is.  Tk adds each such window followed by the toplevel
+ *	again, unless the list was set with "wm colormapwindows".
+ *
+ *----------------------------------------------------------------------
  */
+
+static TkWindow *
+ToplevelOf(
+    TkWindow *winPtr)
+{
+    for (TkWindow *topPtr = winPtr->parentPtr; topPtr != NULL;
+	    topPtr = topPtr->parentPtr) {
+	if (topPtr->flags & TK_TOP_HIERARCHY) {
+	    return topPtr->wmInfoPtr != NULL ? topPtr : NULL;
+	}
+    }
+    return NULL;
+}
+
+static HWND
+WindowHandle(
+    TkWindow *winPtr)
+{
+    return winPtr->window == None ? NULLHANDLE
+	    : ((TkOS2Drawable *) winPtr->window)->window.handle;
+}
+
+static HPAL
+PaletteOf(
+    TkWindow *winPtr)
+{
+    return winPtr->atts.colormap == None ? NULLHANDLE
+	    : ((TkOS2Colormap *) winPtr->atts.colormap)->palette;
+}
+
+/*
+ * The PM frame window of a toplevel, or 0 before it has one.
+ */
+
+static HWND
+FrameOf(
+    TkWindow *topPtr)
+{
+    HWND handle = WindowHandle(topPtr), parent;
+    TkOS2Drawable *todPtr;
+
+    if (handle == NULLHANDLE) {
+	return NULLHANDLE;
+    }
+    parent = WinQueryWindow(handle, QW_PARENT);
+    todPtr = parent == NULLHANDLE ? NULL : TkOS2GetDrawableFromHandle(parent);
+    return (todPtr != NULL && todPtr->type == TKOS2_FRAME) ? parent
+	    : NULLHANDLE;
+}
 
 void
 TkWmAddToColormapWindows(
     TkWindow *winPtr)
 {
+    TkWindow *topPtr, **newList;
+    struct TkWmInfo *wmPtr;
+    HWND frame;
+
+    if (winPtr->window == None || (topPtr = ToplevelOf(winPtr)) == NULL) {
+	return;
+    }
+    wmPtr = topPtr->wmInfoPtr;
+    if (wmPtr->flags & WM_COLORMAPS_EXPLICIT) {
+	return;
+    }
+    for (int i = 0; i < wmPtr->cmapCount; i++) {
+	if (wmPtr->cmapList[i] == winPtr) {
+	    return;
+	}
+    }
+    newList = (TkWindow **) ckalloc((wmPtr->cmapCount + 2)
+	    * sizeof(TkWindow *));
+    for (int i = 0; i < wmPtr->cmapCount; i++) {
+	newList[i] = wmPtr->cmapList[i];
+    }
+    newList[wmPtr->cmapCount] = winPtr;
+    newList[wmPtr->cmapCount + 1] = topPtr;
+    if (wmPtr->cmapList != NULL) {
+	ckfree(wmPtr->cmapList);
+    }
+    wmPtr->cmapList = newList;
+    wmPtr->cmapCount += 2;
+    if ((frame = FrameOf(topPtr)) != NULLHANDLE) {
+	TkOS2WmInstallColormaps(frame, WM_REALIZEPALETTE, 0);
+    }
 }
 
 void
 TkWmRemoveFromColormapWindows(
     TkWindow *winPtr)
 {
+    TkWindow *topPtr = ToplevelOf(winPtr);
+    struct TkWmInfo *wmPtr;
+
+    if (topPtr == NULL || (topPtr->flags & TK_ALREADY_DEAD)) {
+	return;
+    }
+    wmPtr = topPtr->wmInfoPtr;
+    for (int i = 0; i < wmPtr->cmapCount; i++) {
+	if (wmPtr->cmapList[i] == winPtr) {
+	    for (int j = i + 1; j < wmPtr->cmapCount; j++) {
+		wmPtr->cmapList[j - 1] = wmPtr->cmapList[j];
+	    }
+	    wmPtr->cmapCount--;
+	    return;
+	}
+    }
+}
+
+/*
+ * Windows that show a colormap whose colours changed are drawn again: a
+ * window and those of its descendants that are not toplevels.
+ */
+
+static void
+InvalidateSubTree(
+    TkWindow *winPtr,
+    Colormap colormap)
+{
+    if (winPtr->atts.colormap == colormap && WindowHandle(winPtr)) {
+	WinInvalidateRect(WindowHandle(winPtr), NULL, FALSE);
+    }
+    for (TkWindow *childPtr = winPtr->childList; childPtr != NULL;
+	    childPtr = childPtr->nextPtr) {
+	if (!(childPtr->flags & TK_TOP_HIERARCHY)
+		&& (childPtr->flags & TK_MAPPED)) {
+	    InvalidateSubTree(childPtr, colormap);
+	}
+    }
+}
+
+static void
+RefreshColormap(
+    TkDisplay *dispPtr,
+    Colormap colormap)
+{
+    for (struct TkWmInfo *wmPtr = dispPtr->firstWmPtr; wmPtr != NULL;
+	    wmPtr = wmPtr->nextPtr) {
+	if (wmPtr->cmapCount == 0) {
+	    TkWindow *topPtr = wmPtr->winPtr;
+
+	    if (topPtr->atts.colormap == colormap
+		    && (topPtr->flags & TK_MAPPED)) {
+		InvalidateSubTree(topPtr, colormap);
+	    }
+	    continue;
+	}
+	for (int i = 0; i < wmPtr->cmapCount; i++) {
+	    TkWindow *listedPtr = wmPtr->cmapList[i];
+
+	    if (listedPtr->atts.colormap == colormap
+		    && (listedPtr->flags & TK_MAPPED)) {
+		InvalidateSubTree(listedPtr, colormap);
+	    }
+	}
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TkOS2WmInstallColormaps --
+ *
+ *	Realises the colormaps of the toplevel whose frame is hwnd: the
+ *	first listed window's in the frame, redrawing what shows it when its
+ *	colours changed, then each further one in its own window.  Returns 0
+ *	when the frame has no Tk window (it is being destroyed), else 1.
+ *
+ *----------------------------------------------------------------------
+ */
+
+int
+TkOS2WmInstallColormaps(
+    HWND hwnd,
+    int message,
+    int isForemost)
+{
+    TkOS2Drawable *todPtr = (TkOS2Drawable *) WinQueryWindowPtr(hwnd,
+	    QWL_USER);
+    TkWindow *topPtr, *firstPtr;
+    struct TkWmInfo *wmPtr;
+    HPS hps;
+    HPAL old;
+    ULONG changed;
+
+    if (todPtr == NULL || todPtr->type == TKOS2_PIXMAP
+	    || (topPtr = todPtr->window.winPtr) == NULL
+	    || (wmPtr = topPtr->wmInfoPtr) == NULL) {
+	return 0;
+    }
+    hps = WinGetPS(hwnd);
+    firstPtr = wmPtr->cmapCount > 0 ? wmPtr->cmapList[0] : topPtr;
+    old = GpiSelectPalette(hps, PaletteOf(firstPtr));
+    if (WinRealizePalette(hwnd, hps, &changed) > 0) {
+	RefreshColormap(topPtr->dispPtr, firstPtr->atts.colormap);
+    }
+    for (int i = 1; i < wmPtr->cmapCount; i++) {
+	TkWindow *winPtr = wmPtr->cmapList[i];
+	HWND handle = WindowHandle(winPtr);
+	HPS wps;
+	HPAL wold;
+
+	if (handle == NULLHANDLE) {
+	    continue;
+	}
+	wps = WinGetPS(handle);
+	wold = GpiSelectPalette(wps, PaletteOf(winPtr));
+	WinRealizePalette(handle, wps, &changed);
+	GpiSelectPalette(wps, wold);
+	WinReleasePS(wps);
+    }
+    GpiSelectPalette(hps, old);
+    WinReleasePS(hps);
+    return 1;
+}
+
+/*
+ * The list set with "wm colormapwindows": the windows given (an array of
+ * count entries, taken over), with the toplevel appended when it is not
+ * among them.  Each window leaves the list when it is destroyed.
+ * Installed at once when the toplevel has a frame.
+ */
+
+void
+TkOS2WmSetColormapWindows(
+    TkWindow *topPtr,
+    TkWindow **windows,
+    int count)
+{
+    struct TkWmInfo *wmPtr = topPtr->wmInfoPtr;
+    int hasToplevel = 0;
+    HWND frame;
+
+    for (int i = 0; i < count; i++) {
+	if (windows[i] == topPtr) {
+	    hasToplevel = 1;
+	} else {
+	    windows[i]->flags |= TK_WM_COLORMAP_WINDOW;
+	}
+    }
+    windows = (TkWindow **) ckrealloc(windows,
+	    (count + 2) * sizeof(TkWindow *));
+    wmPtr->flags &= ~WM_ADDED_TOPLEVEL_COLORMAP;
+    if (!hasToplevel) {
+	windows[count++] = topPtr;
+	wmPtr->flags |= WM_ADDED_TOPLEVEL_COLORMAP;
+    }
+    if (wmPtr->cmapList != NULL) {
+	ckfree(wmPtr->cmapList);
+    }
+    wmPtr->cmapList = windows;
+    wmPtr->cmapCount = count;
+    wmPtr->flags |= WM_COLORMAPS_EXPLICIT;
+    if ((frame = FrameOf(topPtr)) != NULLHANDLE) {
+	TkOS2WmInstallColormaps(frame, WM_REALIZEPALETTE, 0);
+    }
+}
+
+/*
+ * What "wm colormapwindows" reports: the list without a toplevel that the
+ * command appended itself.
+ */
+
+int
+TkOS2WmGetColormapWindows(
+    TkWindow *topPtr,
+    TkWindow ***windowsPtr)
+{
+    struct TkWmInfo *wmPtr = topPtr->wmInfoPtr;
+
+    *windowsPtr = wmPtr->cmapList;
+    return wmPtr->cmapCount
+	    - ((wmPtr->flags & WM_ADDED_TOPLEVEL_COLORMAP) ? 1 : 0);
+}
+
+void
+TkOS2WmFreeColormapWindows(
+    struct TkWmInfo *wmPtr)
+{
+    if (wmPtr->cmapList != NULL) {
+	ckfree(wmPtr->cmapList);
+	wmPtr->cmapList = NULL;
+    }
+    wmPtr->cmapCount = 0;
+}
+
+/*
+ * The layer keeps no system palette.
+ */
+
+HPAL
+TkOS2GetSystemPalette(void)
+{
+    return NULLHANDLE;
 }

@@ -70,8 +70,17 @@ struct TkWmInfo {
     ULONG exStyle;		/* frame creation flags of its frame */
     int flags;
     Tcl_Obj *titlePtr;		/* NULL: the window's name */
+    TkWindow **cmapList;	/* colormap windows (tkOS2Color), or NULL */
+    int cmapCount;
     struct TkWmInfo *nextPtr;
 };
+
+/*
+ * Bits of its flags that the colormap-window list uses.
+ */
+
+#define WM_COLORMAPS_EXPLICIT		0x100
+#define WM_ADDED_TOPLEVEL_COLORMAP	0x200
 
 /*
  * The display and the window table (tkOS2X).  Every request is carried
@@ -122,6 +131,27 @@ typedef struct TkOS2Colormap {
 } TkOS2Colormap;
 
 HPAL TkOS2SelectPalette(HPS hps, HWND hwnd, Colormap colormap);
+HPAL TkOS2GetSystemPalette(void);
+
+/*
+ * The colormap windows of a toplevel (tkOS2Color): its frame procedure
+ * installs them on WM_REALIZEPALETTE; "wm colormapwindows" sets (the array
+ * is taken over) and reads them; the list goes with the WmInfo.
+ */
+
+int TkOS2WmInstallColormaps(HWND hwnd, int message, int isForemost);
+void TkOS2WmSetColormapWindows(TkWindow *topPtr, TkWindow **windows,
+	int count);
+int TkOS2WmGetColormapWindows(TkWindow *topPtr, TkWindow ***windowsPtr);
+void TkOS2WmFreeColormapWindows(struct TkWmInfo *wmPtr);
+
+/*
+ * The port's widget defaults (tkOS2Config).
+ */
+
+const char *TkOS2GetDefaultOption(const char *className, const char *dbName,
+	int monochrome);
+void TkOS2AddDefaultOptions(Tk_Window mainWin);
 
 /*
  * Presentation spaces of drawables (tkOS2Draw).
@@ -136,6 +166,33 @@ extern const LONG mixModes[16];
 
 HPS TkOS2GetDrawablePS(Display *display, Drawable d, TkOS2PSState *state);
 void TkOS2ReleaseDrawablePS(Drawable d, HPS hps, TkOS2PSState *state);
+LONG TkOS2GetMixMode(int function);
+LONG TkOS2DrawableDepth(Display *display, Drawable d);
+POINTL *ConvertPoints(Drawable d, XPoint *points, int npoints, int mode,
+	RECTL *bbox);
+void RenderObject(HPS hps, GC gc, Drawable d, XPoint *points, int npoints,
+	int mode, PLINEBUNDLE pLineBundle, int func);
+void TkOS2SetStipple(HPS destPS, HPS bmpPS, HBITMAP stipple, LONG x, LONG y,
+	LONG *oldPatternSet, POINTL *oldRefPoint);
+void TkOS2UnsetStipple(HPS destPS, HPS bmpPS, HBITMAP stipple,
+	LONG oldPatternSet, POINTL *oldRefPoint);
+
+/*
+ * A memory space made for one call, with the bitmap selected in it.
+ */
+
+typedef struct TkOS2Scratch {
+    HDC dc;
+    HPS hps;
+    HBITMAP bitmap;
+    HBITMAP previous;		/* the bitmap it replaced */
+} TkOS2Scratch;
+
+int TkOS2OpenScratch(TkOS2Scratch *scratch);
+int TkOS2SelectScratchBitmap(TkOS2Scratch *scratch, LONG width, LONG height,
+	LONG bitCount);
+void TkOS2ReleaseScratchBitmap(TkOS2Scratch *scratch);
+void TkOS2CloseScratch(TkOS2Scratch *scratch);
 
 /*
  * Fonts (xfont): the logical fonts of the shared space, by font id.

@@ -42,6 +42,8 @@ TkWmNewWindow(
     wmPtr->exStyle = 0;
     wmPtr->flags = 0;
     wmPtr->titlePtr = NULL;
+    wmPtr->cmapList = NULL;
+    wmPtr->cmapCount = 0;
     wmPtr->nextPtr = winPtr->dispPtr->firstWmPtr;
     winPtr->dispPtr->firstWmPtr = wmPtr;
     winPtr->wmInfoPtr = wmPtr;
@@ -58,6 +60,7 @@ Unlink(
 	Tcl_DecrRefCount(wmPtr->titlePtr);
 	wmPtr->titlePtr = NULL;
     }
+    TkOS2WmFreeColormapWindows(wmPtr);
 
     for (struct TkWmInfo **linkPtr = &dispPtr->firstWmPtr; *linkPtr != NULL;
 	    linkPtr = &(*linkPtr)->nextPtr) {
