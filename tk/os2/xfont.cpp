@@ -466,8 +466,9 @@ PointsToFont(
  *
  * TkOS2ParseFontName --
  *
- *	Fills a reset record from a font name, trying the forms in their
- *	order.  No name is refused: the last form takes any name as a face.
+ *	Fills a record from a font name over the defaults (12 pels, 12
+ *	points, no face), trying the forms in their order.  No name is
+ *	refused: the last form takes any name as a face.
  *
  *----------------------------------------------------------------------
  */
@@ -479,6 +480,7 @@ TkOS2ParseFontName(
 {
     int ended;
 
+    ResetFont(fontPtr);
     if ((name[0] == '-' || name[0] == '*')
 	    && XNameToFont(name, fontPtr, &ended)) {
 	return;
@@ -645,7 +647,6 @@ XLoadFont(
 	return 0;
     }
     fontPtr = &logfonts[id];
-    ResetFont(fontPtr);
     TkOS2ParseFontName(name != NULL ? name : "", fontPtr);
 
     available = GpiQueryFonts(globalPS, QF_PUBLIC, fontPtr->fattrs.szFacename,
