@@ -25,6 +25,27 @@ APIRET errorFromErrno(int err);
    and 3 when a directory on the way is missing. */
 APIRET errorFromErrnoAt(int err, const std::string &hostPath);
 
+/* ---- Search lists and program names (dossearch.cpp, which CMD compiles
+   too). */
+
+/* The directories of a search list in OS/2 form ("C:\\bin;D:/lib") or in
+   host form ("/bin:/usr/lib"), or mixed. */
+std::vector<std::string> splitSearchList(const char *list);
+/* The last component of the name has a dot. */
+bool hasExtension(const std::string &name);
+bool endsWithNoCase(const std::string &text, const char *tail);
+/* A program name with ".EXE" also stands for the host program without it;
+   one without an extension also finds the file with ".EXE". */
+bool endsWithExe(const std::string &name);
+#define OS2_PROGRAM_SUFFIX ".EXE"
+
+/* ---- Code page 850 (doscp.cpp). */
+
+/* The character (Unicode) of a byte, and the byte of a character, or 0
+   when code page 850 has none. */
+ULONG unicodeFromCp850(ULONG byte);
+ULONG cp850FromUnicode(ULONG ch);
+
 /* ---- Drives (dosdrive.cpp). */
 
 struct DriveView {
