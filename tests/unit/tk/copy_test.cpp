@@ -220,9 +220,10 @@ TEST_F(Scrolls, ContentsMoveAndTheUncoveredStripIsDamaged)
 	EXPECT_EQ(box.width, c.damage.width) << c.dx << " " << c.dy;
 	EXPECT_EQ(box.height, c.damage.height) << c.dx << " " << c.dy;
 	EXPECT_EQ(Pel(window, 20, 20 + c.dy), 0xFF0000u);
+	EXPECT_EQ(Pel(window, 20, 15 + c.dy), 0x0000FFu);
 	EXPECT_EQ(Pel(window, 20, 24 + c.dy), 0xFF0000u);
 	EXPECT_EQ(Pel(window, 5 + c.dx - 1, 22), 0x000000u);
-	EXPECT_EQ(Pel(window, 2, 22), 0x000000u);
+	EXPECT_EQ(Pel(window, 0, 22), 0x000000u);
 	RECTL update;
 	EXPECT_FALSE(WinQueryUpdateRect(hwnd, &update));
 	TkDestroyRegion(damage);
