@@ -12,7 +12,8 @@
 
 #include <vector>
 
-static std::vector<TkOS2Drawable *> freedRecords;
+static std::vector<TkOS2Drawable *> &freedRecords =
+	*new std::vector<TkOS2Drawable *>;
 
 /*
  * Gives back what a pixmap holds, as far as it was made.
