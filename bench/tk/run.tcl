@@ -32,3 +32,12 @@ bench::row "a toplevel resized in 100 steps (dragged here)" \
 bench::row "10,000 wm title and wm geometry calls" \
     [bench::bestReported $build/bin/quelmor $here/wmcalls.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/wmcalls.tcl]
+bench::row "font measure of 10,000 strings" \
+    [bench::bestReported $build/bin/quelmor $here/measure.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/measure.tcl]
+bench::row "a text widget of 10,000 lines drawn" \
+    [bench::bestReported $build/bin/quelmor $here/textlines.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/textlines.tcl]
+bench::row "1,000 labels created and shown" \
+    [bench::bestReported $build/bin/quelmor $here/labels.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/labels.tcl]
