@@ -23,3 +23,6 @@ bench::row "create and destroy 1,000 frames" \
 bench::row "10,000 winfo rgb of names and # values" \
     [bench::bestReported $build/bin/quelmor $here/colours.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/colours.tcl]
+bench::row "10 round trips of a 1 MB clipboard" \
+    [bench::bestReported $build/bin/quelmor $here/clipboard.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/clipboard.tcl]
