@@ -11,6 +11,7 @@
 
 #include "bsedos.h"
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <time.h>
@@ -24,6 +25,27 @@ APIRET errorFromErrno(int err);
 /* Like errorFromErrno, but a missing name gives 2 when its directory exists
    and 3 when a directory on the way is missing. */
 APIRET errorFromErrnoAt(int err, const std::string &hostPath);
+
+/* ---- Search lists and program names (dossearch.cpp, which CMD compiles
+   too). */
+
+/* The directories of a search list in OS/2 form ("C:\\bin;D:/lib") or in
+   host form ("/bin:/usr/lib"), or mixed. */
+std::vector<std::string> splitSearchList(const char *list);
+/* The last component of the name has a dot. */
+bool hasExtension(const std::string &name);
+bool endsWithNoCase(const std::string &text, const char *tail);
+/* A program name with ".EXE" also stands for the host program without it;
+   one without an extension also finds the file with ".EXE". */
+bool endsWithExe(const std::string &name);
+#define OS2_PROGRAM_SUFFIX ".EXE"
+
+/* ---- Code page 850 (doscp.cpp). */
+
+/* The character (Unicode) of a byte, and the byte of a character, or 0
+   when code page 850 has none. */
+ULONG unicodeFromCp850(ULONG byte);
+ULONG cp850FromUnicode(ULONG ch);
 
 /* ---- Drives (dosdrive.cpp). */
 
@@ -93,6 +115,9 @@ void noteEntryRemoved(const MappedName &name);
    C library's readdir may be displaced by a module of the process). */
 bool readDirectory(const std::string &hostDir,
     std::vector<std::string> &names, int &err);
+/* The same from a directory descriptor, keeping the names keep accepts. */
+bool readEntries(int fd, std::vector<std::string> &names, int &err,
+    const std::function<bool(const char *)> &keep);
 bool equalNoCase(const std::string &a, const std::string &b);
 
 /* ---- File status records (dosfile.cpp). */
@@ -105,6 +130,8 @@ void dateTimeFromHost(time_t when, FDATE &date, FTIME &time);
    "by name". */
 ULONG storedAttributes(const std::string &host, int fd = -1);
 APIRET storeAttributes(const std::string &host, ULONG attributes);
+/* Whether entries of the directory may hold stored attributes. */
+bool directoryHoldsStored(int dirFd);
 
 template <class Record>
 void fillStatus(Record &rec, const struct stat &st, ULONG stored)

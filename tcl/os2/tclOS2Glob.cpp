@@ -10,8 +10,18 @@
 
 #include "tclOS2Port.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #define CASE_SENSITIVE 1
 #define CASE_PRESERVED 2
+
+/*
+ * Entries are asked for by the bufferful.
+ */
+
+#define GLOB_BUFFER_SIZE 32768
 
 static const struct {
     const char *name;
@@ -25,12 +35,15 @@ static const struct {
 
 /*
  * The case rule of the drive that holds a native absolute name; a network
- * name has no drive and gets rule 0.
+ * name has no drive and gets rule 0.  *knownPtr tells whether the drive's
+ * file system is one of the table, whose directory search then compares
+ * names as the rule does.
  */
 
 static int
 CaseRule(
-    const char *native)
+    const char *native,
+    int *knownPtr)
 {
     union {
 	FSQBUFFER2 info;
@@ -41,6 +54,7 @@ CaseRule(
     const char *fsName;
     size_t offset;
 
+    *knownPtr = 0;
     if (letter < 'A' || letter > 'Z' || native[1] != ':') {
 	return 0;
     }
@@ -60,6 +74,7 @@ CaseRule(
     fsName = buffer.bytes + offset;
     for (const auto &entry : caseRules) {
 	if (strcmp(fsName, entry.name) == 0) {
+	    *knownPtr = 1;
 	    return entry.rule;
 	}
     }
@@ -154,6 +169,38 @@ NativeDirectory(
     return 1;
 }
 
+/*
+ * A pattern the directory search matches as Tcl_StringCaseMatch does, or
+ * with more names (OS/2 lets "x.*" match "x"): printable ASCII, "*" and
+ * "?", no brackets or backslashes.
+ */
+
+static int
+IsSearchPattern(
+    const char *pattern)
+{
+    for (const char *p = pattern; *p != '\0'; p++) {
+	unsigned char c = (unsigned char) *p;
+
+	if (c < 0x20 || c > 0x7E || c == '[' || c == ']' || c == '\\') {
+	    return 0;
+	}
+    }
+    return 1;
+}
+
+static int
+IsAscii(
+    const char *name)
+{
+    for (const char *p = name; *p != '\0'; p++) {
+	if ((unsigned char) *p > 0x7F) {
+	    return 0;
+	}
+    }
+    return 1;
+}
+
 static void
 AppendMatch(
     Tcl_Interp *interp,
@@ -189,13 +236,13 @@ TclpMatchInDirectory(
     Tcl_GlobTypeData *types)
 {
     FILESTATUS3 info;
-    FILEFINDBUF3 found;
     Tcl_DString nativeDir, spec, utfPattern, utfName;
     HDIR hdir = HDIR_CREATE;
-    ULONG count = 1, searchAttributes = FILE_DIRECTORY;
+    ULONG count, searchAttributes = FILE_DIRECTORY;
     APIRET rc;
-    int rule, matchDots;
+    int rule, known, handOver, matchDots;
     const char *native;
+    char *buffer;
 
     if (!NativeDirectory(pathPtr, &nativeDir)) {
 	return TCL_OK;
@@ -221,10 +268,21 @@ TclpMatchInDirectory(
 	Tcl_DStringFree(&nativeDir);
 	return TCL_OK;
     }
-    rule = CaseRule(native);
+    rule = CaseRule(native, &known);
     if (types != NULL && (types->perm & TCL_GLOB_PERM_HIDDEN)) {
 	searchAttributes |= FILE_HIDDEN;
     }
+
+    /*
+     * Where the search compares names as Tcl does, it is given the pattern
+     * and hands back only the names that can match; each is still matched
+     * here.  A search of anything but a drive's root finds "." and "..",
+     * so that finding nothing there means that nothing matched; a root
+     * that holds nothing is an error, as with every pattern.
+     */
+
+    handOver = known && IsSearchPattern(pattern)
+	    && strlen(native) > 3;
 
     Tcl_DStringInit(&spec);
     Tcl_DStringAppend(&spec, native, -1);
@@ -233,11 +291,18 @@ TclpMatchInDirectory(
 	    || Tcl_DStringValue(&spec)[Tcl_DStringLength(&spec) - 1] != '\\') {
 	Tcl_DStringAppend(&spec, "\\", 1);
     }
-    Tcl_DStringAppend(&spec, "*", 1);
+    Tcl_DStringAppend(&spec, handOver ? pattern : "*", -1);
+    buffer = (char *) ckalloc(GLOB_BUFFER_SIZE);
+    count = GLOB_BUFFER_SIZE;
     rc = DosFindFirst(Tcl_DStringValue(&spec), &hdir, searchAttributes,
-	    &found, sizeof(found), &count, FIL_STANDARD);
+	    buffer, GLOB_BUFFER_SIZE, &count, FIL_STANDARD);
     Tcl_DStringFree(&spec);
+    if (rc == ERROR_NO_MORE_FILES && handOver) {
+	ckfree(buffer);
+	return TCL_OK;
+    }
     if (rc != NO_ERROR) {
+	ckfree(buffer);
 	TclOS2ConvertError(rc);
 	if (interp != NULL) {
 	    Tcl_ResetResult(interp);
@@ -256,26 +321,206 @@ TclpMatchInDirectory(
 	Tcl_DStringSetLength(&utfPattern, Tcl_UtfToLower(
 		Tcl_DStringValue(&utfPattern)));
     }
+    Tcl_DStringInit(&utfName);
     do {
-	char *name;
+	FILEFINDBUF3 *found = (FILEFINDBUF3 *) buffer;
 
-	if (found.achName[0] == '.' && !matchDots) {
-	    continue;
+	for (;;) {
+	    char *name;
+
+	    if (found->achName[0] != '.' || matchDots) {
+		if (IsAscii(found->achName) && (rule & CASE_PRESERVED)) {
+		    name = found->achName;
+		} else {
+		    Tcl_DStringSetLength(&utfName, 0);
+		    Tcl_ExternalToUtfDString(NULL, found->achName, -1,
+			    &utfName);
+		    name = Tcl_DStringValue(&utfName);
+		    if (!(rule & CASE_PRESERVED)) {
+			Tcl_UtfToLower(name);
+		    }
+		}
+		if (Tcl_StringCaseMatch(name, Tcl_DStringValue(&utfPattern),
+			!(rule & CASE_SENSITIVE))
+			&& MatchesTypes(found->attrFile, found->achName, types)) {
+		    AppendMatch(interp, resultPtr, pathPtr, name);
+		}
+		Tcl_DStringFree(&utfName);
+	    }
+	    if (found->oNextEntryOffset == 0) {
+		break;
+	    }
+	    found = (FILEFINDBUF3 *) ((char *) found + found->oNextEntryOffset);
 	}
-	Tcl_ExternalToUtfDString(NULL, found.achName, -1, &utfName);
-	name = Tcl_DStringValue(&utfName);
-	if (!(rule & CASE_PRESERVED)) {
-	    Tcl_UtfToLower(name);
-	}
-	if (Tcl_StringCaseMatch(name, Tcl_DStringValue(&utfPattern),
-		!(rule & CASE_SENSITIVE))
-		&& MatchesTypes(found.attrFile, found.achName, types)) {
-	    AppendMatch(interp, resultPtr, pathPtr, name);
-	}
-	Tcl_DStringFree(&utfName);
-    } while ((count = 1, DosFindNext(hdir, &found, sizeof(found), &count))
-	    == NO_ERROR);
+    } while ((count = GLOB_BUFFER_SIZE, DosFindNext(hdir, buffer,
+	    GLOB_BUFFER_SIZE, &count)) == NO_ERROR);
     DosFindClose(hdir);
+    ckfree(buffer);
     Tcl_DStringFree(&utfPattern);
     return TCL_OK;
+}
+
+/*
+ * Whether a pattern names a place relative to the current drive's root
+ * (a slash or backslash, then a name), as opposed to a network name.
+ */
+
+static int
+IsDriveRelative(
+    const char *pattern)
+{
+    return (pattern[0] == '/' || pattern[0] == '\\')
+	    && pattern[1] != '/' && pattern[1] != '\\';
+}
+
+/*
+ * A drive-relative pattern with the drive of the current directory in
+ * front and its first separator a slash, as the generic code reads it.
+ */
+
+static Tcl_Obj *
+WithDrive(
+    const char *drive,
+    Tcl_Obj *patternPtr)
+{
+    Tcl_Obj *objPtr = Tcl_NewStringObj(drive, 2);
+
+    Tcl_AppendToObj(objPtr, "/", 1);
+    Tcl_AppendToObj(objPtr, TclGetString(patternPtr) + 1, -1);
+    Tcl_IncrRefCount(objPtr);
+    return objPtr;
+}
+
+/*
+ * An error message of the generic command names the patterns it was
+ * given: put back the ones the script gave.
+ */
+
+static void
+RestorePatterns(
+    Tcl_Interp *interp,
+    const std::vector<std::pair<Tcl_Obj *, Tcl_Obj *>> &rewritten)
+{
+    std::string message = TclGetString(Tcl_GetObjResult(interp));
+
+    for (const auto &entry : rewritten) {
+	std::string given = TclGetString(entry.first);
+	std::string passed = TclGetString(entry.second);
+	size_t at = message.find(passed);
+
+	if (at != std::string::npos) {
+	    message.replace(at, passed.size(), given);
+	}
+    }
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(message.data(),
+	    (int) message.size()));
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TclOS2GlobObjCmd --
+ *
+ *	The "glob" command.  A pattern relative to the current drive's root
+ *	is handed on with that drive in front ("\etc\*" as "C:/etc\*"),
+ *	which the generic command answers with the same names; given as it
+ *	stands, the generic command keeps a reference to the pattern's root
+ *	on every call.  With -join the joined pattern is the one looked at.
+ *	Everything else goes to the generic command unchanged.
+ *
+ *----------------------------------------------------------------------
+ */
+
+int
+TclOS2GlobObjCmd(
+    ClientData clientData,
+    Tcl_Interp *interp,
+    int objc,
+    Tcl_Obj *const objv[])
+{
+    static const char *const options[] = {
+	"-directory", "-join", "-nocomplain", "-path", "-tails", "-types",
+	"--", NULL
+    };
+    enum {
+	GLOB_DIR, GLOB_JOIN, GLOB_NOCOMPLAIN, GLOB_PATH, GLOB_TAILS,
+	GLOB_TYPE, GLOB_LAST
+    };
+    std::vector<Tcl_Obj *> words;
+    std::vector<std::pair<Tcl_Obj *, Tcl_Obj *>> rewritten;
+    Tcl_Obj *cwdPtr, *joinedPtr = NULL;
+    int i, index, join = 0, result;
+
+    for (i = 1; i < objc && TclGetString(objv[i])[0] == '-'; i++) {
+	if (Tcl_GetIndexFromObj(NULL, objv[i], options, "option", 0, &index)
+		!= TCL_OK || index == GLOB_DIR || index == GLOB_PATH) {
+	    return Tcl_GlobObjCmd(clientData, interp, objc, objv);
+	}
+	if (index == GLOB_TYPE && i + 1 < objc) {
+	    i++;
+	} else if (index == GLOB_JOIN) {
+	    join = 1;
+	} else if (index == GLOB_LAST) {
+	    i++;
+	    break;
+	}
+    }
+    if (join && i < objc) {
+	joinedPtr = Tcl_FSJoinPath(Tcl_NewListObj(objc - i, objv + i), -1);
+	Tcl_IncrRefCount(joinedPtr);
+    }
+    cwdPtr = Tcl_FSGetCwd(NULL);
+    if (cwdPtr != NULL) {
+	const char *cwd = TclGetString(cwdPtr);
+
+	if (isalpha((unsigned char) cwd[0]) && cwd[1] == ':') {
+	    if (joinedPtr != NULL) {
+		if (IsDriveRelative(TclGetString(joinedPtr))) {
+		    rewritten.emplace_back(joinedPtr, WithDrive(cwd,
+			    joinedPtr));
+		}
+	    } else {
+		for (int j = i; j < objc; j++) {
+		    if (IsDriveRelative(TclGetString(objv[j]))) {
+			rewritten.emplace_back(objv[j], WithDrive(cwd,
+				objv[j]));
+		    }
+		}
+	    }
+	}
+	Tcl_DecrRefCount(cwdPtr);
+    }
+    if (rewritten.empty()) {
+	result = Tcl_GlobObjCmd(clientData, interp, objc, objv);
+    } else if (joinedPtr != NULL) {
+	for (int j = 0; j < i; j++) {
+	    if (Tcl_GetIndexFromObj(NULL, objv[j], options, "option", 0,
+		    &index) != TCL_OK || index != GLOB_JOIN) {
+		words.push_back(objv[j]);
+	    }
+	}
+	words.push_back(rewritten[0].second);
+	result = Tcl_GlobObjCmd(clientData, interp, (int) words.size(),
+		words.data());
+    } else {
+	size_t next = 0;
+
+	words.assign(objv, objv + objc);
+	for (int j = i; j < objc; j++) {
+	    if (next < rewritten.size() && rewritten[next].first == objv[j]) {
+		words[j] = rewritten[next++].second;
+	    }
+	}
+	result = Tcl_GlobObjCmd(clientData, interp, objc, words.data());
+    }
+    if (result != TCL_OK && !rewritten.empty()) {
+	RestorePatterns(interp, rewritten);
+    }
+    for (const auto &entry : rewritten) {
+	Tcl_DecrRefCount(entry.second);
+    }
+    if (joinedPtr != NULL) {
+	Tcl_DecrRefCount(joinedPtr);
+    }
+    return result;
 }

@@ -675,6 +675,8 @@ TkpCmapStressed(
 }
 
 /*
+<<<<<<< HEAD
+=======
  *----------------------------------------------------------------------
  *
  * Colormap windows --
@@ -974,6 +976,7 @@ TkOS2WmFreeColormapWindows(
 }
 
 /*
+>>>>>>> main
  * The layer keeps no system palette.
  */
 

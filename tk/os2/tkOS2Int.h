@@ -62,18 +62,72 @@ typedef union TkOS2Drawable {
 } TkOS2Drawable;
 
 /*
- * Tk's window-manager record of a toplevel, hung on its wmInfoPtr.
+ * Tk's window-manager record of a toplevel, hung on its wmInfoPtr
+ * (tkOS2Wm), and one window-manager protocol binding of it.
  */
 
+typedef struct ProtocolHandler {
+    Atom protocol;
+    struct ProtocolHandler *nextPtr;
+    Tcl_Interp *interp;		/* where the command runs */
+    char command[1];		/* the command, to its NUL */
+} ProtocolHandler;
+
+typedef struct {
+    LONG x;
+    LONG y;
+} TkOS2Ratio;
+
 struct TkWmInfo {
-    TkWindow *winPtr;
-    ULONG exStyle;		/* frame creation flags of its frame */
-    int flags;
-    Tcl_Obj *titlePtr;		/* NULL: the window's name */
-    TkWindow **cmapList;	/* colormap windows (tkOS2Color), or NULL */
-    int cmapCount;
+    TkWindow *winPtr;		/* the toplevel */
+    Window reparent;		/* the frame's drawable; None until mapped */
+    Tk_Uid titleUid;
+    Tk_Uid iconName;
+    Window master;		/* of a transient, else None */
+    XWMHints hints;
+    Tk_Uid leaderName;
+    Tk_Uid masterWindowName;
+    Tk_Window icon;		/* the toplevel that is its icon window */
+    Tk_Window iconFor;		/* the toplevel it is the icon window of */
+    LONG withdrawn;
+    LONG defMinWidth, defMinHeight;	/* PM's tracking limits */
+    LONG defMaxWidth, defMaxHeight;
+    LONG sizeHintsFlags;	/* USPosition, PPosition, PBaseSize ... */
+    LONG minWidth, minHeight;
+    LONG maxWidth, maxHeight;	/* 0 or less: none */
+    Tk_Window gridWin;		/* the window that grids it, or NULL */
+    LONG widthInc, heightInc;
+    TkOS2Ratio minAspect, maxAspect;
+    LONG reqGridWidth, reqGridHeight;
+    LONG gravity;
+    LONG width, height;		/* -1: the requested size */
+    LONG x, y;			/* the frame's outer top-left corner */
+    LONG xInParent, yInParent;	/* the client's place in the frame */
+    LONG borderWidth, borderHeight;	/* what the frame adds around it */
+    LONG configWidth, configHeight;	/* the client size last applied */
+    LONG style;			/* the frame's window style */
+    LONG exStyle;		/* the frame's creation flags */
+    TkWindow **cmapList;	/* the colormap windows */
+    LONG cmapCount;
+    ProtocolHandler *protPtr;	/* newest first */
+    LONG cmdArgc;
+    const char **cmdArgv;
+    char *clientMachine;
+    LONG flags;			/* WM_* bits of tkOS2Wm */
     struct TkWmInfo *nextPtr;
+    Tcl_Obj *attributes;	/* the attributes recorded for it, a dict */
 };
+
+/*
+ * Frames of toplevels (tkOS2Wm).  The frame procedure and the window
+ * procedure pass what PM tells a frame to these.
+ */
+
+MRESULT TkOS2FrameProc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+void TkOS2WmSetLimits(HWND hwnd, PTRACKINFO info);
+void TkOS2WmConfigure(TkWindow *winPtr, PSWP pos);
+extern PFNWP oldFrameProc;
+extern "C" int TclOS2FlushEvents(void);
 
 /*
  * Bits of its flags that the colormap-window list uses.
@@ -102,6 +156,7 @@ HMODULE TkOS2GetTkModule(void);
 Display *TkOS2GetDisplay(void);
 MRESULT TkOS2ChildProc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
 TkOS2Drawable *TkOS2GetDrawableFromHandle(HWND hwnd);
+void TkOS2AddWindow(HWND hwnd, TkOS2Drawable *todPtr);
 void DeleteWindow(HWND hwnd);
 void TkOS2DetachDescendants(HWND hwnd);
 
@@ -111,6 +166,7 @@ void TkOS2DetachDescendants(HWND hwnd);
 
 LONG TkOS2WindowHeight(TkOS2Drawable *todPtr);
 LONG TkOS2WindowWidth(TkOS2Drawable *todPtr);
+void TkOS2KeepChildrenInPlace(TkWindow *winPtr, LONG oldHeight, HWND handle);
 
 /*
  * Pointer (tkOS2Pointer).
@@ -172,6 +228,8 @@ typedef struct TkOS2PSState {
     HBITMAP bitmap;
 } TkOS2PSState;
 
+extern const LONG mixModes[16];
+
 HPS TkOS2GetDrawablePS(Display *display, Drawable d, TkOS2PSState *state);
 void TkOS2ReleaseDrawablePS(Drawable d, HPS hps, TkOS2PSState *state);
 LONG TkOS2GetMixMode(int function);
@@ -201,5 +259,36 @@ int TkOS2SelectScratchBitmap(TkOS2Scratch *scratch, LONG width, LONG height,
 	LONG bitCount);
 void TkOS2ReleaseScratchBitmap(TkOS2Scratch *scratch);
 void TkOS2CloseScratch(TkOS2Scratch *scratch);
+
+/*
+ * Image rows in PM's order (tkOS2ImgUtil).
+ */
+
+char *TkOS2CopyRowsReversed(XImage *image, int lines, int rowBytes,
+	int reverseBits);
+char *TkAlignImageData(XImage *image, int alignment, int bitOrder);
+char *TkOS2ReverseImageLines(XImage *image, int lines);
+
+/*
+ * Fonts (xfont): the logical fonts of the shared space, by font id.
+ */
+
+#define TKOS2_MAX_FONTS 254
+
+typedef struct TkOS2Font {
+    FATTRS fattrs;		/* what GpiCreateLogFont is given */
+    POINTL shear;		/* set while the font is in use when setShear */
+    BOOL setShear;
+    BOOL outline;		/* scaled to deciPoints when selected */
+    ULONG deciPoints;		/* the size asked for */
+    FONTMETRICS fm;		/* as XQueryFont last read them */
+} TkOS2Font;
+
+extern TkOS2Font logfonts[TKOS2_MAX_FONTS + 1];
+extern ULONG nextLogicalFont;
+
+BOOL TkOS2ScaleFont(HPS hps, ULONG size, ULONG width);
+void TkOS2ParseFontName(const char *name, TkOS2Font *fontPtr);
+int TkOS2IsNativeFontName(const char *name);
 
 #endif /* TKOS2INT_H */
