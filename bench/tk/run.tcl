@@ -41,3 +41,6 @@ bench::row "a text widget of 10,000 lines drawn" \
 bench::row "1,000 labels created and shown" \
     [bench::bestReported $build/bin/quelmor $here/labels.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/labels.tcl]
+bench::row "10 round trips of a 1 MB clipboard" \
+    [bench::bestReported $build/bin/quelmor $here/clipboard.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/clipboard.tcl]
