@@ -60,8 +60,19 @@ function(use_tcl_internals target)
   target_compile_options(${target} PRIVATE ${TCL_INTERNAL_OPTIONS})
 endfunction()
 
-# The script library of the installed Tcl (init.tcl and friends).
-set(TCL_SCRIPT_LIBRARY "/usr/share/tcltk/tcl8.6")
+# The script library of the installed Tcl (init.tcl and friends), and the
+# directories its packages are installed in, as the installed tclsh knows
+# them.
+find_program(TCLSH86 tclsh8.6)
+if(NOT TCLSH86)
+  message(FATAL_ERROR "tclsh8.6 is missing: apt-get install tcl8.6")
+endif()
+execute_process(COMMAND ${TCLSH86}
+    INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/TclPaths.tcl
+    OUTPUT_VARIABLE tcl_paths OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REPLACE "\n" ";" tcl_paths "${tcl_paths}")
+list(POP_FRONT tcl_paths TCL_SCRIPT_LIBRARY)
+set(TCL_PACKAGE_DIRS ${tcl_paths})
 if(NOT EXISTS "${TCL_SCRIPT_LIBRARY}/init.tcl")
   message(FATAL_ERROR "tcl8.6's script library is missing: apt-get install tcl8.6")
 endif()

@@ -22,8 +22,8 @@ foreach(file ${TK_ARCHIVE} ${TK_TCL_STUB_ARCHIVE})
     message(FATAL_ERROR "${file} is missing: apt-get install tk8.6-dev tcl8.6-dev")
   endif()
 endforeach()
-if(NOT EXISTS "${TK_SRC_DIR}/generic/tkInt.h"
-    OR NOT EXISTS "/usr/include/X11/Xlib.h")
+find_path(X11_XLIB_INCLUDE_DIR X11/Xlib.h)
+if(NOT EXISTS "${TK_SRC_DIR}/generic/tkInt.h" OR NOT X11_XLIB_INCLUDE_DIR)
   message(FATAL_ERROR "Tk's private headers or the X11 headers are missing: "
       "apt-get install tk8.6-dev libx11-dev")
 endif()
@@ -72,10 +72,12 @@ add_custom_command(OUTPUT ${TK_GENERIC_ARCHIVE}
     COMMENT "Extracting Tk's platform-independent members")
 add_custom_target(tkgeneric_archive DEPENDS ${TK_GENERIC_ARCHIVE})
 
-# The script library of the installed Tk (tk.tcl and friends), linked as
-# lib/tk8.6 beside the bin directory, where the tk.tcl search looks.
-set(TK_SCRIPT_LIBRARY "/usr/share/tcltk/tk${TK_VERSION}")
-if(NOT EXISTS "${TK_SCRIPT_LIBRARY}/tk.tcl")
+# The script library of the installed Tk (tk.tcl and friends), in one of
+# Tcl's package directories; linked as lib/tk8.6 beside the bin directory,
+# where the tk.tcl search looks.
+find_path(TK_SCRIPT_LIBRARY tk.tcl PATHS ${TCL_PACKAGE_DIRS}
+    PATH_SUFFIXES tk${TK_VERSION} NO_DEFAULT_PATH)
+if(NOT TK_SCRIPT_LIBRARY)
   message(FATAL_ERROR "tk8.6's script library is missing: apt-get install tk8.6")
 endif()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/lib)

@@ -8,6 +8,7 @@ build=$(cd "$build" && pwd)
 work=$build/bench-console
 mkdir -p "$work"
 cd "$work"
-export TCL_LIBRARY=/usr/share/tcltk/tcl8.6 OS2_HOST=none
+TCL_LIBRARY=$(echo 'puts [info library]' | tclsh8.6)
+export TCL_LIBRARY OS2_HOST=none
 export TEMP="C:$work" TMP="C:$work" HOME="C:$work"
 exec "$build/bin/bench_console"

@@ -3,10 +3,8 @@
 # ratio.  Usage: tclsh8.6 bench/tcl/run.tcl ?build?
 
 set here [file dirname [file normalize [info script]]]
-set build [file normalize [expr {$argc ? [lindex $argv 0] : "$here/../../build"}]]
-set work $build/bench-tcl
-file mkdir $work
-cd $work
+source [file join $here .. bench.tcl]
+bench::setup tcl $argv
 
 if {[llength [glob -nocomplain -directory files *]] != 20000} {
     file delete -force files
@@ -16,32 +14,7 @@ if {[llength [glob -nocomplain -directory files *]] != 20000} {
     }
 }
 
-set env(TCL_LIBRARY) [info library]
-set env(OS2_HOST) none
-set env(TEMP) C:$work
-set env(TMP) C:$work
-
-proc best {args} {
-    set best {}
-    for {set i 0} {$i < 3} {incr i} {
-	set start [clock milliseconds]
-	exec {*}$args >/dev/null 2>@stderr
-	set elapsed [expr {[clock milliseconds] - $start}]
-	if {$best eq {} || $elapsed < $best} {
-	    set best $elapsed
-	}
-    }
-    return $best
-}
-
-proc compare {title args} {
-    set ours [best $::build/bin/quelmor {*}$args]
-    set theirs [best [info nameofexecutable] {*}$args]
-    puts [format "%-40s quelmor %7d ms   tclsh8.6 %7d ms   ratio %.2f" \
-	$title $ours $theirs [expr {$theirs > 0 ? double($ours) / $theirs : 0}]]
-}
-
 puts "Goal: ratio at most 1.3."
-compare "1,000 exec true" $here/exec.tcl
-compare "100 MB through a three-stage pipeline" $here/pipeline.tcl
-compare "glob of 20,000 files, ten times" $here/glob.tcl $work/files
+bench::compare "1,000 exec true" $here/exec.tcl
+bench::compare "100 MB through a three-stage pipeline" $here/pipeline.tcl
+bench::compare "glob of 20,000 files, ten times" $here/glob.tcl $work/files

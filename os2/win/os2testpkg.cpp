@@ -29,10 +29,14 @@
  *	    focus, active, capture	the window handle, or 0
  *	    snapshot file ?hwnd?	a PNG of the desktop or of one window
  *	    pel x y			0xRRGGBB at a desktop position
+ *	    syscolor index ?rgb?	a PM system colour (SYSCLR_* index) as
+ *					0xRRGGBB, set with WinSetSysColors
+ *					first when rgb is given
  */
 
 #include "os2.h"
 #include "os2test.h"
+#include "pmgpi.h"
 
 #include <tcl.h>
 
@@ -389,6 +393,23 @@ int PelCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
+int SysColorCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    LONG p[2];
+    if (objc != 2 && objc != 3) {
+        return Usage(interp, objv, "index ?rgb?");
+    }
+    if (GetLongs(interp, objv + 1, objc - 1, p) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (objc == 3 && !WinSetSysColors(HWND_DESKTOP, 0, LCOLF_CONSECRGB, p[0], 1, &p[1])) {
+        return Failed(interp, "syscolor");
+    }
+    Tcl_SetObjResult(interp,
+        Tcl_ObjPrintf("0x%06x", unsigned(WinQuerySysColor(HWND_DESKTOP, p[0], 0))));
+    return TCL_OK;
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int Os2test_Init(Tcl_Interp *interp)
@@ -413,6 +434,7 @@ extern "C" __attribute__((visibility("default"))) int Os2test_Init(Tcl_Interp *i
         {"active", FocusCmd, reinterpret_cast<ClientData>(WinQueryActiveWindow)},
         {"capture", FocusCmd, reinterpret_cast<ClientData>(WinQueryCapture)},
         {"snapshot", SnapshotCmd, nullptr}, {"pel", PelCmd, nullptr},
+        {"syscolor", SysColorCmd, nullptr},
     };
     Tcl_CreateNamespace(interp, "::os2test", nullptr, nullptr);
     for (const Command &c : commands) {

@@ -1,13 +1,13 @@
 /*
  * tkOS2Color.cpp --
  *
- *	Colours and colormaps.  A colormap is a record holding its PM palette
- *	(on displays with a palette manager), whose entries are handed out as
- *	pixels and counted; before anything is drawn its colours are loaded
- *	into the presentation space.  Colours are given as "#" values here;
- *	the colour names of the X11 database and of PM's system colours come
- *	with the colour-name table, which is not part of the layer yet: names
- *	are unknown, and Tk says so.
+ *	Colours and colormaps.  Colours are named by the X11 colour database,
+ *	by PM's system colours ("SystemButtonFace") or by "#" values.  A
+ *	colormap is a record holding its PM palette (on displays with a
+ *	palette manager), whose entries are handed out as pixels and counted;
+ *	before anything is drawn its colours are loaded into the presentation
+ *	space.  Each toplevel keeps the list of windows whose colormaps are
+ *	installed with it.
  */
 
 #include "tkOS2Port.h"
@@ -17,6 +17,153 @@ extern "C" {
 }
 
 #include <vector>
+
+/*
+ * The colour-name tables.  Names are looked up without regard to case but
+ * with their spaces; a name of 32 or more characters is unknown.
+ */
+
+typedef struct XColorEntry {
+    unsigned char red, green, blue;
+    const char *name;
+} XColorEntry;
+
+typedef struct SystemColorEntry {
+    const char *name;
+    LONG index;
+} SystemColorEntry;
+
+#define COLOR_NAME_SIZE 32
+
+static XColorEntry xColors[] = {
+#include "tkOS2XColors.h"
+    {0, 0, 0, NULL}
+};
+
+static const SystemColorEntry sysColorEntries[] = {
+    {"SystemActiveBorder", SYSCLR_ACTIVEBORDER},
+    {"SystemActiveCaption", SYSCLR_ACTIVETITLE},
+    {"SystemAppWorkspace", SYSCLR_APPWORKSPACE},
+    {"SystemBackground", SYSCLR_BACKGROUND},
+    {"SystemButtonFace", SYSCLR_BUTTONMIDDLE},
+    {"SystemButtonHighlight", SYSCLR_BUTTONLIGHT},
+    {"SystemButtonShadow", SYSCLR_BUTTONDARK},
+    {"SystemButtonText", SYSCLR_MENUTEXT},
+    {"SystemCaptionText", SYSCLR_TITLETEXT},
+    {"SystemDisabledText", SYSCLR_MENUDISABLEDTEXT},
+    {"SystemHighlight", SYSCLR_HILITEBACKGROUND},
+    {"SystemHighlightText", SYSCLR_HILITEFOREGROUND},
+    {"SystemInactiveBorder", SYSCLR_INACTIVEBORDER},
+    {"SystemInactiveCaption", SYSCLR_INACTIVETITLE},
+    {"SystemInactiveCaptionText", SYSCLR_INACTIVETITLETEXTBGND},
+    {"SystemMenu", SYSCLR_MENU},
+    {"SystemMenuText", SYSCLR_MENUTEXT},
+    {"SystemScrollbar", SYSCLR_SCROLLBAR},
+    {"SystemWindow", SYSCLR_WINDOW},
+    {"SystemWindowFrame", SYSCLR_WINDOWFRAME},
+    {"SystemWindowText", SYSCLR_WINDOWTEXT},
+    {NULL, 0}
+};
+
+#define NUM_SYS_COLORS \
+    (sizeof(sysColorEntries) / sizeof(sysColorEntries[0]))
+
+static XColorEntry sysColors[NUM_SYS_COLORS];
+
+static Tcl_HashTable colorTable;
+static int initialized = 0;
+
+/*
+ * A name as the table keys it: at most COLOR_NAME_SIZE - 1 characters, the
+ * letters A to Z lower-cased.  Returns 0 for a longer name.
+ */
+
+static int
+ColorKey(
+    const char *name,
+    char key[COLOR_NAME_SIZE])
+{
+    size_t i;
+
+    for (i = 0; name[i] != '\0'; i++) {
+	if (i == COLOR_NAME_SIZE - 1) {
+	    return 0;
+	}
+	key[i] = (name[i] >= 'A' && name[i] <= 'Z')
+		? (char) (name[i] - 'A' + 'a') : name[i];
+    }
+    key[i] = '\0';
+    return 1;
+}
+
+static void
+EnterColors(
+    XColorEntry *rows)
+{
+    char key[COLOR_NAME_SIZE];
+    int isNew;
+
+    for (XColorEntry *rowPtr = rows; rowPtr->name != NULL; rowPtr++) {
+	if (ColorKey(rowPtr->name, key)) {
+	    Tcl_SetHashValue(Tcl_CreateHashEntry(&colorTable, key, &isNew),
+		    rowPtr);
+	}
+    }
+}
+
+/*
+ * The PM system colours, read once: later changes are not seen.
+ */
+
+static void
+SetSystemColors(void)
+{
+    for (size_t i = 0; i < NUM_SYS_COLORS; i++) {
+	LONG rgb = sysColorEntries[i].name == NULL ? 0
+		: WinQuerySysColor(HWND_DESKTOP, sysColorEntries[i].index, 0);
+
+	sysColors[i].name = sysColorEntries[i].name;
+	sysColors[i].red = (unsigned char) ((rgb >> 16) & 0xFF);
+	sysColors[i].green = (unsigned char) ((rgb >> 8) & 0xFF);
+	sysColors[i].blue = (unsigned char) (rgb & 0xFF);
+    }
+}
+
+static void
+InitColorTable(void)
+{
+    Tcl_InitHashTable(&colorTable, TCL_STRING_KEYS);
+    EnterColors(xColors);
+    SetSystemColors();
+    EnterColors(sysColors);
+    initialized = 1;
+}
+
+static int
+GetColorByName(
+    const char *name,
+    XColor *colorPtr)
+{
+    char key[COLOR_NAME_SIZE];
+    Tcl_HashEntry *entryPtr;
+    XColorEntry *rowPtr;
+
+    if (!initialized) {
+	InitColorTable();
+    }
+    if (!ColorKey(name, key)
+	    || (entryPtr = Tcl_FindHashEntry(&colorTable, key)) == NULL) {
+	return 0;
+    }
+    rowPtr = (XColorEntry *) Tcl_GetHashValue(entryPtr);
+    colorPtr->pixel = ((unsigned long) rowPtr->red << 16)
+	    | ((unsigned long) rowPtr->green << 8) | rowPtr->blue;
+    colorPtr->red = (unsigned short) (rowPtr->red << 8);
+    colorPtr->green = (unsigned short) (rowPtr->green << 8);
+    colorPtr->blue = (unsigned short) (rowPtr->blue << 8);
+    colorPtr->flags = DoRed | DoGreen | DoBlue;
+    return 1;
+}
 
 static int
 HasPaletteManager(void)
@@ -35,7 +182,8 @@ TrueColorDisplay(void)
 }
 
 /*
- * "#" and 1 to 4 hexadecimal digits per channel, kept as 8 bits each.
+ * "#" and 1 to 4 hexadecimal digits per channel, kept as 8 bits each;
+ * anything else in the value makes it invalid.
  */
 
 static int
@@ -48,7 +196,8 @@ GetColorByValue(
     char format[32];
     int n;
 
-    if (length == 0 || length % 3 != 0 || length > 12) {
+    if (length == 0 || length % 3 != 0 || length > 12
+	    || strspn(value, "0123456789abcdefABCDEF") != length) {
 	return 0;
     }
     n = (int) (length / 3);
@@ -85,7 +234,7 @@ XParseColor(
     if (spec[0] == '#') {
 	return GetColorByValue(spec + 1, exactPtr);
     }
-    return 0;
+    return GetColorByName(spec, exactPtr);
 }
 
 Status
@@ -96,7 +245,11 @@ XAllocNamedColor(
     XColor *screenPtr,
     XColor *exactPtr)
 {
-    return 0;
+    if (!GetColorByName(name, exactPtr)) {
+	return 0;
+    }
+    *screenPtr = *exactPtr;
+    return XAllocColor(display, colormap, exactPtr);
 }
 
 /*
@@ -106,13 +259,51 @@ XAllocNamedColor(
  *
  *	The pixel of a colour.  With a palette manager: the colormap's
  *	palette entry of that colour, added when there is none and the
- *	palette has room, and counted.  On true colour: the nearest device
+ *	palette has room, and counted; a full palette gives an entry given
+ *	back earlier, or shares its nearest entry.  On true colour: the nearest device
  *	colour as 0xRRGGBB.  On a logical colour table: an entry of the
  *	shared table, added when the device can show the colour and the
  *	table has room.
  *
  *----------------------------------------------------------------------
  */
+
+/*
+ * The entry of a full palette nearest to rgb: one given back earlier when
+ * there is such an entry, else the nearest colour of those in use, which
+ * is then shared (counted once more, so that it is freed like any other).
+ */
+
+static LONG
+NearestPaletteEntry(
+    TkOS2Colormap *cmapPtr,
+    const ULONG *entries,
+    ULONG rgb)
+{
+    int red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
+    long best = -1;
+    LONG found = -1;
+
+    for (ULONG i = 0; i < cmapPtr->size; i++) {
+	if (Tcl_FindHashEntry(&cmapPtr->refCounts,
+		(char *) (uintptr_t) i) == NULL) {
+	    return -1 - (LONG) i;
+	}
+    }
+    for (ULONG i = 0; i < cmapPtr->size; i++) {
+	int r = (entries[i] >> 16) & 0xFF, g = (entries[i] >> 8) & 0xFF,
+		b = entries[i] & 0xFF;
+	long distance = (long) (r - red) * (r - red)
+		+ (long) (g - green) * (g - green)
+		+ (long) (b - blue) * (b - blue);
+
+	if (best < 0 || distance < best) {
+	    best = distance;
+	    found = (LONG) i;
+	}
+    }
+    return found;
+}
 
 static Status
 AllocPaletteEntry(
@@ -140,6 +331,19 @@ AllocPaletteEntry(
     for (ULONG i = 0; i < cmapPtr->size; i++) {
 	if ((entries[i] & 0xFFFFFF) == rgb) {
 	    found = (LONG) i;
+	}
+    }
+    if (found < 0 && (LONG) cmapPtr->size >= aDevCaps[CAPS_COLOR_INDEX]) {
+	found = NearestPaletteEntry(cmapPtr, entries.data(), rgb);
+	if (found < -1) {
+	    found = -1 - found;
+	    entries[found] = rgb;
+	    GpiSetPaletteEntries(cmapPtr->palette, LCOLF_CONSECRGB, 0,
+		    cmapPtr->size, entries.data());
+	} else if (found >= 0) {
+	    colorPtr->red = (unsigned short) (((entries[found] >> 16) & 0xFF) << 8);
+	    colorPtr->green = (unsigned short) (((entries[found] >> 8) & 0xFF) << 8);
+	    colorPtr->blue = (unsigned short) ((entries[found] & 0xFF) << 8);
 	}
     }
     if (found < 0) {
@@ -356,6 +560,14 @@ TkOS2SelectPalette(
  *----------------------------------------------------------------------
  */
 
+static void NearestKnownColor(Tk_Window tkwin, XColor *colorPtr);
+
+/*
+ * A colour by its name or "#" value.  A known colour always gets a pixel,
+ * so that Tk's generic code, which frees what it asked for unchecked,
+ * never meets a colour it could not have.
+ */
+
 TkColor *
 TkpGetColor(
     Tk_Window tkwin,
@@ -366,17 +578,11 @@ TkpGetColor(
     XColor color;
     TkColor *tkColPtr;
 
-    if (name[0] == '#') {
-	if (!XParseColor(display, colormap, name, &color)
-		|| !XAllocColor(display, colormap, &color)) {
-	    return NULL;
-	}
-    } else {
-	XColor screen;
-
-	if (!XAllocNamedColor(display, colormap, name, &screen, &color)) {
-	    return NULL;
-	}
+    if (!XParseColor(display, colormap, name, &color)) {
+	return NULL;
+    }
+    if (!XAllocColor(display, colormap, &color)) {
+	NearestKnownColor(tkwin, &color);
     }
     tkColPtr = (TkColor *) ckalloc(sizeof(TkColor));
     tkColPtr->color = color;
@@ -384,7 +590,7 @@ TkpGetColor(
 }
 
 /*
- * A colour by its channels.  Where no pixel can be had (a full palette),
+ * Where no pixel can be had (a palette that cannot be selected or read),
  * the nearest colour the colormap has, or the screen's black or white;
  * such a pixel is not counted (its flags are 0) and is not freed.
  */
@@ -483,4 +689,14 @@ void
 TkWmRemoveFromColormapWindows(
     TkWindow *winPtr)
 {
+}
+
+/*
+ * The layer keeps no system palette.
+ */
+
+HPAL
+TkOS2GetSystemPalette(void)
+{
+    return NULLHANDLE;
 }

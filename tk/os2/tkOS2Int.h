@@ -179,6 +179,7 @@ typedef struct TkOS2Colormap {
 } TkOS2Colormap;
 
 HPAL TkOS2SelectPalette(HPS hps, HWND hwnd, Colormap colormap);
+HPAL TkOS2GetSystemPalette(void);
 
 /*
  * Presentation spaces of drawables (tkOS2Draw).

@@ -1,26 +1,16 @@
 #!/bin/sh
-# The console on the desktop shown in an Xvfb window, typed into with
+# The console on the desktop shown in an X window, typed into with
 # xdotool as a user types: "expr 6*7" and Return must show 42.  Skips
-# (status 77) when Xvfb or xdotool is missing (Debian packages xvfb and
-# xdotool).  Usage: console-x11.sh SHELL, in the environment of
-# test-env.sh.
+# (status 77) when xdotool is missing (Debian package xdotool).  Usage:
+# console-x11.sh SHELL, in the environment of test-env.sh, under
+# tests/xvfb-run.sh.
 shell=$1
-for tool in Xvfb xdotool; do
-    if ! command -v $tool >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed (apt-get install xvfb xdotool)"
-        exit 77
-    fi
-done
+if ! command -v xdotool >/dev/null 2>&1; then
+    echo "skipped: xdotool is not installed (apt-get install xdotool)"
+    exit 77
+fi
 work=$(mktemp -d)
-trap 'kill $xvfb $app 2>/dev/null; rm -rf "$work"' EXIT
-display=":$((190 + $$ % 100))"
-Xvfb $display -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for i in $(seq 50); do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-done
+trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
 
 # The start-up file says when the console is up and watches its text.
 cat >"$work/.vandrelrc" <<'TCL'

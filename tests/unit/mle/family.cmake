@@ -9,6 +9,6 @@ foreach(shell quelmor korvelsh)
 endforeach()
 
 # The console in a real X window, typed into with xdotool.
-add_test(NAME tcl/console-x11 COMMAND ${OS2_TEST_RUN} sh
+add_test(NAME tcl/console-x11 COMMAND ${OS2_TEST_RUN} ${OS2_XVFB_RUN} sh
     ${CMAKE_CURRENT_LIST_DIR}/console-x11.sh $<TARGET_FILE:quelmor>)
 set_tests_properties(tcl/console-x11 PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)

@@ -3,6 +3,8 @@
 #include "tclOS2Port.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -27,22 +29,65 @@ TEST(ConvertError, CodesTheCallersCompare)
     }
 }
 
-TEST(ConvertError, RowsOfTheTable)
+// The table grouped by errno value: each row lists the return codes that
+// map to it (ranges inclusive).  Every code from 0 to 234 is in one row.
+TEST(ConvertError, EveryCodeOfTheTable)
 {
-    std::map<int, int> rows;
-    for (ULONG code = 0; code < 235; code++) {
-	TclOS2ConvertError(code);
-	rows[errno]++;
+    const struct {
+	int expected;
+	const char *codes;
+    } rows[] = {
+	{0, "0"},
+	{ENOENT, "2 3 15 18 35 36 50 53 55 63 64 66-68 84 110 119 120 123-126"
+	    " 159-161 165 174 175"},
+	{EMFILE, "4 113"},
+	{EACCES, "5 12 16 32 33 65 73 102 104 115 131 133-141 143-147 149 156"
+	    " 158 167 192 196 197 212"},
+	{EBADF, "6 114"},
+	{ENOMEM, "7-9 14 75"},
+	{E2BIG, "10"},
+	{ENOEXEC, "11"},
+	{EXDEV, "17 107"},
+	{EROFS, "19"},
+	{EIO, "20 22-27 29-31 34 38 57-59 69 83 88 111"},
+	{EAGAIN, "21 28 51 54 56 70 72 74 89 99 108 142 148 170"},
+	{EWOULDBLOCK, "231"},
+	{ENOSPC, "39 61 62 82 112"},
+	{EEXIST, "52 80 85 101 183"},
+	{EPERM, "86"},
+	{EPIPE, "109 230 233"},
+	{ESRCH, "127"},
+	{ECHILD, "128 129 184 228"},
+	{ESPIPE, "132"},
+	{ERANGE, "194 199"},
+	{ENAMETOOLONG, "206 208"},
+	{EINVAL, "1 13 37 40-49 60 71 76-79 81 87 90-98 100 103 105 106"
+	    " 116-118 121 122 130 150-155 157 162-164 166 168 169 171-173"
+	    " 176-182 185-191 193 195 198 200-205 207 209-211 213-227 229 232"
+	    " 234"},
+    };
+    std::map<ULONG, int> listed;
+    for (const auto &row : rows) {
+	std::istringstream words(row.codes);
+	std::string word;
+	while (words >> word) {
+	    ULONG first = std::stoul(word), last = first;
+	    std::string::size_type dash = word.find('-');
+	    if (dash != std::string::npos) {
+		last = std::stoul(word.substr(dash + 1));
+	    }
+	    for (ULONG code = first; code <= last; code++) {
+		EXPECT_EQ(listed.count(code), 0u) << "code " << code << " twice";
+		listed[code] = row.expected;
+	    }
+	}
     }
-    EXPECT_EQ(rows[ENOENT], 28);
-    EXPECT_EQ(rows[EACCES], 33);
-    EXPECT_EQ(rows[EINVAL], 101);
-    EXPECT_EQ(rows[EIO], 19);
-    EXPECT_EQ(rows[EAGAIN], 15);	// 14 rows and EWOULDBLOCK's one
-    EXPECT_EQ(rows[ENOMEM], 5);
-    EXPECT_EQ(rows[EPIPE], 3);
-    EXPECT_EQ(rows[ECHILD], 4);
-    EXPECT_EQ(rows[0], 1);
+    ASSERT_EQ(listed.size(), 235u);
+    for (const auto &[code, expected] : listed) {
+	errno = -1;
+	TclOS2ConvertError(code);
+	EXPECT_EQ(errno, expected) << "code " << code;
+    }
 }
 
 TEST(ConvertError, EveryValueHasAPosixName)

@@ -5,6 +5,8 @@
 #include "tkfixture.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 // The first atoms of a fresh display (when no test has opened it yet).
 TEST(FreshDisplay, AtomsFollowThePredefinedOnes)
@@ -175,11 +177,32 @@ StartWithoutLibrary(
     _exit(0);
 }
 
+// The directory the search derives from Tcl's own library (lib/tk8.6 beside
+// it), as a regular expression.
+static std::string
+LibraryBesideTcl(
+    Tcl_Interp *interp)
+{
+    if (Tcl_Eval(interp, "file join [file dirname [info library]] lib tk8.6")
+	    != TCL_OK) {
+	return "?";
+    }
+    std::string quoted;
+    for (const char *p = Tcl_GetStringResult(interp); *p; p++) {
+	if (strchr(".[]()*+?{}|^$\\", *p)) {
+	    quoted += '\\';
+	}
+	quoted += *p;
+    }
+    return quoted;
+}
+
 TEST_F(Display_, TkLibraryNowhere)
 {
     EXPECT_EXIT(StartWithoutLibrary(nullptr), testing::ExitedWithCode(0),
 	"^Can't find a usable tk\\.tcl in the following directories: \n"
-	"    /nowhere \\. /usr/share/tcltk/lib/tk8\\.6 /nonexistent/lib/tk8\\.6 "
+	"    /nowhere \\. " + LibraryBesideTcl(interp) +
+	" /nonexistent/lib/tk8\\.6 "
 	"[^\n]*/tk-nolib/tk8\\.6/library [^\n]*/tk-nolib/a/library\n"
 	"This probably means that Tk wasn't installed properly\\.\n"
 	"\\|[^|]*/tk-nolib/a/library\\|$");
@@ -188,5 +211,5 @@ TEST_F(Display_, TkLibraryNowhere)
 TEST_F(Display_, TkLibraryPresetIsSearchedSecond)
 {
     EXPECT_EXIT(StartWithoutLibrary("/preset"), testing::ExitedWithCode(0),
-	"    /nowhere /preset /usr/share/tcltk/lib/tk8\\.6 ");
+	"    /nowhere /preset " + LibraryBesideTcl(interp) + " ");
 }

@@ -24,11 +24,13 @@ endforeach()
 
 # The display kinds of the stand-in beyond true colour.
 foreach(depth 8 4)
-  add_test(NAME tcl/tkdisplays-depth${depth}
-      COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:quelmor>
-          ${CMAKE_SOURCE_DIR}/tests/tcl/runtest.tcl
-          ${CMAKE_SOURCE_DIR}/tests/tcl/tkdisplays.test
-      WORKING_DIRECTORY ${OS2_TEST_TMP})
-  set_tests_properties(tcl/tkdisplays-depth${depth} PROPERTIES TIMEOUT 300
-      ENVIRONMENT OS2_DEPTH=${depth})
+  foreach(name tkdisplays tkcolor)
+    add_test(NAME tcl/${name}-depth${depth}
+        COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:quelmor>
+            ${CMAKE_SOURCE_DIR}/tests/tcl/runtest.tcl
+            ${CMAKE_SOURCE_DIR}/tests/tcl/${name}.test
+        WORKING_DIRECTORY ${OS2_TEST_TMP})
+    set_tests_properties(tcl/${name}-depth${depth} PROPERTIES TIMEOUT 300
+        ENVIRONMENT OS2_DEPTH=${depth})
+  endforeach()
 endforeach()

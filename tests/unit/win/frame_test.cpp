@@ -9,6 +9,7 @@
 #include "wintest.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -60,49 +61,68 @@ TEST_P(FrameGeometryTest, ClientFillsWhatBordersAndTitleLeave)
 
 INSTANTIATE_TEST_SUITE_P(Frames, FrameGeometryTest, ::testing::Values(
     /* Size borders of 4 and a title bar of 20. */
-    FrameCase{0x183b, 208, 128, {4, 4, 204, 104}},
-    FrameCase{0x183b, 308, 228, {4, 4, 304, 204}},
+    FrameCase{TEST_FRAME, 208, 128, {4, 4, 204, 104}},
+    FrameCase{TEST_FRAME, 308, 228, {4, 4, 304, 204}},
     /* Thin border and title bar; dialog border of 3 and title bar. */
-    FrameCase{0x1a01, 106, 126, {1, 1, 105, 105}},
-    FrameCase{0x0101, 106, 126, {3, 3, 103, 103}},
+    FrameCase{TEST_THIN_FRAME, 106, 126, {1, 1, 105, 105}},
+    FrameCase{TEST_DIALOG_FRAME, 106, 126, {3, 3, 103, 103}},
     /* No decorations at all. */
-    FrameCase{0x1200, 50, 40, {1, 1, 49, 39}},
-    FrameCase{0x1000, 50, 40, {0, 0, 50, 40}},
+    FrameCase{FCF_BORDER | FCF_NOBYTEALIGN, 50, 40, {1, 1, 49, 39}},
+    FrameCase{FCF_NOBYTEALIGN, 50, 40, {0, 0, 50, 40}},
     /* The console's frame. */
-    FrameCase{0xc3b, 300, 200, {4, 4, 296, 176}}));
+    FrameCase{TEST_CONSOLE_FRAME, 300, 200, {4, 4, 296, 176}}));
 
-TEST_F(FrameTest, CloseGoesFromTheFrameToTheClient)
+/* Every way of closing a frame reaches its client as one WM_CLOSE. */
+struct CloseCase {
+    const char *name;
+    ULONG fl;
+    void (*close)(HWND frame, HWND client);
+};
+
+class FrameCloseTest : public FrameTest,
+                       public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(FrameCloseTest, ClosesThroughTheClient)
 {
+    const CloseCase &c = GetParam();
     HWND client;
-    HWND frame = MakeFrame(FCF_STANDARD & ~ULONG(FCF_MENU | FCF_ICON | FCF_ACCELTABLE), &client);
+    HWND frame = MakeFrame(c.fl, &client, 100, 100, 208, 128);
     handlers[WM_CLOSE] = [](HWND, MPARAM, MPARAM) { return MRESULT(0); };
     Clear();
-    WinSendMsg(frame, WM_CLOSE, 0, 0);
-    ASSERT_EQ(Take(WM_CLOSE).size(), 1u);
-    EXPECT_EQ(Take(WM_CLOSE)[0].hwnd, client);
-}
-
-TEST_F(FrameTest, SystemMenuClickClosesThroughTheClient)
-{
-    HWND client;
-    HWND frame = MakeFrame(0x183b, &client, 100, 100, 208, 128);
-    handlers[WM_CLOSE] = [](HWND, MPARAM, MPARAM) { return MRESULT(0); };
-    HWND sys = WinWindowFromID(frame, FID_SYSMENU);
-    ASSERT_NE(sys, 0u);
-    SWP s;
-    WinQueryWindowPos(sys, &s);
-    Clear();
-    ASSERT_TRUE(Os2TestClick(100 + s.x + s.cx / 2, 100 + s.y + s.cy / 2, OS2TEST_BUTTON1));
+    c.close(frame, client);
     Pump();
     auto closes = Take(WM_CLOSE);
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes[0].hwnd, client);
 }
 
+INSTANTIATE_TEST_SUITE_P(Frames, FrameCloseTest, ::testing::Values(
+    CloseCase{"SentToTheFrame",
+        FCF_STANDARD & ~ULONG(FCF_MENU | FCF_ICON | FCF_ACCELTABLE),
+        [](HWND frame, HWND) { WinSendMsg(frame, WM_CLOSE, 0, 0); }},
+    CloseCase{"SystemMenuClick", TEST_FRAME,
+        [](HWND frame, HWND) {
+            HWND sys = WinWindowFromID(frame, FID_SYSMENU);
+            ASSERT_NE(sys, 0u);
+            SWP s;
+            WinQueryWindowPos(sys, &s);
+            ASSERT_TRUE(Os2TestClick(100 + s.x + s.cx / 2, 100 + s.y + s.cy / 2,
+                OS2TEST_BUTTON1));
+        }},
+    CloseCase{"AltF4", TEST_FRAME,
+        [](HWND, HWND client) {
+            ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+            Os2TestKey(VK_F4, 0, KC_ALT, TRUE);
+            Os2TestKey(VK_F4, 0, KC_ALT, FALSE);
+        }}),
+    [](const ::testing::TestParamInfo<CloseCase> &info) {
+        return std::string(info.param.name);
+    });
+
 TEST_F(FrameTest, MinimizeButtonMinimizesAndRestoreComesBack)
 {
     HWND client;
-    HWND frame = MakeFrame(0x183b, &client, 100, 100, 208, 128);
+    HWND frame = MakeFrame(TEST_FRAME, &client, 100, 100, 208, 128);
     HWND minmax = WinWindowFromID(frame, FID_MINMAX);
     ASSERT_NE(minmax, 0u);
     SWP s;
@@ -124,7 +144,7 @@ TEST_F(FrameTest, MinimizeButtonMinimizesAndRestoreComesBack)
 TEST_F(FrameTest, DraggingTheTitleBarMovesTheFrameInOneStep)
 {
     HWND client;
-    HWND frame = MakeFrame(0x183b, &client, 100, 100, 208, 128);
+    HWND frame = MakeFrame(TEST_FRAME, &client, 100, 100, 208, 128);
     static int queries;
     queries = 0;
     static PFNWP frameProc;
@@ -152,7 +172,7 @@ TEST_F(FrameTest, DraggingTheTitleBarMovesTheFrameInOneStep)
 TEST_F(FrameTest, DraggingTheSizeBorderStopsAtTheTrackingLimits)
 {
     HWND client;
-    HWND frame = MakeFrame(0x183b, &client, 100, 100, 208, 128);
+    HWND frame = MakeFrame(TEST_FRAME, &client, 100, 100, 208, 128);
     static PFNWP frameProc;
     frameProc = WinSubclassWindow(frame, [](HWND h, ULONG m, MPARAM a, MPARAM b) -> MRESULT {
         MRESULT r = frameProc(h, m, a, b);
@@ -178,8 +198,8 @@ TEST_F(FrameTest, DraggingTheSizeBorderStopsAtTheTrackingLimits)
 TEST_F(FrameTest, ClickIntoAnInactiveFrameActivatesItAndIsDelivered)
 {
     HWND c1, c2;
-    HWND f1 = MakeFrame(0x183b, &c1, 0, 0, 200, 200);
-    HWND f2 = MakeFrame(0x183b, &c2, 300, 0, 200, 200);
+    HWND f1 = MakeFrame(TEST_FRAME, &c1, 0, 0, 200, 200);
+    HWND f2 = MakeFrame(TEST_FRAME, &c2, 300, 0, 200, 200);
     ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), f2);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), c2);
     Clear();
@@ -192,10 +212,7 @@ TEST_F(FrameTest, ClickIntoAnInactiveFrameActivatesItAndIsDelivered)
     EXPECT_EQ(downs[0].hwnd, c1);
     EXPECT_EQ(SHORT1FROMMP(downs[0].mp1), 46);
     EXPECT_EQ(SHORT2FROMMP(downs[0].mp1), 46);
-    auto focus = Take(WM_SETFOCUS);
-    ASSERT_EQ(focus.size(), 2u);
-    EXPECT_EQ(focus[0].hwnd, c2);
-    EXPECT_EQ(focus[1].hwnd, c1);
+    EXPECT_EQ(FocusChanges(), (std::vector<FocusChange>{{c2, 0}, {c1, 1}}));
 }
 
 TEST_F(FrameTest, ClicksComeAsDownUpDoubleUp)
@@ -300,7 +317,7 @@ TEST_F(FrameTest, TaskListFramesHaveASwitchEntry)
 {
     HWND client;
     ULONG before = WinQuerySwitchList(hab, nullptr, 0);
-    HWND frame = MakeFrame(0xc3b, &client);
+    HWND frame = MakeFrame(TEST_CONSOLE_FRAME, &client);
     HSWITCH h = WinQuerySwitchHandle(frame, 0);
     ASSERT_NE(h, 0u);
     SWCNTRL c;
@@ -314,7 +331,7 @@ TEST_F(FrameTest, TaskListFramesHaveASwitchEntry)
     WinQuerySwitchEntry(h, &c);
     EXPECT_STREQ(c.szSwtitle, "Renamed");
     EXPECT_EQ(WinQuerySwitchList(hab, nullptr, 0), before + 1);
-    HWND plain = MakeFrame(0x1200, &client);
+    HWND plain = MakeFrame(FCF_BORDER | FCF_NOBYTEALIGN, &client);
     EXPECT_EQ(WinQuerySwitchHandle(plain, 0), 0u);
     WinDestroyWindow(frame);
     EXPECT_NE(WinQuerySwitchEntry(h, &c), 0u);
@@ -324,7 +341,7 @@ TEST_F(FrameTest, TaskListFramesHaveASwitchEntry)
 TEST_F(FrameTest, FrameTextReachesTheTitleBar)
 {
     HWND client;
-    HWND frame = MakeFrame(0x183b, &client);
+    HWND frame = MakeFrame(TEST_FRAME, &client);
     ASSERT_TRUE(WinSetWindowText(frame, "New title"));
     char buf[64];
     WinQueryWindowText(WinWindowFromID(frame, FID_TITLEBAR), sizeof buf, buf);
@@ -334,8 +351,8 @@ TEST_F(FrameTest, FrameTextReachesTheTitleBar)
 TEST_F(FrameTest, DestroyingTheFocusFrameMovesFocusToTheNextFrame)
 {
     HWND c1, c2;
-    HWND f1 = MakeFrame(0x183b, &c1, 0, 0, 200, 200);
-    HWND f2 = MakeFrame(0x183b, &c2, 300, 0, 200, 200);
+    HWND f1 = MakeFrame(TEST_FRAME, &c1, 0, 0, 200, 200);
+    HWND f2 = MakeFrame(TEST_FRAME, &c2, 300, 0, 200, 200);
     ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), c2);
     Clear();
     WinDestroyWindow(f2);
@@ -372,25 +389,10 @@ TEST_F(FrameTest, TransparentHitTestPassesInputToTheWindowBelow)
     EXPECT_TRUE(Take(WM_BUTTON1DOWN).empty());
 }
 
-TEST_F(FrameTest, AltF4ClosesThroughTheClient)
-{
-    HWND client;
-    MakeFrame(0x183b, &client);
-    handlers[WM_CLOSE] = [](HWND, MPARAM, MPARAM) { return MRESULT(0); };
-    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), client);
-    Clear();
-    Os2TestKey(VK_F4, 0, KC_ALT, TRUE);
-    Os2TestKey(VK_F4, 0, KC_ALT, FALSE);
-    Pump();
-    auto closes = Take(WM_CLOSE);
-    ASSERT_EQ(closes.size(), 1u);
-    EXPECT_EQ(closes[0].hwnd, client);
-}
-
 TEST_F(FrameTest, ADisabledOwnerTakesNoMouseInput)
 {
     HWND client;
-    HWND frame = MakeFrame(0x183b, &client, 0, 0, 200, 200);
+    HWND frame = MakeFrame(TEST_FRAME, &client, 0, 0, 200, 200);
     WinEnableWindow(frame, FALSE);
     Clear();
     Os2TestClick(100, 100, OS2TEST_BUTTON1);
@@ -441,8 +443,8 @@ namespace {
 TEST_F(FrameTest, DeactivatingAFrameActivatesTheNextOne)
 {
     HWND c1, c2;
-    HWND f1 = MakeFrame(0x183b, &c1, 0, 0, 200, 200);
-    HWND f2 = MakeFrame(0x183b, &c2, 300, 0, 200, 200);
+    HWND f1 = MakeFrame(TEST_FRAME, &c1, 0, 0, 200, 200);
+    HWND f2 = MakeFrame(TEST_FRAME, &c2, 300, 0, 200, 200);
     ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), f2);
     ASSERT_TRUE(WinSetWindowPos(f2, 0, 0, 0, 0, 0, SWP_DEACTIVATE));
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), f1);

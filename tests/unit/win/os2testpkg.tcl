@@ -24,7 +24,7 @@ check commands {lsort [info commands ::os2test::*]} [lsort {
     ::os2test::key ::os2test::type ::os2test::reset ::os2test::msgbox ::os2test::windows
     ::os2test::switchlist ::os2test::clipboard ::os2test::focus
     ::os2test::active ::os2test::capture ::os2test::snapshot ::os2test::pel
-    ::os2test::text}]
+    ::os2test::text ::os2test::syscolor}]
 check background {os2test::pel 0 0} 0x008080
 check offscreen {os2test::pel -1 0} "error: pel failed"
 check nowindows {os2test::windows} {}
@@ -32,6 +32,10 @@ check noswitch {os2test::switchlist} {}
 check desktoptext {os2test::text 1} {}
 check notext {os2test::text 0x7fffffff} "error: text failed"
 check noclip {os2test::clipboard} {}
+check syscolor {os2test::syscolor -40 0x123456} 0x123456
+check syscolorread {os2test::syscolor -40} 0x123456
+check syscolorrange {os2test::syscolor 5 0} "error: syscolor failed"
+check syscolorusage {os2test::syscolor} {error: wrong # args: should be "os2test::syscolor index ?rgb?"}
 check nofocus {os2test::focus} 0x0
 check answer {os2test::msgbox answer yes} {}
 check badanswer {os2test::msgbox answer maybe} \

@@ -143,7 +143,7 @@ TEST_F(PaintTest, DesktopAndFramesAreDrawnInSystemColours)
     HWND w = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 600, 600, 50, 50);
     WinDestroyWindow(w);
     EXPECT_EQ(Pel(610, 610), background);
-    ULONG fl = 0x183b;
+    ULONG fl = TEST_FRAME;
     HWND client;
     HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fl, TESTCLASS, "Paint",
         0, 0, 1, &client);

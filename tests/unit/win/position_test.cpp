@@ -16,11 +16,8 @@ TEST_F(PositionTest, SetWindowPosSendsAdjustThenChangedThenSize)
     HWND w = MakeWindow(HWND_DESKTOP, 0, 10, 20, 30, 40);
     Clear();
     ASSERT_TRUE(WinSetWindowPos(w, 0, 0, 0, 50, 60, SWP_SIZE));
-    std::vector<ULONG> msgs = MessagesOf(w);
-    ASSERT_GE(msgs.size(), 3u);
-    EXPECT_EQ(msgs[0], ULONG(WM_ADJUSTWINDOWPOS));
-    EXPECT_EQ(msgs[1], ULONG(WM_WINDOWPOSCHANGED));
-    EXPECT_EQ(msgs[2], ULONG(WM_SIZE));
+    EXPECT_EQ(MessagesOf(w), (std::vector<ULONG>{WM_ADJUSTWINDOWPOS,
+        WM_WINDOWPOSCHANGED, WM_SIZE}));
     auto size = Take(WM_SIZE);
     EXPECT_EQ(SHORT1FROMMP(size[0].mp1), 30);
     EXPECT_EQ(SHORT2FROMMP(size[0].mp2), 60);

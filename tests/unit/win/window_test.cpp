@@ -75,12 +75,12 @@ TEST_F(WindowTest, DestroySendsDestroyParentFirstAndFreesHandles)
     };
     Clear();
     ASSERT_TRUE(WinDestroyWindow(parent));
-    auto destroys = Take(WM_DESTROY);
-    ASSERT_EQ(destroys.size(), 3u);
-    EXPECT_EQ(destroys[0].hwnd, parent);
-    EXPECT_EQ(destroys[1].hwnd, child);
-    EXPECT_EQ(destroys[2].hwnd, grandchild);
-    EXPECT_EQ(parents[2], child);
+    std::vector<HWND> destroyed;
+    for (const Received &r : Take(WM_DESTROY)) {
+        destroyed.push_back(r.hwnd);
+    }
+    EXPECT_EQ(destroyed, (std::vector<HWND>{parent, child, grandchild}));
+    EXPECT_EQ(parents, (std::vector<HWND>{HWND_DESKTOP, parent, child}));
     for (HWND h : {parent, child, grandchild}) {
         EXPECT_FALSE(WinIsWindow(hab, h));
         EXPECT_FALSE(WinPostMsg(h, WM_USER, 0, 0));
@@ -181,13 +181,10 @@ TEST_F(WindowTest, FocusLostComesBeforeFocusGained)
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, a));
     Clear();
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, b));
+    EXPECT_EQ(FocusChanges(), (std::vector<FocusChange>{{a, 0}, {b, 1}}));
     auto focus = Take(WM_SETFOCUS);
-    ASSERT_EQ(focus.size(), 2u);
-    EXPECT_EQ(focus[0].hwnd, a);
-    EXPECT_EQ(SHORT1FROMMP(focus[0].mp2), 0);
+    ASSERT_FALSE(focus.empty());
     EXPECT_EQ(HWNDFROMMP(focus[0].mp1), b);
-    EXPECT_EQ(focus[1].hwnd, b);
-    EXPECT_EQ(SHORT1FROMMP(focus[1].mp2), 1);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b);
     EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, HWND_DESKTOP));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
@@ -209,13 +206,8 @@ TEST_F(WindowTest, FocusSetDuringAFocusChangeWaitsForItsEnd)
     };
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, a));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), inner);
-    auto focus = Take(WM_SETFOCUS);
-    ASSERT_EQ(focus.size(), 3u);
-    EXPECT_EQ(focus[0].hwnd, a);
-    EXPECT_EQ(SHORT1FROMMP(focus[0].mp2), 1);
-    EXPECT_EQ(focus[1].hwnd, a);
-    EXPECT_EQ(SHORT1FROMMP(focus[1].mp2), 0);
-    EXPECT_EQ(focus[2].hwnd, inner);
+    EXPECT_EQ(FocusChanges(),
+        (std::vector<FocusChange>{{a, 1}, {a, 0}, {inner, 1}}));
 }
 
 TEST_F(WindowTest, CaptureIsReleasedWhenItsWindowDies)

@@ -6,6 +6,8 @@
 
 #include "wintest.h"
 
+#include <algorithm>
+
 std::vector<Received> WinTest::log;
 std::map<ULONG, std::function<MRESULT(HWND, MPARAM, MPARAM)>> WinTest::handlers;
 
@@ -54,6 +56,26 @@ std::vector<ULONG> WinTest::MessagesOf(HWND hwnd) const
         if (r.hwnd == hwnd) {
             out.push_back(r.msg);
         }
+    }
+    return out;
+}
+
+std::vector<ULONG> WinTest::MessagesOf(HWND hwnd, const std::vector<ULONG> &optional) const
+{
+    std::vector<ULONG> out;
+    for (ULONG msg : MessagesOf(hwnd)) {
+        if (std::find(optional.begin(), optional.end(), msg) == optional.end()) {
+            out.push_back(msg);
+        }
+    }
+    return out;
+}
+
+std::vector<WinTest::FocusChange> WinTest::FocusChanges() const
+{
+    std::vector<FocusChange> out;
+    for (const Received &r : Take(WM_SETFOCUS)) {
+        out.emplace_back(r.hwnd, SHORT1FROMMP(r.mp2));
     }
     return out;
 }

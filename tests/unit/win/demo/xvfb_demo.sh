@@ -1,25 +1,16 @@
 #!/bin/sh
-# Runs the demonstration program on the desktop shown in an Xvfb window
-# and drives that window with xdotool, as a user would: a click in the
-# box, a key, a click on the system menu.  Skips (status 77) when Xvfb or
-# xdotool is missing (Debian packages xvfb and xdotool).
+# Runs the demonstration program on the desktop shown in an X window and
+# drives that window with xdotool, as a user would: a click in the box, a
+# key, a click on the system menu.  Skips (status 77) when xdotool is
+# missing (Debian package xdotool).  Runs under tests/xvfb-run.sh, whose
+# server it ends to take the display away.
 demo=$1
-for tool in Xvfb xdotool; do
-    if ! command -v $tool >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed (apt-get install xvfb xdotool)"
-        exit 77
-    fi
-done
+if ! command -v xdotool >/dev/null 2>&1; then
+    echo "skipped: xdotool is not installed (apt-get install xdotool)"
+    exit 77
+fi
 work=$(mktemp -d)
-trap 'kill $xvfb $app 2>/dev/null; rm -rf "$work"' EXIT
-display=":$((90 + $$ % 100))"
-Xvfb $display -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for i in $(seq 50); do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-done
+trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
 
 OS2_HOST=x11 "$demo" --timeout 20000 >"$work/out" 2>"$work/err" &
 app=$!
@@ -61,9 +52,13 @@ fi
 OS2_HOST=x11 "$demo" --timeout 1500 >"$work/out" 2>"$work/err" &
 app=$!
 waitfor '^ready'
-kill $xvfb
-wait $xvfb 2>/dev/null
-xvfb=
+kill $XVFB_PID
+# Gone, or a zombie until xvfb-run.sh takes its status.
+for i in $(seq 100); do
+    state=$(sed 's/^.*) \(.\).*$/\1/' /proc/$XVFB_PID/stat 2>/dev/null)
+    [ -z "$state" ] || [ "$state" = Z ] && break
+    sleep 0.05
+done
 wait $app
 status=$?
 app=

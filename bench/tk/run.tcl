@@ -1,0 +1,22 @@
+# Tk under quelmor (without a display) and Debian's wish8.6 on the X server
+# of DISPLAY, on the same scripts: the best of three times of each, and
+# their ratio.  Run on an X server of its own:
+#   tests/xvfb-run.sh tclsh8.6 bench/tk/run.tcl ?build?
+
+set here [file dirname [file normalize [info script]]]
+source [file join $here .. bench.tcl]
+bench::setup tk $argv
+
+if {![info exists env(DISPLAY)] || [auto_execok wish8.6] eq ""} {
+    puts stderr "needs wish8.6 (apt-get install tk8.6) and an X server:\
+	    tests/xvfb-run.sh tclsh8.6 [info script]"
+    exit 1
+}
+
+puts "Goal: ratio at most 1.0 (no slower than wish8.6)."
+bench::row "start-up of Tk, then exit" \
+    [bench::best $build/bin/quelmor $here/startup.tcl] \
+    wish8.6 [bench::best wish8.6 $here/startup.tcl]
+bench::row "create and destroy 1,000 frames" \
+    [bench::bestReported $build/bin/quelmor $here/frames.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/frames.tcl]
