@@ -354,6 +354,28 @@ TkOS2PointerEvent(
  *----------------------------------------------------------------------
  */
 
+/*
+ * X grants a pointer grab only on a viewable window: mapped, in mapped
+ * ancestors, on the screen.
+ */
+
+static int
+WindowViewable(
+    TkWindow *winPtr)
+{
+    TkWindow *w;
+
+    for (w = winPtr; w != NULL; w = w->parentPtr) {
+	if (!(w->flags & TK_MAPPED)) {
+	    return 0;
+	}
+	if (w->flags & TK_TOP_HIERARCHY) {
+	    break;
+	}
+    }
+    return winPtr != NULL && WinIsWindowVisible(HandleOf(winPtr->window));
+}
+
 int
 XGrabPointer(
     Display *display,
@@ -367,7 +389,8 @@ XGrabPointer(
     Time time)
 {
     TkOS2CountRequest(display);
-    if (grabWindow == None) {
+    if (grabWindow == None || !WindowViewable(
+	    ((TkOS2Drawable *) grabWindow)->window.winPtr)) {
 	return GrabNotViewable;
     }
     grabWinPtr = ((TkOS2Drawable *) grabWindow)->window.winPtr;
