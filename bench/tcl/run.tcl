@@ -18,3 +18,12 @@ puts "Goal: ratio at most 1.3."
 bench::compare "1,000 exec true" $here/exec.tcl
 bench::compare "100 MB through a three-stage pipeline" $here/pipeline.tcl
 bench::compare "glob of 20,000 files, ten times" $here/glob.tcl $work/files
+foreach {title what dir} {
+    "10,000 file exists, missing names" exists files
+    "20,000 file stat in 20,000 files" stat files
+    "create 4,000 files in one directory" create .
+} {
+    bench::row $title \
+	[bench::bestReported $build/bin/quelmor $here/names.tcl $what $work/$dir] \
+	tclsh8.6 [bench::bestReported [info nameofexecutable] $here/names.tcl $what $work/$dir]
+}

@@ -20,3 +20,6 @@ bench::row "start-up of Tk, then exit" \
 bench::row "create and destroy 1,000 frames" \
     [bench::bestReported $build/bin/quelmor $here/frames.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/frames.tcl]
+bench::row "10,000 winfo rgb of names and # values" \
+    [bench::bestReported $build/bin/quelmor $here/colours.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/colours.tcl]

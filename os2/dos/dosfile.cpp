@@ -277,7 +277,7 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
     }
 
     struct stat st;
-    bool exists = stat(name.host.c_str(), &st) == 0;
+    bool exists = mappedStatus(name, st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         return ERROR_ACCESS_DENIED;
     }
@@ -294,7 +294,7 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
         }
     } else {
         if (ifNew != OPEN_ACTION_CREATE_IF_NEW) {
-            return errorFromErrnoAt(ENOENT, name.host);
+            return mappedError(name, ENOENT);
         }
         flags |= O_CREAT | O_EXCL;
         action = FILE_CREATED;
@@ -307,6 +307,9 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         return errno == EEXIST ? ERROR_OPEN_FAILED : errorFromErrnoAt(errno, name.host);
+    }
+    if (action == FILE_CREATED) {
+        noteEntryAdded(name);
     }
     struct stat opened;
     if (fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
@@ -585,14 +588,15 @@ APIRET OS2API DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
             return ERROR_BUFFER_OVERFLOW;
         }
         memcpy(pInfoBuf, full.c_str(), full.size() + 1);
+        keepMapping(full, name);
         return NO_ERROR;
     }
     if (ulInfoLevel != FIL_STANDARD && ulInfoLevel != FIL_STANDARDL) {
         return ERROR_INVALID_LEVEL;
     }
     struct stat st;
-    if (stat(name.host.c_str(), &st) != 0) {
-        return errorFromErrnoAt(errno, name.host);
+    if (mappedStatus(name, st) != 0) {
+        return mappedError(name, errno);
     }
     return fillInfo(st, storedAttributes(name.host), ulInfoLevel, pInfoBuf,
         cbInfoBuf);
@@ -638,8 +642,8 @@ APIRET OS2API DosSetPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
         return ERROR_ACCESS_DENIED;
     }
     struct stat st;
-    if (stat(name.host.c_str(), &st) != 0) {
-        return errorFromErrnoAt(errno, name.host);
+    if (mappedStatus(name, st) != 0) {
+        return mappedError(name, errno);
     }
 
     /* Both records begin with the same dates and times. */
@@ -672,8 +676,10 @@ APIRET OS2API DosDelete(PCSZ pszFile)
     if (name.device) {
         return ERROR_ACCESS_DENIED;
     }
-    if (lstat(name.host.c_str(), &st) != 0) {
-        return errorFromErrnoAt(errno, name.host);
+    if (name.lookup == HostLookup::present) {
+        st = name.status;
+    } else if (lstat(name.host.c_str(), &st) != 0) {
+        return mappedError(name, errno);
     }
     /* Read-only files and directories are not deleted. */
     if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))) {
@@ -682,6 +688,7 @@ APIRET OS2API DosDelete(PCSZ pszFile)
     if (unlink(name.host.c_str()) != 0) {
         return errorFromErrnoAt(errno, name.host);
     }
+    noteEntryRemoved(name);
     return NO_ERROR;
 }
 
@@ -716,6 +723,8 @@ APIRET OS2API DosMove(PCSZ pszOld, PCSZ pszNew)
             return errorFromErrnoAt(errno, target.host);
         }
     }
+    noteEntryRemoved(source);
+    noteEntryAdded(target);
     return NO_ERROR;
 }
 
@@ -752,6 +761,7 @@ APIRET OS2API DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG option)
         close(from);
         return rc;
     }
+    noteEntryAdded(target);
     struct stat written;
     if (fstat(to, &written) == 0 && written.st_dev == st.st_dev &&
             written.st_ino == st.st_ino) {
@@ -784,6 +794,7 @@ APIRET OS2API DosCreateDir(PCSZ pszDirName, PEAOP2 peaop2)
     if (mkdir(name.host.c_str(), 0777) != 0) {
         return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
     }
+    noteEntryAdded(name);
     return NO_ERROR;
 }
 
@@ -808,6 +819,8 @@ APIRET OS2API DosDeleteDir(PCSZ pszDir)
         return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND :
             errorFromErrno(errno);
     }
+    noteEntryRemoved(name);
+    forgetDirectory(name.host);
     return NO_ERROR;
 }
 

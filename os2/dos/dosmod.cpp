@@ -127,20 +127,9 @@ struct ModuleSearch {
 static std::vector<std::string> libraryDirectories()
 {
     std::vector<std::string> dirs = {directoryOf(executablePath())};
-    auto addList = [&](const char *list, const char *separators) {
-        std::string text = list != nullptr ? list : "";
-        std::string::size_type start = 0;
-        while (start <= text.size()) {
-            std::string::size_type end = text.find_first_of(separators, start);
-            if (end == std::string::npos) {
-                end = text.size();
-            }
-            std::string element = text.substr(start, end - start);
-            start = end + 1;
+    auto addList = [&](const char *list) {
+        for (const std::string &element : splitSearchList(list)) {
             MappedName mapped;
-            if (element.empty()) {
-                continue;
-            }
             if (element[0] == '/') {
                 dirs.push_back(element);
             } else if (mapName(element.c_str(), mapped) == NO_ERROR) {
@@ -148,15 +137,9 @@ static std::vector<std::string> libraryDirectories()
             }
         }
     };
-    /* OS2_LIBPATH holds OS/2 directories (";") or host ones (":"). */
-    const char *libpath = getenv("OS2_LIBPATH");
-    if (libpath != nullptr && strchr(libpath, ';') == nullptr &&
-            strchr(libpath, '\\') == nullptr) {
-        addList(libpath, ":");
-    } else {
-        addList(libpath, ";");
-    }
-    addList(getenv("LD_LIBRARY_PATH"), ":");
+    /* OS2_LIBPATH holds OS/2 directories or host ones. */
+    addList(getenv("OS2_LIBPATH"));
+    addList(getenv("LD_LIBRARY_PATH"));
     return dirs;
 }
 

@@ -13,6 +13,7 @@
 #include "os2host.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -81,38 +82,168 @@ static bool isNullDevice(const std::string &component)
     return equalNoCase(base, "NUL");
 }
 
-/* Replaces each missing component by the one stored under a name that
-   differs only in case; stops at the first that has no such twin. */
-static void resolveCase(const std::string &root, std::vector<std::string> &components)
+static std::string childPath(const std::string &dir, const std::string &name)
+{
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+/* Looks the name up on the host: a missing component is replaced by the
+   one its directory stores under a name that differs only in case, up to
+   the first that has no such twin.  Records what was found. */
+static void lookUpName(const std::string &root, std::vector<std::string> &components,
+    MappedName &out)
 {
     struct stat st;
     if (lstat(hostJoin(root, components).c_str(), &st) == 0) {
+        out.lookup = HostLookup::present;
+        out.status = st;
         return;
     }
-    std::string path = root;
-    for (std::string &component : components) {
-        std::string candidate = hostJoin(path, {component});
-        if (lstat(candidate.c_str(), &st) == 0) {
-            path = candidate;
-            continue;
-        }
-        if (errno != ENOENT) {
-            return;
-        }
-        std::vector<std::string> names;
-        int err;
-        if (!readDirectory(path, names, err)) {
-            return;
-        }
-        std::sort(names.begin(), names.end());
-        auto twin = std::find_if(names.begin(), names.end(),
-            [&](const std::string &n) { return equalNoCase(n, component); });
-        if (twin == names.end()) {
-            return;
-        }
-        component = *twin;
-        path = hostJoin(path, {component});
+    if ((errno != ENOENT && errno != ENOTDIR) || components.empty()) {
+        return;
     }
+
+    /* The deepest directory on the way that is there as written; links
+       on the way are followed, the name itself is not. */
+    size_t have = components.size();
+    std::vector<std::string> prefix(components);
+    struct stat dirStatus;
+    for (;;) {
+        have--;
+        prefix.pop_back();
+        if (stat(hostJoin(root, prefix).c_str(), &dirStatus) == 0) {
+            break;
+        }
+        if ((errno != ENOENT && errno != ENOTDIR) || have == 0) {
+            return;
+        }
+    }
+
+    std::string path = hostJoin(root, prefix);
+    for (size_t i = have; i < components.size(); i++) {
+        bool last = i + 1 == components.size();
+        if (!S_ISDIR(dirStatus.st_mode)) {
+            out.lookup = HostLookup::pathMissing;
+            return;
+        }
+        auto statusOf = [&](const std::string &host) {
+            return (last ? lstat(host.c_str(), &st) : stat(host.c_str(), &st)) == 0;
+        };
+        std::string candidate = childPath(path, components[i]);
+        bool found = i > have && statusOf(candidate);
+        /* A twin is confirmed on the file system; one that is gone makes
+           the directory be read again. */
+        for (int attempt = 0; !found && attempt < 2; attempt++) {
+            std::string stored;
+            if (attempt > 0) {
+                forgetDirectory(path);
+                if (stat(path.c_str(), &dirStatus) != 0) {
+                    return;
+                }
+            }
+            if (!findCaseTwin(path, dirStatus, components[i], stored)) {
+                break;
+            }
+            candidate = childPath(path, stored);
+            if (statusOf(candidate)) {
+                components[i] = stored;
+                found = true;
+            }
+        }
+        if (!found) {
+            out.lookup = last ? HostLookup::missing : HostLookup::pathMissing;
+            out.parentKnown = last;
+            out.parent = dirStatus;
+            return;
+        }
+        path = candidate;
+        dirStatus = st;
+    }
+    out.lookup = HostLookup::present;
+    out.status = dirStatus;
+}
+
+/* The mapping FIL_QUERYFULLNAME made last in this thread. */
+static std::atomic<unsigned long> namesGeneration{0};
+
+static thread_local struct {
+    bool valid = false;
+    std::string fullName;
+    MappedName name;
+    unsigned long generation = 0;
+    struct timespec made = {};
+} keptMapping;
+
+static const long keptMappingLife = 10000000;    /* ns */
+
+static long nanosecondsSince(const struct timespec &then)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return (now.tv_sec - then.tv_sec) * 1000000000L + (now.tv_nsec - then.tv_nsec);
+}
+
+void keepMapping(const std::string &fullName, const MappedName &name)
+{
+    keptMapping.valid = true;
+    keptMapping.fullName = fullName;
+    keptMapping.name = name;
+    /* Sizes and modes change without a change of names: only an absence
+       is kept. */
+    if (name.lookup == HostLookup::present) {
+        keptMapping.name.lookup = HostLookup::unknown;
+    }
+    keptMapping.generation = namesGeneration.load();
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &keptMapping.made);
+}
+
+void namesChanged()
+{
+    namesGeneration++;
+}
+
+static bool takeKeptMapping(const std::string &text, MappedName &out)
+{
+    if (!keptMapping.valid) {
+        return false;
+    }
+    keptMapping.valid = false;
+    if (text != keptMapping.fullName || keptMapping.generation != namesGeneration.load() ||
+            nanosecondsSince(keptMapping.made) > keptMappingLife) {
+        return false;
+    }
+    out = keptMapping.name;
+    return true;
+}
+
+APIRET mappedError(const MappedName &name, int err)
+{
+    if (err == ENOENT && name.lookup == HostLookup::missing) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    if (err == ENOENT && name.lookup == HostLookup::pathMissing) {
+        return ERROR_PATH_NOT_FOUND;
+    }
+    return errorFromErrnoAt(err, name.host);
+}
+
+int mappedStatus(const MappedName &name, struct stat &st)
+{
+    switch (name.lookup) {
+    case HostLookup::present:
+        if (!S_ISLNK(name.status.st_mode)) {
+            st = name.status;
+            return 0;
+        }
+        break;
+    case HostLookup::missing:
+    case HostLookup::pathMissing:
+        errno = ENOENT;
+        return -1;
+    case HostLookup::unknown:
+        break;
+    }
+    return stat(name.host.c_str(), &st);
 }
 
 APIRET mapName(PCSZ name, MappedName &out)
@@ -122,6 +253,9 @@ APIRET mapName(PCSZ name, MappedName &out)
     }
     std::string text(name);
     std::replace(text.begin(), text.end(), '/', '\\');
+    if (takeKeptMapping(text, out)) {
+        return NO_ERROR;
+    }
     if (text.empty()) {
         return ERROR_FILE_NOT_FOUND;
     }
@@ -183,7 +317,7 @@ APIRET mapName(PCSZ name, MappedName &out)
         return NO_ERROR;
     }
     if (out.foldsCase) {
-        resolveCase(view.root, components);
+        lookUpName(view.root, components, out);
     }
     out.components = components;
     if (os2FullName(out).size() >= CCHMAXPATH) {

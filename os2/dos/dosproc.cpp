@@ -90,11 +90,6 @@ static std::vector<std::string> splitArguments(const char *text)
     }
 }
 
-static bool endsWithExe(const std::string &name)
-{
-    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".EXE") == 0;
-}
-
 static bool isCommandInterpreter(const std::string &name)
 {
     return strcasecmp(name.c_str(), "CMD") == 0 || strcasecmp(name.c_str(), "CMD.EXE") == 0;

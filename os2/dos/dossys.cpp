@@ -81,40 +81,6 @@ static ULONG systemValue(ULONG index)
     }
 }
 
-static std::vector<std::string> searchDirectories(const char *list)
-{
-    std::vector<std::string> dirs;
-    std::string element;
-    auto finish = [&]() {
-        bool hasDrive = element.size() >= 2 && element[1] == ':' &&
-            isalpha(static_cast<unsigned char>(element[0]));
-        std::string::size_type start = 0;
-        while (!hasDrive && start <= element.size()) {
-            std::string::size_type end = element.find(':', start);
-            if (end == std::string::npos) {
-                end = element.size();
-            }
-            if (end > start) {
-                dirs.push_back(element.substr(start, end - start));
-            }
-            start = end + 1;
-        }
-        if (hasDrive) {
-            dirs.push_back(element);
-        }
-        element.clear();
-    };
-    for (const char *p = list; *p != '\0'; p++) {
-        if (*p == ';') {
-            finish();
-        } else {
-            element += *p;
-        }
-    }
-    finish();
-    return dirs;
-}
-
 static bool findRegularFile(const std::string &os2Name, std::string &fullName)
 {
     MappedName name;
@@ -186,7 +152,7 @@ APIRET OS2API DosSearchPath(ULONG flag, PCSZ pszPathOrName, PCSZ pszFilename,
     if (file.find_first_of("\\/:") != std::string::npos) {
         located = findRegularFile(file, found);
     } else {
-        std::vector<std::string> dirs = searchDirectories(list);
+        std::vector<std::string> dirs = splitSearchList(list);
         if (flag & SEARCH_CUR_DIRECTORY) {
             dirs.insert(dirs.begin(), ".");
         }

@@ -64,19 +64,6 @@ bool readFormat(const BITMAPINFO2 *bmi, LONG defaultCx, bool readTable, ScanForm
     return true;
 }
 
-ULONG readScanPel(const BYTE *row, LONG x, ULONG bitCount)
-{
-    switch (bitCount) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (x & 1) ? row[x >> 1] & 0xF : row[x >> 1] >> 4;
-    case 8: return row[x];
-    default: {
-        const BYTE *p = row + (size_t)x * 3;
-        return (ULONG)p[0] | (ULONG)p[1] << 8 | (ULONG)p[2] << 16;
-    }
-    }
-}
-
 /* Writes scan lines of data in format f into bm, from scan line start. */
 void writeScans(Bitmap &bm, LONG start, LONG scans, const BYTE *data, const ScanFormat &f)
 {

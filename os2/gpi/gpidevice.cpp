@@ -342,6 +342,19 @@ ULONG OS2API Os2ScreenPelToRGB(ULONG pel)
     return pelToRGB(screenBitmap(), pel);
 }
 
+BOOL OS2API Os2ScreenReadRGB(LONG x, LONG y, LONG cx, PULONG prgb)
+{
+    Guard g(state().lock);
+    const Bitmap &s = screenBitmap();
+    if (prgb == nullptr || x < 0 || y < 0 || cx < 0 || y >= s.cy || x > s.cx - cx) {
+        return fail(PMERR_INVALID_PARAMETER, FALSE);
+    }
+    for (LONG i = 0; i < cx; i++) {
+        prgb[i] = pelToRGB(s, getPel(s, x + i, y));
+    }
+    return TRUE;
+}
+
 HDC OS2API Os2ScreenDC(void)
 {
     Guard g(state().lock);

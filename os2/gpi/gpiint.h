@@ -81,6 +81,9 @@ struct Bitmap {
 };
 
 ULONG bytesPerRowFor(LONG cx, ULONG bitCount);
+/* The pel value at x of a row of pels of bitCount bits (24: bytes B, G, R,
+   the value 0xRRGGBB). */
+ULONG readScanPel(const BYTE *row, LONG x, ULONG bitCount);
 ULONG getPel(const Bitmap &bm, LONG x, LONG y);
 void putPel(Bitmap &bm, LONG x, LONG y, ULONG pel);
 

@@ -19,10 +19,9 @@ ULONG bytesPerRowFor(LONG cx, ULONG bitCount)
     return (ULONG)((((uint64_t)cx * bitCount + 31) / 32) * 4);
 }
 
-ULONG getPel(const Bitmap &bm, LONG x, LONG y)
+ULONG readScanPel(const BYTE *row, LONG x, ULONG bitCount)
 {
-    const BYTE *row = bm.row(y);
-    switch (bm.bitCount) {
+    switch (bitCount) {
     case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
     case 4: return (x & 1) ? row[x >> 1] & 0xF : row[x >> 1] >> 4;
     case 8: return row[x];
@@ -31,6 +30,11 @@ ULONG getPel(const Bitmap &bm, LONG x, LONG y)
         return (ULONG)p[0] | (ULONG)p[1] << 8 | (ULONG)p[2] << 16;
     }
     }
+}
+
+ULONG getPel(const Bitmap &bm, LONG x, LONG y)
+{
+    return readScanPel(bm.row(y), x, bm.bitCount);
 }
 
 void putPel(Bitmap &bm, LONG x, LONG y, ULONG pel)

@@ -11,6 +11,7 @@
  */
 
 #include "host.h"
+#include "../dos/dosint.h"
 #include "../win/router.h"
 #include "../win/winint.h"
 #include "os2screen.h"
@@ -283,19 +284,6 @@ void UpdateCursor(Display &d)
     d.cursor = cursor;
 }
 
-uint32_t PelAt(const OS2SCREENINFO &info, const BYTE *row, LONG x)
-{
-    switch (info.bitCount) {
-    case 24:
-        return uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8
-            | uint32_t(row[3 * x + 2]) << 16;
-    case 8:
-        return Os2ScreenPelToRGB(row[x]);
-    default:
-        return Os2ScreenPelToRGB((x & 1) ? row[x / 2] & 0xf : row[x / 2] >> 4);
-    }
-}
-
 /* Sends a desktop area to the window, top row first, in bands that fit
  * one request. */
 void PushArea(Display &d, RECTL r)
@@ -314,15 +302,12 @@ void PushArea(Display &d, RECTL r)
     }
     uint32_t maxBytes = xcb_get_maximum_request_length(d.conn) * 4 - 64;
     LONG band = std::max<LONG>(1, LONG(maxBytes / (uint32_t(w) * 4)));
-    std::vector<uint32_t> pels;
+    std::vector<ULONG> pels;
     for (LONG top = r.yTop; top > r.yBottom; top -= band) {
         LONG rows = std::min(band, top - r.yBottom);
         pels.resize(size_t(w) * rows);
         for (LONG i = 0; i < rows; i++) {
-            const BYTE *row = info.bits + size_t(top - 1 - i) * info.bytesPerRow;
-            for (LONG x = 0; x < w; x++) {
-                pels[size_t(i) * w + x] = PelAt(info, row, r.xLeft + x);
-            }
+            Os2ScreenReadRGB(r.xLeft, top - 1 - i, w, &pels[size_t(i) * w]);
         }
         xcb_put_image(d.conn, XCB_IMAGE_FORMAT_Z_PIXMAP, d.window, d.gc,
             uint16_t(w), uint16_t(rows), int16_t(r.xLeft),
@@ -362,18 +347,6 @@ const KeysymVk kKeysymVks[] = {
     {0xff61, VK_PRINTSCRN}, {0xff6b, VK_BREAK}, {0xff0b, VK_CLEAR},
 };
 
-/* X's keysyms 0xa0 to 0xff are Latin-1 characters; PM's are code page 850. */
-const uint8_t kLatin1ToCp850[96] = {
-    0xff, 0xad, 0xbd, 0x9c, 0xcf, 0xbe, 0xdd, 0xf5, 0xf9, 0xb8, 0xa6, 0xae,
-    0xaa, 0xf0, 0xa9, 0xee, 0xf8, 0xf1, 0xfd, 0xfc, 0xef, 0xe6, 0xf4, 0xfa,
-    0xf7, 0xfb, 0xa7, 0xaf, 0xac, 0xab, 0xf3, 0xa8, 0xb7, 0xb5, 0xb6, 0xc7,
-    0x8e, 0x8f, 0x92, 0x80, 0xd4, 0x90, 0xd2, 0xd3, 0xde, 0xd6, 0xd7, 0xd8,
-    0xd1, 0xa5, 0xe3, 0xe0, 0xe2, 0xe5, 0x99, 0x9e, 0x9d, 0xeb, 0xe9, 0xea,
-    0x9a, 0xed, 0xe8, 0xe1, 0x85, 0xa0, 0x83, 0xc6, 0x84, 0x86, 0x91, 0x87,
-    0x8a, 0x82, 0x88, 0x89, 0x8d, 0xa1, 0x8c, 0x8b, 0xd0, 0xa4, 0x95, 0xa2,
-    0x93, 0xe4, 0x94, 0xf6, 0x9b, 0x97, 0xa3, 0x96, 0x81, 0xec, 0xe7, 0x98,
-};
-
 void HandleKey(Display &d, const xcb_key_press_event_t *e, bool down)
 {
     bool shifted = (e->state & XCB_MOD_MASK_SHIFT) != 0;
@@ -390,7 +363,9 @@ void HandleKey(Display &d, const xcb_key_press_event_t *e, bool down)
     if (sym >= 0x20 && sym < 0x7f) {
         ch = sym;
     } else if (sym >= 0xa0 && sym <= 0xff) {
-        ch = kLatin1ToCp850[sym - 0xa0];
+        /* X's keysyms 0xa0 to 0xff are Latin-1 characters; PM's are
+           code page 850. */
+        ch = os2dos::cp850FromUnicode(sym);
     } else if (vk == VK_NEWLINE || vk == VK_ENTER) {
         ch = '\r';
     } else if (vk == VK_BACKSPACE) {

@@ -37,6 +37,13 @@ BOOL OS2API Os2ScreenQuerySize(PSIZEL size);
 /* 0xRRGGBB of a pel value of the screen (through the realised palette or fixed table). */
 ULONG OS2API Os2ScreenPelToRGB(ULONG pel);
 
+/*
+ * Pels x to x+cx-1 of screen row y (row 0 at the bottom) as 0xRRGGBB, read
+ * under the engine's lock: how other threads (the host display) read the
+ * screen.  FALSE when the pels lie outside it.
+ */
+BOOL OS2API Os2ScreenReadRGB(LONG x, LONG y, LONG cx, PULONG prgb);
+
 /* The display device context: what window device contexts are. */
 HDC OS2API Os2ScreenDC(void);
 

@@ -9,6 +9,7 @@
  */
 
 #include "os2.h"
+#include "../dos/dosint.h"
 
 #include <cerrno>
 #include <climits>
@@ -21,13 +22,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+using os2dos::endsWithNoCase;
 
-bool endsWithNoCase(const std::string &text, const char *tail)
-{
-    size_t n = strlen(tail);
-    return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
-}
+namespace {
 
 bool regularHostFile(const std::string &os2Name, std::string &host)
 {
@@ -48,7 +45,7 @@ bool regularHostFile(const std::string &os2Name, std::string &host)
 /* Each directory is tried with every suffix before the next one. */
 bool findProgram(const std::string &name, std::string &host)
 {
-    static const char *const suffixes[] = {"", ".CMD", ".EXE"};
+    static const char *const suffixes[] = {"", ".CMD", OS2_PROGRAM_SUFFIX};
     if (name.find_first_of("\\/:") != std::string::npos) {
         for (const char *suffix : suffixes) {
             if (regularHostFile(name + suffix, host)) {
@@ -59,18 +56,8 @@ bool findProgram(const std::string &name, std::string &host)
     }
     /* PATH in OS/2 form (";") or host form (":"). */
     std::vector<std::string> dirs = {"."};
-    const char *path = getenv("PATH");
-    std::string list = path != nullptr ? path : "";
-    for (std::string::size_type start = 0; start <= list.size(); ) {
-        bool hasDrive = list.size() > start + 1 && list[start + 1] == ':';
-        std::string::size_type end = list.find_first_of(hasDrive ? ";" : ";:", start);
-        if (end == std::string::npos) {
-            end = list.size();
-        }
-        if (end > start) {
-            dirs.push_back(list.substr(start, end - start));
-        }
-        start = end + 1;
+    for (const std::string &dir : os2dos::splitSearchList(getenv("PATH"))) {
+        dirs.push_back(dir);
     }
     for (const std::string &dir : dirs) {
         for (const char *suffix : suffixes) {

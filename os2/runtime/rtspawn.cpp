@@ -10,6 +10,7 @@
 #include "bsedos.h"
 #include "os2host.h"
 #include "os2rt.h"
+#include "../dos/dosint.h"
 
 #include <cerrno>
 #include <climits>
@@ -76,23 +77,16 @@ std::string argumentString(const char *const argv[], bool exact)
     return text;
 }
 
-bool hasExtension(const std::string &name)
-{
-    std::string::size_type dot = name.find_last_of('.');
-    std::string::size_type separator = name.find_last_of("\\/:");
-    return dot != std::string::npos && (separator == std::string::npos || dot > separator);
-}
-
 /* The name, or the name with ".EXE" when only that exists. */
 std::string programName(const char *path)
 {
     std::string name(path);
     FILESTATUS3 status;
-    if (strcasecmp(path, "CMD") == 0 || hasExtension(name) ||
+    if (strcasecmp(path, "CMD") == 0 || os2dos::hasExtension(name) ||
             DosQueryPathInfo(path, FIL_STANDARD, &status, sizeof status) == NO_ERROR) {
         return name;
     }
-    std::string withExe = name + ".EXE";
+    std::string withExe = name + OS2_PROGRAM_SUFFIX;
     return DosQueryPathInfo(withExe.c_str(), FIL_STANDARD, &status, sizeof status) == NO_ERROR ?
         withExe : name;
 }

@@ -9,7 +9,6 @@
 
 #include "winint.h"
 
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <map>
@@ -37,11 +36,6 @@ Clipboard &Clip()
     return *c;
 }
 
-pid_t ThisThread()
-{
-    return pid_t(syscall(SYS_gettid));
-}
-
 void Release(const ClipFormat &f)
 {
     if (f.data && (f.info & CFI_POINTER) && !(f.info & CFI_OWNERFREE)) {
@@ -51,7 +45,7 @@ void Release(const ClipFormat &f)
 
 bool OpenHere(const Clipboard &c)
 {
-    return c.openBy == ThisThread();
+    return c.openBy == CurrentThreadId();
 }
 
 } // namespace
@@ -69,7 +63,7 @@ BOOL OS2API WinOpenClipbrd(HAB hab)
     if (c.openBy && !OpenHere(c)) {
         return Fail(PMERR_CLIPBOARD_NOT_OPEN, FALSE);
     }
-    c.openBy = ThisThread();
+    c.openBy = CurrentThreadId();
     return TRUE;
 }
 

@@ -529,6 +529,11 @@ LHANDLE NewHandle()
     return reg.nextHandle++;
 }
 
+pid_t CurrentThreadId()
+{
+    return pid_t(syscall(SYS_gettid));
+}
+
 } // namespace os2win
 
 using namespace os2win;
@@ -586,7 +591,7 @@ HMQ OS2API WinCreateMsgQueue(HAB hab, LONG cmsg)
     auto q = std::make_shared<MessageQueue>();
     q->wakeFd = fd;
     q->hab = CurrentThread().hab;
-    q->tid = pid_t(syscall(SYS_gettid));
+    q->tid = CurrentThreadId();
     q->hmq = NewHandle();
     {
         QueueRegistry &reg = Registry();

@@ -134,21 +134,7 @@ BOOL OS2API Os2TestReadPel(LONG x, LONG y, PULONG prgb)
         || y >= info.cy) {
         return FALSE;
     }
-    const BYTE *row = info.bits + size_t(y) * info.bytesPerRow;
-    switch (info.bitCount) {
-    case 24: {
-        const BYTE *p = row + size_t(x) * 3;
-        *prgb = ULONG(p[2]) << 16 | ULONG(p[1]) << 8 | p[0];
-        return TRUE;
-    }
-    case 8:
-        *prgb = Os2ScreenPelToRGB(row[x]);
-        return TRUE;
-    case 4:
-        *prgb = Os2ScreenPelToRGB((x & 1) ? row[x / 2] & 0xf : row[x / 2] >> 4);
-        return TRUE;
-    }
-    return FALSE;
+    return Os2ScreenReadRGB(x, y, 1, prgb);
 }
 
 ULONG OS2API Os2TestAlarmCount(ULONG rgfType)

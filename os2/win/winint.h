@@ -114,6 +114,8 @@ struct MessageQueue {
 
 /* A process-wide handle value, never handed out twice. */
 LHANDLE NewHandle();
+/* The calling thread's id, as queues and the clipboard record it. */
+pid_t CurrentThreadId();
 std::shared_ptr<MessageQueue> CurrentQueue();
 bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
     MPARAM mp2, ULONG time, POINTL ptl);

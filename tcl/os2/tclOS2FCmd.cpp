@@ -49,8 +49,46 @@ NativeName(
 }
 
 /*
- * File-system dates are local time in two-second steps.
+ * File-system dates are local time in two-second steps.  The C library's
+ * mktime reads the zone file again on every call when TZ is unset, while
+ * localtime_r reads it once: a local time is turned into a time by the
+ * offset from UTC that localtime_r reports near it.  The stamps of one
+ * file are mostly the same, so the last answer is kept.
  */
+
+static time_t
+OffsetAt(
+    time_t when)
+{
+    struct tm local;
+
+    return localtime_r(&when, &local) ? local.tm_gmtoff : 0;
+}
+
+static time_t
+LocalToTime(
+    const struct tm *tmPtr)
+{
+    static struct tm lastTm;
+    static time_t lastTime;
+    static int haveLast = 0;
+    struct tm utc = *tmPtr;
+    time_t asUtc, when;
+
+    if (haveLast && lastTm.tm_year == tmPtr->tm_year
+	    && lastTm.tm_mon == tmPtr->tm_mon && lastTm.tm_mday == tmPtr->tm_mday
+	    && lastTm.tm_hour == tmPtr->tm_hour && lastTm.tm_min == tmPtr->tm_min
+	    && lastTm.tm_sec == tmPtr->tm_sec) {
+	return lastTime;
+    }
+    asUtc = timegm(&utc);
+    when = asUtc - OffsetAt(asUtc);
+    when = asUtc - OffsetAt(when);
+    lastTm = *tmPtr;
+    lastTime = when;
+    haveLast = 1;
+    return when;
+}
 
 static time_t
 TimeFromFDate(
@@ -69,8 +107,7 @@ TimeFromFDate(
     tm.tm_hour = time.hours;
     tm.tm_min = time.minutes;
     tm.tm_sec = time.twosecs * 2;
-    tm.tm_isdst = -1;
-    return mktime(&tm);
+    return LocalToTime(&tm);
 }
 
 static void

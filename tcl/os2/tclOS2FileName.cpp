@@ -45,16 +45,21 @@ TclNativeCreateNativeRep(
     int len;
 
     if (TclFSCwdIsNative()) {
+	/*
+	 * The translated name, still relative where the script's was, is
+	 * resolved by the system against the current directory of each use.
+	 */
+
+	validPathPtr = Tcl_FSGetTranslatedPath(NULL, pathPtr);
+	if (validPathPtr == NULL) {
+	    return NULL;
+	}
+    } else {
 	validPathPtr = Tcl_FSGetNormalizedPath(NULL, pathPtr);
 	if (validPathPtr == NULL) {
 	    return NULL;
 	}
 	Tcl_IncrRefCount(validPathPtr);
-    } else {
-	validPathPtr = Tcl_FSGetTranslatedPath(NULL, pathPtr);
-	if (validPathPtr == NULL) {
-	    return NULL;
-	}
     }
     str = Tcl_GetStringFromObj(validPathPtr, &len);
     if ((int) strlen(str) != len) {

@@ -10,6 +10,10 @@
 
 #include "tclOS2Port.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #define CASE_SENSITIVE 1
 #define CASE_PRESERVED 2
 
@@ -278,4 +282,169 @@ TclpMatchInDirectory(
     DosFindClose(hdir);
     Tcl_DStringFree(&utfPattern);
     return TCL_OK;
+}
+
+/*
+ * Whether a pattern names a place relative to the current drive's root
+ * (a slash or backslash, then a name), as opposed to a network name.
+ */
+
+static int
+IsDriveRelative(
+    const char *pattern)
+{
+    return (pattern[0] == '/' || pattern[0] == '\\')
+	    && pattern[1] != '/' && pattern[1] != '\\';
+}
+
+/*
+ * A drive-relative pattern with the drive of the current directory in
+ * front and its first separator a slash, as the generic code reads it.
+ */
+
+static Tcl_Obj *
+WithDrive(
+    const char *drive,
+    Tcl_Obj *patternPtr)
+{
+    Tcl_Obj *objPtr = Tcl_NewStringObj(drive, 2);
+
+    Tcl_AppendToObj(objPtr, "/", 1);
+    Tcl_AppendToObj(objPtr, TclGetString(patternPtr) + 1, -1);
+    Tcl_IncrRefCount(objPtr);
+    return objPtr;
+}
+
+/*
+ * An error message of the generic command names the patterns it was
+ * given: put back the ones the script gave.
+ */
+
+static void
+RestorePatterns(
+    Tcl_Interp *interp,
+    const std::vector<std::pair<Tcl_Obj *, Tcl_Obj *>> &rewritten)
+{
+    std::string message = TclGetString(Tcl_GetObjResult(interp));
+
+    for (const auto &entry : rewritten) {
+	std::string given = TclGetString(entry.first);
+	std::string passed = TclGetString(entry.second);
+	size_t at = message.find(passed);
+
+	if (at != std::string::npos) {
+	    message.replace(at, passed.size(), given);
+	}
+    }
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(message.data(),
+	    (int) message.size()));
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TclOS2GlobObjCmd --
+ *
+ *	The "glob" command.  A pattern relative to the current drive's root
+ *	is handed on with that drive in front ("\etc\*" as "C:/etc\*"),
+ *	which the generic command answers with the same names; given as it
+ *	stands, the generic command keeps a reference to the pattern's root
+ *	on every call.  With -join the joined pattern is the one looked at.
+ *	Everything else goes to the generic command unchanged.
+ *
+ *----------------------------------------------------------------------
+ */
+
+int
+TclOS2GlobObjCmd(
+    ClientData clientData,
+    Tcl_Interp *interp,
+    int objc,
+    Tcl_Obj *const objv[])
+{
+    static const char *const options[] = {
+	"-directory", "-join", "-nocomplain", "-path", "-tails", "-types",
+	"--", NULL
+    };
+    enum {
+	GLOB_DIR, GLOB_JOIN, GLOB_NOCOMPLAIN, GLOB_PATH, GLOB_TAILS,
+	GLOB_TYPE, GLOB_LAST
+    };
+    std::vector<Tcl_Obj *> words;
+    std::vector<std::pair<Tcl_Obj *, Tcl_Obj *>> rewritten;
+    Tcl_Obj *cwdPtr, *joinedPtr = NULL;
+    int i, index, join = 0, result;
+
+    for (i = 1; i < objc && TclGetString(objv[i])[0] == '-'; i++) {
+	if (Tcl_GetIndexFromObj(NULL, objv[i], options, "option", 0, &index)
+		!= TCL_OK || index == GLOB_DIR || index == GLOB_PATH) {
+	    return Tcl_GlobObjCmd(clientData, interp, objc, objv);
+	}
+	if (index == GLOB_TYPE && i + 1 < objc) {
+	    i++;
+	} else if (index == GLOB_JOIN) {
+	    join = 1;
+	} else if (index == GLOB_LAST) {
+	    i++;
+	    break;
+	}
+    }
+    if (join && i < objc) {
+	joinedPtr = Tcl_FSJoinPath(Tcl_NewListObj(objc - i, objv + i), -1);
+	Tcl_IncrRefCount(joinedPtr);
+    }
+    cwdPtr = Tcl_FSGetCwd(NULL);
+    if (cwdPtr != NULL) {
+	const char *cwd = TclGetString(cwdPtr);
+
+	if (isalpha((unsigned char) cwd[0]) && cwd[1] == ':') {
+	    if (joinedPtr != NULL) {
+		if (IsDriveRelative(TclGetString(joinedPtr))) {
+		    rewritten.emplace_back(joinedPtr, WithDrive(cwd,
+			    joinedPtr));
+		}
+	    } else {
+		for (int j = i; j < objc; j++) {
+		    if (IsDriveRelative(TclGetString(objv[j]))) {
+			rewritten.emplace_back(objv[j], WithDrive(cwd,
+				objv[j]));
+		    }
+		}
+	    }
+	}
+	Tcl_DecrRefCount(cwdPtr);
+    }
+    if (rewritten.empty()) {
+	result = Tcl_GlobObjCmd(clientData, interp, objc, objv);
+    } else if (joinedPtr != NULL) {
+	for (int j = 0; j < i; j++) {
+	    if (Tcl_GetIndexFromObj(NULL, objv[j], options, "option", 0,
+		    &index) != TCL_OK || index != GLOB_JOIN) {
+		words.push_back(objv[j]);
+	    }
+	}
+	words.push_back(rewritten[0].second);
+	result = Tcl_GlobObjCmd(clientData, interp, (int) words.size(),
+		words.data());
+    } else {
+	size_t next = 0;
+
+	words.assign(objv, objv + objc);
+	for (int j = i; j < objc; j++) {
+	    if (next < rewritten.size() && rewritten[next].first == objv[j]) {
+		words[j] = rewritten[next++].second;
+	    }
+	}
+	result = Tcl_GlobObjCmd(clientData, interp, objc, words.data());
+    }
+    if (result != TCL_OK && !rewritten.empty()) {
+	RestorePatterns(interp, rewritten);
+    }
+    for (const auto &entry : rewritten) {
+	Tcl_DecrRefCount(entry.second);
+    }
+    if (joinedPtr != NULL) {
+	Tcl_DecrRefCount(joinedPtr);
+    }
+    return result;
 }

@@ -326,6 +326,7 @@ TclpSetVariables(
      */
 
     Tcl_CreateObjCommand(interp, "::cd", DriveCdCmd, NULL, NULL);
+    Tcl_CreateObjCommand(interp, "::glob", TclOS2GlobObjCmd, NULL, NULL);
 }
 
 static int

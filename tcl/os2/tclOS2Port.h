@@ -127,6 +127,9 @@ TCLOS2_EXPORT int TclOS2WriteHandle(HFILE handle, int kind, int append,
     ((HFILE) (((uintptr_t) (file) & 0xffffffffu) - 1))
 #define TclOS2FileKind(file) ((int) (uint32_t) ((uintptr_t) (file) >> 32))
 
+TCLOS2_EXPORT int TclOS2GlobObjCmd(ClientData clientData, Tcl_Interp *interp,
+    int objc, Tcl_Obj *const objv[]);
+
 /*
  * Temporary files: the handle's name, deleted when the handle is closed.
  */

@@ -675,23 +675,308 @@ TkpCmapStressed(
 }
 
 /*
- * The colormap windows of a toplevel are installed with its frame, which
- * the window manager code does not make yet.
+<<<<<<< HEAD
+=======
+ *----------------------------------------------------------------------
+ *
+ * Colormap windows --
+ *
+ *	Each toplevel lists the windows below it that have colormaps of
+ *	their own (cmapList of its WmInfo); entry 0 is the one whose colormap
+ *	is realised in the toplevel's frame, and with an empty list the
+ *	toplevel's own is.  Tk adds each such window followed by the toplevel
+ *	again, unless the list was set with "wm colormapwindows".
+ *
+ *----------------------------------------------------------------------
  */
+
+static TkWindow *
+ToplevelOf(
+    TkWindow *winPtr)
+{
+    for (TkWindow *topPtr = winPtr->parentPtr; topPtr != NULL;
+	    topPtr = topPtr->parentPtr) {
+	if (topPtr->flags & TK_TOP_HIERARCHY) {
+	    return topPtr->wmInfoPtr != NULL ? topPtr : NULL;
+	}
+    }
+    return NULL;
+}
+
+static HWND
+WindowHandle(
+    TkWindow *winPtr)
+{
+    return winPtr->window == None ? NULLHANDLE
+	    : ((TkOS2Drawable *) winPtr->window)->window.handle;
+}
+
+static HPAL
+PaletteOf(
+    TkWindow *winPtr)
+{
+    return winPtr->atts.colormap == None ? NULLHANDLE
+	    : ((TkOS2Colormap *) winPtr->atts.colormap)->palette;
+}
+
+/*
+ * The PM frame window of a toplevel, or 0 before it has one.
+ */
+
+static HWND
+FrameOf(
+    TkWindow *topPtr)
+{
+    HWND handle = WindowHandle(topPtr), parent;
+    TkOS2Drawable *todPtr;
+
+    if (handle == NULLHANDLE) {
+	return NULLHANDLE;
+    }
+    parent = WinQueryWindow(handle, QW_PARENT);
+    todPtr = parent == NULLHANDLE ? NULL : TkOS2GetDrawableFromHandle(parent);
+    return (todPtr != NULL && todPtr->type == TKOS2_FRAME) ? parent
+	    : NULLHANDLE;
+}
 
 void
 TkWmAddToColormapWindows(
     TkWindow *winPtr)
 {
+    TkWindow *topPtr, **newList;
+    struct TkWmInfo *wmPtr;
+    HWND frame;
+
+    if (winPtr->window == None || (topPtr = ToplevelOf(winPtr)) == NULL) {
+	return;
+    }
+    wmPtr = topPtr->wmInfoPtr;
+    if (wmPtr->flags & WM_COLORMAPS_EXPLICIT) {
+	return;
+    }
+    for (int i = 0; i < wmPtr->cmapCount; i++) {
+	if (wmPtr->cmapList[i] == winPtr) {
+	    return;
+	}
+    }
+    newList = (TkWindow **) ckalloc((wmPtr->cmapCount + 2)
+	    * sizeof(TkWindow *));
+    for (int i = 0; i < wmPtr->cmapCount; i++) {
+	newList[i] = wmPtr->cmapList[i];
+    }
+    newList[wmPtr->cmapCount] = winPtr;
+    newList[wmPtr->cmapCount + 1] = topPtr;
+    if (wmPtr->cmapList != NULL) {
+	ckfree(wmPtr->cmapList);
+    }
+    wmPtr->cmapList = newList;
+    wmPtr->cmapCount += 2;
+    if ((frame = FrameOf(topPtr)) != NULLHANDLE) {
+	TkOS2WmInstallColormaps(frame, WM_REALIZEPALETTE, 0);
+    }
 }
 
 void
 TkWmRemoveFromColormapWindows(
     TkWindow *winPtr)
 {
+    TkWindow *topPtr = ToplevelOf(winPtr);
+    struct TkWmInfo *wmPtr;
+
+    if (topPtr == NULL || (topPtr->flags & TK_ALREADY_DEAD)) {
+	return;
+    }
+    wmPtr = topPtr->wmInfoPtr;
+    for (int i = 0; i < wmPtr->cmapCount; i++) {
+	if (wmPtr->cmapList[i] == winPtr) {
+	    for (int j = i + 1; j < wmPtr->cmapCount; j++) {
+		wmPtr->cmapList[j - 1] = wmPtr->cmapList[j];
+	    }
+	    wmPtr->cmapCount--;
+	    return;
+	}
+    }
 }
 
 /*
+ * Windows that show a colormap whose colours changed are drawn again: a
+ * window and those of its descendants that are not toplevels.
+ */
+
+static void
+InvalidateSubTree(
+    TkWindow *winPtr,
+    Colormap colormap)
+{
+    if (winPtr->atts.colormap == colormap && WindowHandle(winPtr)) {
+	WinInvalidateRect(WindowHandle(winPtr), NULL, FALSE);
+    }
+    for (TkWindow *childPtr = winPtr->childList; childPtr != NULL;
+	    childPtr = childPtr->nextPtr) {
+	if (!(childPtr->flags & TK_TOP_HIERARCHY)
+		&& (childPtr->flags & TK_MAPPED)) {
+	    InvalidateSubTree(childPtr, colormap);
+	}
+    }
+}
+
+static void
+RefreshColormap(
+    TkDisplay *dispPtr,
+    Colormap colormap)
+{
+    for (struct TkWmInfo *wmPtr = dispPtr->firstWmPtr; wmPtr != NULL;
+	    wmPtr = wmPtr->nextPtr) {
+	if (wmPtr->cmapCount == 0) {
+	    TkWindow *topPtr = wmPtr->winPtr;
+
+	    if (topPtr->atts.colormap == colormap
+		    && (topPtr->flags & TK_MAPPED)) {
+		InvalidateSubTree(topPtr, colormap);
+	    }
+	    continue;
+	}
+	for (int i = 0; i < wmPtr->cmapCount; i++) {
+	    TkWindow *listedPtr = wmPtr->cmapList[i];
+
+	    if (listedPtr->atts.colormap == colormap
+		    && (listedPtr->flags & TK_MAPPED)) {
+		InvalidateSubTree(listedPtr, colormap);
+	    }
+	}
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TkOS2WmInstallColormaps --
+ *
+ *	Realises the colormaps of the toplevel whose frame is hwnd: the
+ *	first listed window's in the frame, redrawing what shows it when its
+ *	colours changed, then each further one in its own window.  Returns 0
+ *	when the frame has no Tk window (it is being destroyed), else 1.
+ *
+ *----------------------------------------------------------------------
+ */
+
+int
+TkOS2WmInstallColormaps(
+    HWND hwnd,
+    int message,
+    int isForemost)
+{
+    TkOS2Drawable *todPtr = (TkOS2Drawable *) WinQueryWindowPtr(hwnd,
+	    QWL_USER);
+    TkWindow *topPtr, *firstPtr;
+    struct TkWmInfo *wmPtr;
+    HPS hps;
+    HPAL old;
+    ULONG changed;
+
+    if (todPtr == NULL || todPtr->type == TKOS2_PIXMAP
+	    || (topPtr = todPtr->window.winPtr) == NULL
+	    || (wmPtr = topPtr->wmInfoPtr) == NULL) {
+	return 0;
+    }
+    hps = WinGetPS(hwnd);
+    firstPtr = wmPtr->cmapCount > 0 ? wmPtr->cmapList[0] : topPtr;
+    old = GpiSelectPalette(hps, PaletteOf(firstPtr));
+    if (WinRealizePalette(hwnd, hps, &changed) > 0) {
+	RefreshColormap(topPtr->dispPtr, firstPtr->atts.colormap);
+    }
+    for (int i = 1; i < wmPtr->cmapCount; i++) {
+	TkWindow *winPtr = wmPtr->cmapList[i];
+	HWND handle = WindowHandle(winPtr);
+	HPS wps;
+	HPAL wold;
+
+	if (handle == NULLHANDLE) {
+	    continue;
+	}
+	wps = WinGetPS(handle);
+	wold = GpiSelectPalette(wps, PaletteOf(winPtr));
+	WinRealizePalette(handle, wps, &changed);
+	GpiSelectPalette(wps, wold);
+	WinReleasePS(wps);
+    }
+    GpiSelectPalette(hps, old);
+    WinReleasePS(hps);
+    return 1;
+}
+
+/*
+ * The list set with "wm colormapwindows": the windows given (an array of
+ * count entries, taken over), with the toplevel appended when it is not
+ * among them.  Each window leaves the list when it is destroyed.
+ * Installed at once when the toplevel has a frame.
+ */
+
+void
+TkOS2WmSetColormapWindows(
+    TkWindow *topPtr,
+    TkWindow **windows,
+    int count)
+{
+    struct TkWmInfo *wmPtr = topPtr->wmInfoPtr;
+    int hasToplevel = 0;
+    HWND frame;
+
+    for (int i = 0; i < count; i++) {
+	if (windows[i] == topPtr) {
+	    hasToplevel = 1;
+	} else {
+	    windows[i]->flags |= TK_WM_COLORMAP_WINDOW;
+	}
+    }
+    windows = (TkWindow **) ckrealloc(windows,
+	    (count + 2) * sizeof(TkWindow *));
+    wmPtr->flags &= ~WM_ADDED_TOPLEVEL_COLORMAP;
+    if (!hasToplevel) {
+	windows[count++] = topPtr;
+	wmPtr->flags |= WM_ADDED_TOPLEVEL_COLORMAP;
+    }
+    if (wmPtr->cmapList != NULL) {
+	ckfree(wmPtr->cmapList);
+    }
+    wmPtr->cmapList = windows;
+    wmPtr->cmapCount = count;
+    wmPtr->flags |= WM_COLORMAPS_EXPLICIT;
+    if ((frame = FrameOf(topPtr)) != NULLHANDLE) {
+	TkOS2WmInstallColormaps(frame, WM_REALIZEPALETTE, 0);
+    }
+}
+
+/*
+ * What "wm colormapwindows" reports: the list without a toplevel that the
+ * command appended itself.
+ */
+
+int
+TkOS2WmGetColormapWindows(
+    TkWindow *topPtr,
+    TkWindow ***windowsPtr)
+{
+    struct TkWmInfo *wmPtr = topPtr->wmInfoPtr;
+
+    *windowsPtr = wmPtr->cmapList;
+    return wmPtr->cmapCount
+	    - ((wmPtr->flags & WM_ADDED_TOPLEVEL_COLORMAP) ? 1 : 0);
+}
+
+void
+TkOS2WmFreeColormapWindows(
+    struct TkWmInfo *wmPtr)
+{
+    if (wmPtr->cmapList != NULL) {
+	ckfree(wmPtr->cmapList);
+	wmPtr->cmapList = NULL;
+    }
+    wmPtr->cmapCount = 0;
+}
+
+/*
+>>>>>>> main
  * The layer keeps no system palette.
  */
 

@@ -152,8 +152,9 @@ TkOS2GetAppInstance(void)
  *
  * TkpInit --
  *
- *	Tk's platform initialisation of an interpreter: tk_library defaults
- *	to "." and tkInit, which generic Tk runs next, is defined.
+ *	Tk's platform initialisation of an interpreter: the port's widget
+ *	defaults enter the option database, tk_library defaults to "." and
+ *	tkInit, which generic Tk runs next, is defined.
  *
  *----------------------------------------------------------------------
  */
@@ -162,6 +163,7 @@ int
 TkpInit(
     Tcl_Interp *interp)
 {
+    TkOS2AddDefaultOptions(Tk_MainWindow(interp));
     if (Tcl_GetVar(interp, "tk_library", TCL_GLOBAL_ONLY) == NULL) {
 	Tcl_SetVar(interp, "tk_library", ".", TCL_GLOBAL_ONLY);
     }

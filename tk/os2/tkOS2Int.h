@@ -62,16 +62,79 @@ typedef union TkOS2Drawable {
 } TkOS2Drawable;
 
 /*
- * Tk's window-manager record of a toplevel, hung on its wmInfoPtr.
+ * Tk's window-manager record of a toplevel, hung on its wmInfoPtr
+ * (tkOS2Wm), and one window-manager protocol binding of it.
  */
 
+typedef struct ProtocolHandler {
+    Atom protocol;
+    struct ProtocolHandler *nextPtr;
+    Tcl_Interp *interp;		/* where the command runs */
+    char command[1];		/* the command, to its NUL */
+} ProtocolHandler;
+
+typedef struct {
+    LONG x;
+    LONG y;
+} TkOS2Ratio;
+
 struct TkWmInfo {
-    TkWindow *winPtr;
-    ULONG exStyle;		/* frame creation flags of its frame */
-    int flags;
-    Tcl_Obj *titlePtr;		/* NULL: the window's name */
+    TkWindow *winPtr;		/* the toplevel */
+    Window reparent;		/* the frame's drawable; None until mapped */
+    Tk_Uid titleUid;
+    Tk_Uid iconName;
+    Window master;		/* of a transient, else None */
+    XWMHints hints;
+    Tk_Uid leaderName;
+    Tk_Uid masterWindowName;
+    Tk_Window icon;		/* the toplevel that is its icon window */
+    Tk_Window iconFor;		/* the toplevel it is the icon window of */
+    LONG withdrawn;
+    LONG defMinWidth, defMinHeight;	/* PM's tracking limits */
+    LONG defMaxWidth, defMaxHeight;
+    LONG sizeHintsFlags;	/* USPosition, PPosition, PBaseSize ... */
+    LONG minWidth, minHeight;
+    LONG maxWidth, maxHeight;	/* 0 or less: none */
+    Tk_Window gridWin;		/* the window that grids it, or NULL */
+    LONG widthInc, heightInc;
+    TkOS2Ratio minAspect, maxAspect;
+    LONG reqGridWidth, reqGridHeight;
+    LONG gravity;
+    LONG width, height;		/* -1: the requested size */
+    LONG x, y;			/* the frame's outer top-left corner */
+    LONG xInParent, yInParent;	/* the client's place in the frame */
+    LONG borderWidth, borderHeight;	/* what the frame adds around it */
+    LONG configWidth, configHeight;	/* the client size last applied */
+    LONG style;			/* the frame's window style */
+    LONG exStyle;		/* the frame's creation flags */
+    TkWindow **cmapList;	/* the colormap windows */
+    LONG cmapCount;
+    ProtocolHandler *protPtr;	/* newest first */
+    LONG cmdArgc;
+    const char **cmdArgv;
+    char *clientMachine;
+    LONG flags;			/* WM_* bits of tkOS2Wm */
     struct TkWmInfo *nextPtr;
+    Tcl_Obj *attributes;	/* the attributes recorded for it, a dict */
 };
+
+/*
+ * Frames of toplevels (tkOS2Wm).  The frame procedure and the window
+ * procedure pass what PM tells a frame to these.
+ */
+
+MRESULT TkOS2FrameProc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+void TkOS2WmSetLimits(HWND hwnd, PTRACKINFO info);
+void TkOS2WmConfigure(TkWindow *winPtr, PSWP pos);
+extern PFNWP oldFrameProc;
+extern "C" int TclOS2FlushEvents(void);
+
+/*
+ * Bits of its flags that the colormap-window list uses.
+ */
+
+#define WM_COLORMAPS_EXPLICIT		0x100
+#define WM_ADDED_TOPLEVEL_COLORMAP	0x200
 
 /*
  * The display and the window table (tkOS2X).  Every request is carried
@@ -143,6 +206,7 @@ TkOS2FlipRow(
     return height - 1 - y;
 }
 TkOS2Drawable *TkOS2GetDrawableFromHandle(HWND hwnd);
+void TkOS2AddWindow(HWND hwnd, TkOS2Drawable *todPtr);
 void DeleteWindow(HWND hwnd);
 void TkOS2DetachDescendants(HWND hwnd);
 
@@ -152,6 +216,7 @@ void TkOS2DetachDescendants(HWND hwnd);
 
 LONG TkOS2WindowHeight(TkOS2Drawable *todPtr);
 LONG TkOS2WindowWidth(TkOS2Drawable *todPtr);
+void TkOS2KeepChildrenInPlace(TkWindow *winPtr, LONG oldHeight, HWND handle);
 
 /*
  * Pointer (tkOS2Pointer).
@@ -182,6 +247,26 @@ HPAL TkOS2SelectPalette(HPS hps, HWND hwnd, Colormap colormap);
 HPAL TkOS2GetSystemPalette(void);
 
 /*
+ * The colormap windows of a toplevel (tkOS2Color): its frame procedure
+ * installs them on WM_REALIZEPALETTE; "wm colormapwindows" sets (the array
+ * is taken over) and reads them; the list goes with the WmInfo.
+ */
+
+int TkOS2WmInstallColormaps(HWND hwnd, int message, int isForemost);
+void TkOS2WmSetColormapWindows(TkWindow *topPtr, TkWindow **windows,
+	int count);
+int TkOS2WmGetColormapWindows(TkWindow *topPtr, TkWindow ***windowsPtr);
+void TkOS2WmFreeColormapWindows(struct TkWmInfo *wmPtr);
+
+/*
+ * The port's widget defaults (tkOS2Config).
+ */
+
+const char *TkOS2GetDefaultOption(const char *className, const char *dbName,
+	int monochrome);
+void TkOS2AddDefaultOptions(Tk_Window mainWin);
+
+/*
  * Presentation spaces of drawables (tkOS2Draw).
  */
 
@@ -192,5 +277,32 @@ typedef struct TkOS2PSState {
 
 HPS TkOS2GetDrawablePS(Display *display, Drawable d, TkOS2PSState *state);
 void TkOS2ReleaseDrawablePS(Drawable d, HPS hps, TkOS2PSState *state);
+LONG TkOS2GetMixMode(int function);
+LONG TkOS2DrawableDepth(Display *display, Drawable d);
+POINTL *ConvertPoints(Drawable d, XPoint *points, int npoints, int mode,
+	RECTL *bbox);
+void RenderObject(HPS hps, GC gc, Drawable d, XPoint *points, int npoints,
+	int mode, PLINEBUNDLE pLineBundle, int func);
+void TkOS2SetStipple(HPS destPS, HPS bmpPS, HBITMAP stipple, LONG x, LONG y,
+	LONG *oldPatternSet, POINTL *oldRefPoint);
+void TkOS2UnsetStipple(HPS destPS, HPS bmpPS, HBITMAP stipple,
+	LONG oldPatternSet, POINTL *oldRefPoint);
+
+/*
+ * A memory space made for one call, with the bitmap selected in it.
+ */
+
+typedef struct TkOS2Scratch {
+    HDC dc;
+    HPS hps;
+    HBITMAP bitmap;
+    HBITMAP previous;		/* the bitmap it replaced */
+} TkOS2Scratch;
+
+int TkOS2OpenScratch(TkOS2Scratch *scratch);
+int TkOS2SelectScratchBitmap(TkOS2Scratch *scratch, LONG width, LONG height,
+	LONG bitCount);
+void TkOS2ReleaseScratchBitmap(TkOS2Scratch *scratch);
+void TkOS2CloseScratch(TkOS2Scratch *scratch);
 
 #endif /* TKOS2INT_H */

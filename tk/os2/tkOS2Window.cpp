@@ -343,8 +343,8 @@ XUnmapWindow(
  *----------------------------------------------------------------------
  */
 
-static void
-KeepChildrenInPlace(
+void
+TkOS2KeepChildrenInPlace(
     TkWindow *winPtr,
     LONG oldHeight,
     HWND handle)
@@ -394,7 +394,7 @@ PlaceWindow(
 
     WinSetWindowPos(handle, HWND_TOP, x, ParentHeight(handle) - height - y,
 	    width, height, flags);
-    KeepChildrenInPlace(todPtr->window.winPtr, oldHeight, handle);
+    TkOS2KeepChildrenInPlace(todPtr->window.winPtr, oldHeight, handle);
 }
 
 int

@@ -19,6 +19,7 @@ static int classFailed;
 static Display *os2Display;
 static const char os2ScreenName[] = "PM:0";
 static Tcl_HashTable windowTable;
+static int inMoveSize;
 
 typedef std::remove_pointer<_XPrivDisplay>::type DisplayRecord;
 
@@ -364,8 +365,8 @@ TkOS2GetDrawableFromHandle(
     return entryPtr ? (TkOS2Drawable *) Tcl_GetHashValue(entryPtr) : NULL;
 }
 
-static void
-AddWindow(
+void
+TkOS2AddWindow(
     HWND hwnd,
     TkOS2Drawable *todPtr)
 {
@@ -433,6 +434,99 @@ TkOS2DetachDescendants(
 /*
  *----------------------------------------------------------------------
  *
+ * TkOS2FrameProc --
+ *
+ *	The procedure with which every toplevel's frame window is
+ *	subclassed.  Tracking limits and position changes go to the window
+ *	manager code, keys and focus become events of the toplevel; all else
+ *	is the frame class procedure's.  While PM asks for the tracking
+ *	limits, Tk's pending events run first, so that the toplevel is up to
+ *	date.
+ *
+ *----------------------------------------------------------------------
+ */
+
+MRESULT
+TkOS2FrameProc(
+    HWND hwnd,
+    ULONG message,
+    MPARAM mp1,
+    MPARAM mp2)
+{
+    if (inMoveSize) {
+	TclOS2FlushEvents();
+    }
+    switch (message) {
+    case WM_DESTROY:
+	DeleteWindow(hwnd);
+	return 0;
+    case WM_QUERYTRACKINFO: {
+	PTRACKINFO info = (PTRACKINFO) PVOIDFROMMP(mp2);
+	SWP swp;
+
+	inMoveSize = 1;
+	if (WinQueryWindowPos(hwnd, &swp)) {
+	    info->cxBorder = info->cyBorder = 4;
+	    info->cxGrid = info->cyGrid = 1;
+	    info->cxKeyboard = info->cyKeyboard = 8;
+	    WinSetRect(hab, &info->rclTrack, swp.x, swp.y, swp.x + swp.cx,
+		    swp.y + swp.cy);
+	    WinSetRect(hab, &info->rclBoundary, 0, 0, xScreen, yScreen);
+	    info->ptlMinTrackSize.x = info->ptlMinTrackSize.y = 0;
+	    info->ptlMaxTrackSize.x = xScreen;
+	    info->ptlMaxTrackSize.y = yScreen;
+	    info->fs = SHORT1FROMMP(mp1);
+	    TkOS2WmSetLimits(hwnd, info);
+	}
+	inMoveSize = 0;
+	return (MRESULT) TRUE;
+    }
+    case WM_REALIZEPALETTE:
+	TkOS2WmInstallColormaps(hwnd, WM_REALIZEPALETTE, 0);
+	break;
+    case WM_SETFOCUS: {
+	TkOS2Drawable *todPtr = (TkOS2Drawable *) WinQueryWindowPtr(hwnd,
+		QWL_USER);
+
+	if (SHORT1FROMMP(mp2)) {
+	    HPS hps = WinGetPS(hwnd);
+
+	    if (todPtr != NULL && todPtr->window.winPtr != NULL) {
+		ULONG changed;
+		HPAL oldPalette = TkOS2SelectPalette(hps, hwnd,
+			todPtr->window.winPtr->atts.colormap);
+
+		WinRealizePalette(hwnd, hps, &changed);
+		GpiSelectPalette(hps, oldPalette);
+	    }
+	    WinReleasePS(hps);
+	}
+	TranslateEvent(hwnd, message, mp1, mp2);
+	break;
+    }
+    case WM_WINDOWPOSCHANGED: {
+	TkOS2Drawable *todPtr = (TkOS2Drawable *) WinQueryWindowPtr(hwnd,
+		QWL_USER);
+
+	TkOS2WmConfigure(todPtr != NULL ? todPtr->window.winPtr : NULL,
+		(PSWP) PVOIDFROMMP(mp1));
+	break;
+    }
+    case WM_CHAR:
+	TranslateEvent(hwnd, message, mp1, mp2);
+	return 0;
+    case WM_DESTROYCLIPBOARD:
+	TranslateEvent(hwnd, message, mp1, mp2);
+	break;
+    default:
+	break;
+    }
+    return oldFrameProc(hwnd, message, mp1, mp2);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
  * TkOS2ChildProc --
  *
  *	The window procedure of "TkChild".  A new window enters the table
@@ -457,7 +551,7 @@ TkOS2ChildProc(
 	TkOS2Drawable *todPtr = (TkOS2Drawable *)
 		((PCREATESTRUCT) PVOIDFROMMP(mp2))->pCtlData;
 
-	AddWindow(hwnd, todPtr);
+	TkOS2AddWindow(hwnd, todPtr);
 	WinSetWindowPtr(hwnd, QWL_USER, todPtr);
 	WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
 	return 0;

@@ -130,6 +130,26 @@ TEST_F(ModuleTest, FailuresNameTheModule)
     EXPECT_EQ(DosQueryModuleHandle("NoSuchModule", &module), ERROR_MOD_NOT_FOUND);
 }
 
+/* OS2_LIBPATH in OS/2 form, host form or both: a drive's colon is no
+   separator. */
+TEST_F(ModuleTest, LibraryPathInEitherForm)
+{
+    std::filesystem::create_directories(eDir + "/lib");
+    writeFile(eDir + "/lib/bad.dll", "not an object file");
+    const std::string lists[] = {
+        "E:/lib", "E:\\lib", "e:/lib;D:\\", "D:/nowhere;E:/lib",
+        "/nonexistent:E:/lib", eDir + "/lib", "/nonexistent:" + eDir + "/lib",
+    };
+    for (const std::string &list : lists) {
+        setenv("OS2_LIBPATH", list.c_str(), 1);
+        load("bad", ERROR_BAD_EXE_FORMAT);
+    }
+    setenv("OS2_LIBPATH", "E", 1);
+    load("bad", ERROR_FILE_NOT_FOUND);
+    unsetenv("OS2_LIBPATH");
+    load("bad", ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(ModuleTest, BadHandlesAreRefused)
 {
     int local;

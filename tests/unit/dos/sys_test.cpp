@@ -88,6 +88,12 @@ TEST_F(SysTest, SearchPathFindsRegularFilesInOs2Form)
     ASSERT_EQ(DosSearchPath(SEARCH_PATH, hostList.c_str(), "tool.exe",
         reinterpret_cast<PBYTE>(found), sizeof found), NO_ERROR);
     EXPECT_STREQ(found, "E:\\bin\\tool.exe");
+    /* Both forms in one list; a drive's colon is no separator. */
+    for (const char *list : {"/nonexistent:E:/bin", "E:/bin", "D:/none;E:/bin"}) {
+        ASSERT_EQ(DosSearchPath(SEARCH_PATH, list, "tool.exe",
+            reinterpret_cast<PBYTE>(found), sizeof found), NO_ERROR) << list;
+        EXPECT_STREQ(found, "E:\\bin\\tool.exe") << list;
+    }
 
     setenv("DOSTEST_PATH", "D:\\BIN;e:\\bin", 1);
     ASSERT_EQ(DosSearchPath(SEARCH_ENVIRONMENT, "DOSTEST_PATH", "tool.exe",

@@ -83,6 +83,43 @@ DrawLayer::Pel(
     return pel;
 }
 
+int
+DrawLayer::Count(
+    Drawable d,
+    int x,
+    int y,
+    int width,
+    int height,
+    unsigned long colour)
+{
+    int n = 0;
+
+    for (int row = y; row < y + height; row++) {
+	for (int column = x; column < x + width; column++) {
+	    n += Pel(d, column, row) == colour;
+	}
+    }
+    return n;
+}
+
+Pixmap
+DrawLayer::Bitmap(
+    const char *const *rows,
+    int height)
+{
+    int width = (int) strlen(rows[0]);
+    Pixmap bitmap = NewPixmap(width, height, 0, 1);
+
+    for (int y = 0; y < height; y++) {
+	for (int x = 0; x < width; x++) {
+	    if (rows[y][x] == 'X') {
+		Fill(bitmap, x, y, 1, 1, 1);
+	    }
+	}
+    }
+    return bitmap;
+}
+
 void
 DrawLayer::ExpectBox(
     Drawable d,

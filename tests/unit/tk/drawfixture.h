@@ -22,6 +22,14 @@ protected:
     // pixmap; ~0 when it cannot be read.
     unsigned long Pel(Drawable d, int x, int y);
 
+    // How many pels of the X rectangle (x, y, width, height) have the
+    // colour.
+    int Count(Drawable d, int x, int y, int width, int height,
+	unsigned long colour);
+
+    // A depth-1 pixmap whose 1 bits are the 'X' characters of the rows.
+    Pixmap Bitmap(const char *const *rows, int height);
+
     // Pels inside the box at its four corners are `inside`; the pels just
     // outside the middle of each edge and outside each corner are
     // `outside`.

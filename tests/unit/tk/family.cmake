@@ -34,3 +34,9 @@ foreach(depth 8 4)
         ENVIRONMENT OS2_DEPTH=${depth})
   endforeach()
 endforeach()
+
+# The colour code on the palette-manager display.
+add_test(NAME unit/tk-depth8
+    COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:test_tk> --gtest_filter=Palette.*:Colour.*
+    WORKING_DIRECTORY ${OS2_TEST_TMP})
+set_tests_properties(unit/tk-depth8 PROPERTIES ENVIRONMENT OS2_DEPTH=8)

@@ -1,0 +1,236 @@
+/*
+ * dosnamecache.cpp --
+ *
+ *	The folded names of recently searched directories, so that finding a
+ *	name without regard to case costs a hash look-up instead of a read of
+ *	the whole directory.  An entry is used only while the directory has the
+ *	identity and change time it had when the entry was made or last kept
+ *	current; any change by another process moves the change time and the
+ *	next look-up reads the directory again.  The stand-in's own creates,
+ *	renames and deletes update the entry in place, so that making n files
+ *	costs n look-ups, not n reads.  A change by another process in the few
+ *	microseconds between one of ours and its note here cannot be told from
+ *	ours: an entry kept current by notes alone is read again after as many
+ *	notes as it has names, which bounds such a miss and keeps the cost
+ *	linear.
+ */
+
+#include "dosint.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <mutex>
+#include <unordered_map>
+
+namespace os2dos {
+
+/* Directories kept, and names summed over them, before the least recently
+   used are dropped. */
+static const size_t maxDirectories = 64;
+static const size_t maxNames = 1u << 20;
+
+struct CachedDirectory {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec ctime = {};
+    /* Folded name -> the smallest stored name that folds to it, and how
+       many do. */
+    struct Stored {
+        std::string name;
+        unsigned variants = 0;
+    };
+    std::unordered_map<std::string, Stored> names;
+    size_t count = 0;
+    bool lost = false;               /* a twin went: read again */
+    size_t notes = 0;                /* own changes since the last read */
+    unsigned long long used = 0;
+};
+
+struct NameCache {
+    std::mutex lock;
+    std::unordered_map<std::string, CachedDirectory> dirs;
+    size_t names = 0;
+    unsigned long long clock = 0;
+};
+
+/* Never freed: a process that ends need not take its directories apart. */
+static NameCache &cache = *new NameCache;
+
+static std::string fold(const std::string &name)
+{
+    std::string folded(name);
+    for (char &c : folded) {
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    }
+    return folded;
+}
+
+static bool sameStamp(const CachedDirectory &dir, const struct stat &st)
+{
+    return dir.dev == st.st_dev && dir.ino == st.st_ino &&
+        dir.ctime.tv_sec == st.st_ctim.tv_sec &&
+        dir.ctime.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+static void takeStamp(CachedDirectory &dir, const struct stat &st)
+{
+    dir.dev = st.st_dev;
+    dir.ino = st.st_ino;
+    dir.ctime = st.st_ctim;
+}
+
+/* A name read from the directory, or made by us where no name of that
+   spelling was. */
+static void addName(CachedDirectory &dir, const std::string &name)
+{
+    CachedDirectory::Stored &stored = dir.names[fold(name)];
+    if (stored.variants > 0 && stored.name == name) {
+        return;
+    }
+    if (stored.variants == 0 || name < stored.name) {
+        stored.name = name;
+    }
+    stored.variants++;
+    dir.count++;
+    cache.names++;
+}
+
+/* Which spellings remain when one of several goes is not kept: the
+   directory is read again at its next look-up. */
+static void removeName(CachedDirectory &dir, const std::string &name)
+{
+    auto found = dir.names.find(fold(name));
+    if (found == dir.names.end()) {
+        return;
+    }
+    if (found->second.variants > 1) {
+        dir.lost = true;
+        return;
+    }
+    if (found->second.name == name) {
+        dir.names.erase(found);
+        dir.count--;
+        cache.names--;
+    }
+}
+
+static void dropDirectory(std::unordered_map<std::string, CachedDirectory>::iterator at)
+{
+    cache.names -= at->second.count;
+    cache.dirs.erase(at);
+}
+
+static void makeRoom(size_t incoming)
+{
+    while (!cache.dirs.empty() && (cache.dirs.size() >= maxDirectories ||
+            cache.names + incoming > maxNames)) {
+        auto oldest = cache.dirs.begin();
+        for (auto at = cache.dirs.begin(); at != cache.dirs.end(); ++at) {
+            if (at->second.used < oldest->second.used) {
+                oldest = at;
+            }
+        }
+        dropDirectory(oldest);
+    }
+}
+
+/* Reads the directory into its entry; the stamp is the one taken before
+   the read, so that a change during the read shows at the next look-up. */
+static CachedDirectory *loadDirectory(const std::string &hostDir, const struct stat &st)
+{
+    auto old = cache.dirs.find(hostDir);
+    if (old != cache.dirs.end()) {
+        dropDirectory(old);
+    }
+    std::vector<std::string> names;
+    int err;
+    if (!readDirectory(hostDir, names, err)) {
+        return nullptr;
+    }
+    makeRoom(names.size());
+    CachedDirectory &dir = cache.dirs[hostDir];
+    takeStamp(dir, st);
+    dir.names.reserve(names.size());
+    for (const std::string &name : names) {
+        addName(dir, name);
+    }
+    return &dir;
+}
+
+bool findCaseTwin(const std::string &hostDir, const struct stat &dirStatus,
+    const std::string &component, std::string &stored)
+{
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto found = cache.dirs.find(hostDir);
+    CachedDirectory *dir = nullptr;
+    if (found != cache.dirs.end() && sameStamp(found->second, dirStatus) &&
+            !found->second.lost && found->second.notes <= std::max<size_t>(64, found->second.count)) {
+        dir = &found->second;
+    } else {
+        dir = loadDirectory(hostDir, dirStatus);
+    }
+    if (dir == nullptr) {
+        return false;
+    }
+    dir->used = ++cache.clock;
+    auto twin = dir->names.find(fold(component));
+    if (twin == dir->names.end()) {
+        return false;
+    }
+    stored = twin->second.name;
+    return true;
+}
+
+void forgetDirectory(const std::string &hostDir)
+{
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto found = cache.dirs.find(hostDir);
+    if (found != cache.dirs.end()) {
+        dropDirectory(found);
+    }
+}
+
+/* An entry of ours appeared or went.  The cached directory takes the
+   names at once; it takes the directory's new stamp only when the mapping
+   of the name found it current just before the change, else the next
+   look-up reads the directory again. */
+static void noteChange(const MappedName &name, bool added)
+{
+    namesChanged();
+    std::string::size_type slash = name.host.find_last_of('/');
+    if (!name.foldsCase || name.device || slash == std::string::npos) {
+        return;
+    }
+    std::string parent = slash == 0 ? "/" : name.host.substr(0, slash);
+    std::string leaf = name.host.substr(slash + 1);
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto found = cache.dirs.find(parent);
+    if (found == cache.dirs.end()) {
+        return;
+    }
+    CachedDirectory &dir = found->second;
+    if (added) {
+        addName(dir, leaf);
+    } else {
+        removeName(dir, leaf);
+    }
+    struct stat st;
+    if (name.parentKnown && sameStamp(dir, name.parent) &&
+            stat(parent.c_str(), &st) == 0) {
+        takeStamp(dir, st);
+        dir.notes++;
+    }
+}
+
+void noteEntryAdded(const MappedName &name)
+{
+    noteChange(name, true);
+}
+
+void noteEntryRemoved(const MappedName &name)
+{
+    noteChange(name, false);
+}
+
+} // namespace os2dos
