@@ -14,10 +14,20 @@ if {[llength [glob -nocomplain -directory files *]] != 20000} {
     }
 }
 
+if {[llength [glob -nocomplain -directory few *]] != 2020} {
+    file delete -force few
+    file mkdir few
+    for {set i 1} {$i <= 2020} {incr i} {
+	close [open [format few/entry%04d.dat $i] w]
+    }
+}
+
 puts "Goal: ratio at most 1.3."
 bench::compare "1,000 exec true" $here/exec.tcl
 bench::compare "100 MB through a three-stage pipeline" $here/pipeline.tcl
 bench::compare "glob of 20,000 files, ten times" $here/glob.tcl $work/files
+bench::compare "glob *.txt of 2,020 files, none match, 100 times" \
+    $here/glob.tcl $work/few *.txt 100
 foreach {title what dir} {
     "10,000 file exists, missing names" exists files
     "20,000 file stat in 20,000 files" stat files

@@ -23,3 +23,12 @@ bench::row "create and destroy 1,000 frames" \
 bench::row "10,000 winfo rgb of names and # values" \
     [bench::bestReported $build/bin/quelmor $here/colours.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/colours.tcl]
+bench::row "font measure of 10,000 strings" \
+    [bench::bestReported $build/bin/quelmor $here/measure.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/measure.tcl]
+bench::row "a text widget of 10,000 lines drawn" \
+    [bench::bestReported $build/bin/quelmor $here/textlines.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/textlines.tcl]
+bench::row "1,000 labels created and shown" \
+    [bench::bestReported $build/bin/quelmor $here/labels.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/labels.tcl]

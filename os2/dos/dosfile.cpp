@@ -61,6 +61,30 @@ ULONG storedAttributes(const std::string &host, int fd)
     return n == 1 ? (value & storedMask) : 0;
 }
 
+/* A directory where stored attributes were set on an entry carries a mark,
+   so that a search of a directory without it reads no entry's attributes. */
+static const char holdsStoredName[] = "user.os2.holds";
+
+bool directoryHoldsStored(int dirFd)
+{
+    unsigned char value;
+    return fgetxattr(dirFd, holdsStoredName, &value, 1) == 1;
+}
+
+static std::string parentOf(const std::string &host)
+{
+    std::string::size_type slash = host.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? "/" : host.substr(0, slash);
+}
+
+static bool markParent(const std::string &host)
+{
+    std::string parent = parentOf(host);
+    unsigned char value = 1;
+    return parent == host || getxattr(parent.c_str(), holdsStoredName, &value, 1) == 1 ||
+        setxattr(parent.c_str(), holdsStoredName, &value, 1, 0) == 0;
+}
+
 APIRET storeAttributes(const std::string &host, ULONG attributes)
 {
     unsigned char value = static_cast<unsigned char>(attributes & storedMask);
@@ -70,6 +94,9 @@ APIRET storeAttributes(const std::string &host, ULONG attributes)
             return errorFromErrno(errno);
         }
         return NO_ERROR;
+    }
+    if (!markParent(host)) {
+        return ERROR_ACCESS_DENIED;
     }
     if (setxattr(host.c_str(), storedAttributeName, &value, 1, 0) != 0) {
         return ERROR_ACCESS_DENIED;
@@ -439,12 +466,12 @@ APIRET OS2API DosResetBuffer(HFILE hFile)
         sync();
         return NO_ERROR;
     }
-    if (!validHandle(hFile)) {
+    if (hFile > 0x7FFFFFFF) {
         return ERROR_INVALID_HANDLE;
     }
     /* Pipes and devices have nothing to flush. */
     if (fsync(static_cast<int>(hFile)) != 0 && errno != EINVAL && errno != EROFS) {
-        return errorFromErrno(errno);
+        return errno == EBADF ? ERROR_INVALID_HANDLE : errorFromErrno(errno);
     }
     return NO_ERROR;
 }
@@ -725,6 +752,10 @@ APIRET OS2API DosMove(PCSZ pszOld, PCSZ pszNew)
     }
     noteEntryRemoved(source);
     noteEntryAdded(target);
+    if (parentOf(source.host) != parentOf(target.host) &&
+            storedAttributes(target.host) != 0) {
+        markParent(target.host);
+    }
     return NO_ERROR;
 }
 

@@ -11,6 +11,7 @@
 
 #include "bsedos.h"
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <time.h>
@@ -114,6 +115,9 @@ void noteEntryRemoved(const MappedName &name);
    C library's readdir may be displaced by a module of the process). */
 bool readDirectory(const std::string &hostDir,
     std::vector<std::string> &names, int &err);
+/* The same from a directory descriptor, keeping the names keep accepts. */
+bool readEntries(int fd, std::vector<std::string> &names, int &err,
+    const std::function<bool(const char *)> &keep);
 bool equalNoCase(const std::string &a, const std::string &b);
 
 /* ---- File status records (dosfile.cpp). */
@@ -126,6 +130,8 @@ void dateTimeFromHost(time_t when, FDATE &date, FTIME &time);
    "by name". */
 ULONG storedAttributes(const std::string &host, int fd = -1);
 APIRET storeAttributes(const std::string &host, ULONG attributes);
+/* Whether entries of the directory may hold stored attributes. */
+bool directoryHoldsStored(int dirFd);
 
 template <class Record>
 void fillStatus(Record &rec, const struct stat &st, ULONG stored)

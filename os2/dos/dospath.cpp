@@ -19,9 +19,13 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace os2dos {
@@ -41,6 +45,35 @@ struct HostDirent64 {
     char d_name[1];
 };
 
+bool readEntries(int fd, std::vector<std::string> &names, int &err,
+    const std::function<bool(const char *)> &keep)
+{
+    alignas(8) char buffer[32768];
+    for (;;) {
+        long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            err = errno;
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        for (long offset = 0; offset < got; ) {
+            const HostDirent64 *entry =
+                reinterpret_cast<const HostDirent64 *>(buffer + offset);
+            const char *name = entry->d_name;
+            if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0 &&
+                    (!keep || keep(name))) {
+                names.emplace_back(name);
+            }
+            offset += entry->d_reclen;
+        }
+    }
+}
+
 bool readDirectory(const std::string &hostDir, std::vector<std::string> &names,
     int &err)
 {
@@ -49,31 +82,9 @@ bool readDirectory(const std::string &hostDir, std::vector<std::string> &names,
         err = errno;
         return false;
     }
-    alignas(8) char buffer[16384];
-    for (;;) {
-        long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            err = errno;
-            close(fd);
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        for (long offset = 0; offset < got; ) {
-            const HostDirent64 *entry =
-                reinterpret_cast<const HostDirent64 *>(buffer + offset);
-            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
-                names.emplace_back(entry->d_name);
-            }
-            offset += entry->d_reclen;
-        }
-    }
+    bool ok = readEntries(fd, names, err, nullptr);
     close(fd);
-    return true;
+    return ok;
 }
 
 static bool isNullDevice(const std::string &component)
@@ -341,17 +352,46 @@ std::string os2FullName(const MappedName &name)
     return full;
 }
 
-/* ---- Directory search. */
-
-struct FoundEntry {
-    std::string name;
-    struct stat st;
-    ULONG stored = 0;
-};
+/* ---- Directory search.  A search holds the matching names of its
+   directory, in the order of the file system, and a descriptor of the
+   directory: each entry's status is taken relative to it when the entry is
+   handed out. */
 
 struct Search {
-    std::vector<FoundEntry> entries;
+    int dirFd = -1;
+    std::string dirHost;
+    std::vector<std::string> names;
     size_t next = 0;
+    ULONG wanted = 0;
+    bool holdsStored = false;     /* the directory holds stored attributes */
+
+    Search() = default;
+    Search(const Search &) = delete;
+    Search &operator=(const Search &) = delete;
+    Search(Search &&other) noexcept { *this = std::move(other); }
+    Search &operator=(Search &&other) noexcept
+    {
+        if (this != &other) {
+            closeDirectory();
+            dirFd = other.dirFd;
+            other.dirFd = -1;
+            dirHost = std::move(other.dirHost);
+            names = std::move(other.names);
+            next = other.next;
+            wanted = other.wanted;
+            holdsStored = other.holdsStored;
+        }
+        return *this;
+    }
+    ~Search() { closeDirectory(); }
+
+    void closeDirectory()
+    {
+        if (dirFd >= 0) {
+            close(dirFd);
+            dirFd = -1;
+        }
+    }
 };
 
 static struct {
@@ -387,15 +427,15 @@ static bool matchWildcards(const char *pattern, const char *name, bool fold)
 }
 
 /* OS/2 lets "x.*" match a name without any extension as well. */
-static bool matchName(const std::string &pattern, const std::string &name, bool fold)
+static bool matchName(const std::string &pattern, const char *name, bool fold)
 {
-    if (matchWildcards(pattern.c_str(), name.c_str(), fold)) {
+    if (matchWildcards(pattern.c_str(), name, fold)) {
         return true;
     }
     size_t n = pattern.size();
     return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 &&
-        name.find('.') == std::string::npos && name != "." && name != ".." &&
-        matchWildcards(pattern.substr(0, n - 2).c_str(), name.c_str(), fold);
+        strchr(name, '.') == nullptr &&
+        matchWildcards(pattern.substr(0, n - 2).c_str(), name, fold);
 }
 
 /* The may-have rule: directories, hidden and system entries only when
@@ -409,6 +449,35 @@ static bool attributesAllow(ULONG wanted, ULONG attributes)
         return false;
     }
     return (attributes & mustHave) == mustHave;
+}
+
+/* Orders names as HPFS does: without regard to case where the drive
+   folds case, the exact bytes deciding between twins. */
+static void sortNames(std::vector<std::string> &names, bool foldsCase)
+{
+    if (!foldsCase) {
+        std::sort(names.begin(), names.end());
+        return;
+    }
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(names.size());
+    for (size_t i = 0; i < names.size(); i++) {
+        std::string folded(names[i]);
+        for (char &c : folded) {
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        }
+        keys.emplace_back(std::move(folded), i);
+    }
+    std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
+        int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : names[a.second] < names[b.second];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const auto &key : keys) {
+        sorted.push_back(std::move(names[key.second]));
+    }
+    names.swap(sorted);
 }
 
 static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
@@ -432,44 +501,62 @@ static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
     if (dir.device) {
         return ERROR_PATH_NOT_FOUND;
     }
-    std::vector<std::string> names;
+    search.dirFd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (search.dirFd < 0) {
+        return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+    }
     int err;
-    if (!readDirectory(dir.host, names, err)) {
+    bool fold = dir.foldsCase;
+    if (!readEntries(search.dirFd, search.names, err,
+            [&](const char *name) { return matchName(pattern, name, fold); })) {
         return err == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
     }
-    std::sort(names.begin(), names.end(), [&](const std::string &a, const std::string &b) {
-        if (dir.foldsCase) {
-            int order = strcasecmp(a.c_str(), b.c_str());
-            if (order != 0) {
-                return order < 0;
+    /* In the process's own descriptor directories the search's descriptor
+       is no entry. */
+    struct statfs fs;
+    if (fstatfs(search.dirFd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
+        std::string own = std::to_string(search.dirFd);
+        search.names.erase(std::remove(search.names.begin(), search.names.end(), own),
+            search.names.end());
+    }
+    sortNames(search.names, fold);
+    if (!dir.components.empty()) {
+        std::vector<std::string> dots;
+        for (const char *dot : {".", ".."}) {
+            if (matchName(pattern, dot, fold)) {
+                dots.emplace_back(dot);
             }
         }
-        return a < b;
-    });
-    if (!dir.components.empty()) {
-        names.insert(names.begin(), {".", ".."});
+        search.names.insert(search.names.begin(), dots.begin(), dots.end());
     }
-    for (const std::string &name : names) {
-        if (!matchName(pattern, name, dir.foldsCase)) {
-            continue;
-        }
-        FoundEntry entry;
-        entry.name = name;
-        std::string host = dir.host == "/" ? "/" + name : dir.host + "/" + name;
-        if (stat(host.c_str(), &entry.st) != 0 && lstat(host.c_str(), &entry.st) != 0) {
-            continue;
-        }
-        entry.stored = storedAttributes(host);
-        if (attributesAllow(wanted, attributesFromMode(entry.st.st_mode) | entry.stored)) {
-            search.entries.push_back(entry);
-        }
-    }
-    return search.entries.empty() ? ERROR_NO_MORE_FILES : NO_ERROR;
+    search.dirHost = dir.host;
+    search.wanted = wanted;
+    search.holdsStored = directoryHoldsStored(search.dirFd);
+    return NO_ERROR;
 }
 
 static ULONG clampSize(uint64_t size)
 {
     return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<ULONG>(size);
+}
+
+/* The status and attributes of the next entry that the attributes
+   allow; false at the end. */
+static bool nextEntry(Search &search, struct stat &st, ULONG &stored)
+{
+    for (; search.next < search.names.size(); search.next++) {
+        const char *name = search.names[search.next].c_str();
+        if (fstatat(search.dirFd, name, &st, 0) != 0 &&
+                fstatat(search.dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        stored = search.holdsStored ?
+            storedAttributes(childPath(search.dirHost, name)) : 0;
+        if (attributesAllow(search.wanted, attributesFromMode(st.st_mode) | stored)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /* Packs entries from the cursor on; records are aligned to 4 bytes. */
@@ -480,19 +567,21 @@ static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
     size_t offset = 0;
     FILEFINDBUF3 *previous = nullptr;
     char *base = static_cast<char *>(buffer);
-    while (packed < wanted && search.next < search.entries.size()) {
-        const FoundEntry &entry = search.entries[search.next];
-        size_t size = offsetof(FILEFINDBUF3, achName) + entry.name.size() + 1;
+    struct stat st;
+    ULONG stored;
+    while (packed < wanted && nextEntry(search, st, stored)) {
+        const std::string &name = search.names[search.next];
+        size_t size = offsetof(FILEFINDBUF3, achName) + name.size() + 1;
         if (offset + size > cbBuf) {
             break;
         }
         FILEFINDBUF3 *record = reinterpret_cast<FILEFINDBUF3 *>(base + offset);
         memset(record, 0, size);
-        fillStatus(*record, entry.st, entry.stored);
-        record->cbFile = clampSize(static_cast<uint64_t>(entry.st.st_size));
-        record->cbFileAlloc = clampSize(static_cast<uint64_t>(entry.st.st_blocks) * 512);
-        record->cchName = static_cast<UCHAR>(entry.name.size());
-        memcpy(record->achName, entry.name.c_str(), entry.name.size() + 1);
+        fillStatus(*record, st, stored);
+        record->cbFile = clampSize(static_cast<uint64_t>(st.st_size));
+        record->cbFileAlloc = clampSize(static_cast<uint64_t>(st.st_blocks) * 512);
+        record->cchName = static_cast<UCHAR>(name.size());
+        memcpy(record->achName, name.c_str(), name.size() + 1);
         if (previous != nullptr) {
             previous->oNextEntryOffset =
                 static_cast<ULONG>(reinterpret_cast<char *>(record) -
@@ -503,8 +592,11 @@ static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
         search.next++;
         packed++;
     }
+    if (search.next >= search.names.size()) {
+        search.closeDirectory();
+    }
     if (packed == 0) {
-        return search.next < search.entries.size() ? ERROR_BUFFER_OVERFLOW :
+        return search.next < search.names.size() ? ERROR_BUFFER_OVERFLOW :
             ERROR_NO_MORE_FILES;
     }
     *pcount = packed;

@@ -35,6 +35,14 @@ static void FileWatch(ClientData instanceData, int mask);
 static int FileGetHandle(ClientData instanceData, int direction,
 	ClientData *handlePtr);
 
+/*
+ * Every write to a disk file is committed to the disk: channels on disk
+ * files write in pieces of this size by default, fewer commits than Tcl's
+ * 4 KB would make.
+ */
+
+#define FILE_BUFFER_SIZE 65536
+
 static const Tcl_ChannelType fileChannelType = {
     "file",			/* Type name. */
     TCL_CHANNEL_VERSION_5,
@@ -478,6 +486,7 @@ TclpOpenFileChannel(
 	Tcl_Close(NULL, chan);
 	return NULL;
     }
+    Tcl_SetChannelBufferSize(chan, FILE_BUFFER_SIZE);
     return chan;
 }
 
@@ -518,6 +527,9 @@ Tcl_MakeFileChannel(
     if (TclOS2ChannelDefaults(NULL, chan, "\x1a {}") != TCL_OK) {
 	Tcl_Close(NULL, chan);
 	return NULL;
+    }
+    if (fsPtr->kind == TCL_OS2_FILE) {
+	Tcl_SetChannelBufferSize(chan, FILE_BUFFER_SIZE);
     }
     return chan;
 }

@@ -17,6 +17,12 @@
 #define CASE_SENSITIVE 1
 #define CASE_PRESERVED 2
 
+/*
+ * Entries are asked for by the bufferful.
+ */
+
+#define GLOB_BUFFER_SIZE 32768
+
 static const struct {
     const char *name;
     int rule;
@@ -29,12 +35,15 @@ static const struct {
 
 /*
  * The case rule of the drive that holds a native absolute name; a network
- * name has no drive and gets rule 0.
+ * name has no drive and gets rule 0.  *knownPtr tells whether the drive's
+ * file system is one of the table, whose directory search then compares
+ * names as the rule does.
  */
 
 static int
 CaseRule(
-    const char *native)
+    const char *native,
+    int *knownPtr)
 {
     union {
 	FSQBUFFER2 info;
@@ -45,6 +54,7 @@ CaseRule(
     const char *fsName;
     size_t offset;
 
+    *knownPtr = 0;
     if (letter < 'A' || letter > 'Z' || native[1] != ':') {
 	return 0;
     }
@@ -64,6 +74,7 @@ CaseRule(
     fsName = buffer.bytes + offset;
     for (const auto &entry : caseRules) {
 	if (strcmp(fsName, entry.name) == 0) {
+	    *knownPtr = 1;
 	    return entry.rule;
 	}
     }
@@ -158,6 +169,38 @@ NativeDirectory(
     return 1;
 }
 
+/*
+ * A pattern the directory search matches as Tcl_StringCaseMatch does, or
+ * with more names (OS/2 lets "x.*" match "x"): printable ASCII, "*" and
+ * "?", no brackets or backslashes.
+ */
+
+static int
+IsSearchPattern(
+    const char *pattern)
+{
+    for (const char *p = pattern; *p != '\0'; p++) {
+	unsigned char c = (unsigned char) *p;
+
+	if (c < 0x20 || c > 0x7E || c == '[' || c == ']' || c == '\\') {
+	    return 0;
+	}
+    }
+    return 1;
+}
+
+static int
+IsAscii(
+    const char *name)
+{
+    for (const char *p = name; *p != '\0'; p++) {
+	if ((unsigned char) *p > 0x7F) {
+	    return 0;
+	}
+    }
+    return 1;
+}
+
 static void
 AppendMatch(
     Tcl_Interp *interp,
@@ -193,13 +236,13 @@ TclpMatchInDirectory(
     Tcl_GlobTypeData *types)
 {
     FILESTATUS3 info;
-    FILEFINDBUF3 found;
     Tcl_DString nativeDir, spec, utfPattern, utfName;
     HDIR hdir = HDIR_CREATE;
-    ULONG count = 1, searchAttributes = FILE_DIRECTORY;
+    ULONG count, searchAttributes = FILE_DIRECTORY;
     APIRET rc;
-    int rule, matchDots;
+    int rule, known, handOver, matchDots;
     const char *native;
+    char *buffer;
 
     if (!NativeDirectory(pathPtr, &nativeDir)) {
 	return TCL_OK;
@@ -225,10 +268,21 @@ TclpMatchInDirectory(
 	Tcl_DStringFree(&nativeDir);
 	return TCL_OK;
     }
-    rule = CaseRule(native);
+    rule = CaseRule(native, &known);
     if (types != NULL && (types->perm & TCL_GLOB_PERM_HIDDEN)) {
 	searchAttributes |= FILE_HIDDEN;
     }
+
+    /*
+     * Where the search compares names as Tcl does, it is given the pattern
+     * and hands back only the names that can match; each is still matched
+     * here.  A search of anything but a drive's root finds "." and "..",
+     * so that finding nothing there means that nothing matched; a root
+     * that holds nothing is an error, as with every pattern.
+     */
+
+    handOver = known && IsSearchPattern(pattern)
+	    && strlen(native) > 3;
 
     Tcl_DStringInit(&spec);
     Tcl_DStringAppend(&spec, native, -1);
@@ -237,11 +291,18 @@ TclpMatchInDirectory(
 	    || Tcl_DStringValue(&spec)[Tcl_DStringLength(&spec) - 1] != '\\') {
 	Tcl_DStringAppend(&spec, "\\", 1);
     }
-    Tcl_DStringAppend(&spec, "*", 1);
+    Tcl_DStringAppend(&spec, handOver ? pattern : "*", -1);
+    buffer = (char *) ckalloc(GLOB_BUFFER_SIZE);
+    count = GLOB_BUFFER_SIZE;
     rc = DosFindFirst(Tcl_DStringValue(&spec), &hdir, searchAttributes,
-	    &found, sizeof(found), &count, FIL_STANDARD);
+	    buffer, GLOB_BUFFER_SIZE, &count, FIL_STANDARD);
     Tcl_DStringFree(&spec);
+    if (rc == ERROR_NO_MORE_FILES && handOver) {
+	ckfree(buffer);
+	return TCL_OK;
+    }
     if (rc != NO_ERROR) {
+	ckfree(buffer);
 	TclOS2ConvertError(rc);
 	if (interp != NULL) {
 	    Tcl_ResetResult(interp);
@@ -260,26 +321,41 @@ TclpMatchInDirectory(
 	Tcl_DStringSetLength(&utfPattern, Tcl_UtfToLower(
 		Tcl_DStringValue(&utfPattern)));
     }
+    Tcl_DStringInit(&utfName);
     do {
-	char *name;
+	FILEFINDBUF3 *found = (FILEFINDBUF3 *) buffer;
 
-	if (found.achName[0] == '.' && !matchDots) {
-	    continue;
+	for (;;) {
+	    char *name;
+
+	    if (found->achName[0] != '.' || matchDots) {
+		if (IsAscii(found->achName) && (rule & CASE_PRESERVED)) {
+		    name = found->achName;
+		} else {
+		    Tcl_DStringSetLength(&utfName, 0);
+		    Tcl_ExternalToUtfDString(NULL, found->achName, -1,
+			    &utfName);
+		    name = Tcl_DStringValue(&utfName);
+		    if (!(rule & CASE_PRESERVED)) {
+			Tcl_UtfToLower(name);
+		    }
+		}
+		if (Tcl_StringCaseMatch(name, Tcl_DStringValue(&utfPattern),
+			!(rule & CASE_SENSITIVE))
+			&& MatchesTypes(found->attrFile, found->achName, types)) {
+		    AppendMatch(interp, resultPtr, pathPtr, name);
+		}
+		Tcl_DStringFree(&utfName);
+	    }
+	    if (found->oNextEntryOffset == 0) {
+		break;
+	    }
+	    found = (FILEFINDBUF3 *) ((char *) found + found->oNextEntryOffset);
 	}
-	Tcl_ExternalToUtfDString(NULL, found.achName, -1, &utfName);
-	name = Tcl_DStringValue(&utfName);
-	if (!(rule & CASE_PRESERVED)) {
-	    Tcl_UtfToLower(name);
-	}
-	if (Tcl_StringCaseMatch(name, Tcl_DStringValue(&utfPattern),
-		!(rule & CASE_SENSITIVE))
-		&& MatchesTypes(found.attrFile, found.achName, types)) {
-	    AppendMatch(interp, resultPtr, pathPtr, name);
-	}
-	Tcl_DStringFree(&utfName);
-    } while ((count = 1, DosFindNext(hdir, &found, sizeof(found), &count))
-	    == NO_ERROR);
+    } while ((count = GLOB_BUFFER_SIZE, DosFindNext(hdir, buffer,
+	    GLOB_BUFFER_SIZE, &count)) == NO_ERROR);
     DosFindClose(hdir);
+    ckfree(buffer);
     Tcl_DStringFree(&utfPattern);
     return TCL_OK;
 }

@@ -21,7 +21,7 @@
  * GC function (GXclear .. GXset) to GPI foreground mix.
  */
 
-static const LONG mixModes[] = {
+const LONG mixModes[16] = {
     FM_ZERO, FM_AND, FM_MASKSRCNOT, FM_OVERPAINT, FM_SUBTRACT, FM_LEAVEALONE,
     FM_XOR, FM_OR, FM_NOTMERGESRC, FM_NOTXORSRC, FM_INVERT, FM_MERGESRCNOT,
     FM_NOTCOPYSRC, FM_MERGENOTSRC, FM_NOTMASKSRC, FM_ONE

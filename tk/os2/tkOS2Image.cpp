@@ -6,9 +6,8 @@
  *	high to low: the byte order of PM's 24-bit bitmaps for a pixel built
  *	with the visual's masks) and 8 bits otherwise; a depth-1 image has 1
  *	bit per pixel, the most significant bit leftmost.  XGetImage reads
- *	pixmaps and windows back.  Writing images onto drawables belongs to
- *	the area-copy code, which is not part of the layer yet: XPutImage
- *	leaves the drawable as it was.
+ *	pixmaps and windows back.  X bitmap data, given or read from a file,
+ *	becomes a depth-1 pixmap.
  */
 
 #include "tkOS2Port.h"
@@ -310,22 +309,6 @@ XGetImage(
     return image;
 }
 
-int
-XPutImage(
-    Display *display,
-    Drawable d,
-    GC gc,
-    XImage *image,
-    int srcX,
-    int srcY,
-    int destX,
-    int destY,
-    unsigned int width,
-    unsigned int height)
-{
-    return 0;
-}
-
 /*
  *----------------------------------------------------------------------
  *
@@ -374,4 +357,50 @@ XCreateBitmapFromData(
 	    height);
     XFreeGC(display, gc);
     return pixmap;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * XReadBitmapFile --
+ *
+ *	A depth-1 pixmap from an X bitmap file, read with Tk's own reader;
+ *	BitmapFileInvalid for every failure, leaving *bitmapReturn alone.
+ *
+ *----------------------------------------------------------------------
+ */
+
+int
+XReadBitmapFile(
+    Display *display,
+    Drawable d,
+    const char *filename,
+    unsigned int *widthReturn,
+    unsigned int *heightReturn,
+    Pixmap *bitmapReturn,
+    int *xHotReturn,
+    int *yHotReturn)
+{
+    Tcl_Interp *interp = Tcl_CreateInterp();
+    int width = 0, height = 0, xHot = -1, yHot = -1;
+    char *data;
+
+    data = TkGetBitmapData(interp, NULL, filename, &width, &height, &xHot,
+	    &yHot);
+    if (data == NULL) {
+	Tcl_DeleteInterp(interp);
+	return BitmapFileInvalid;
+    }
+    *widthReturn = (unsigned int) width;
+    *heightReturn = (unsigned int) height;
+    if (xHotReturn != NULL) {
+	*xHotReturn = xHot;
+    }
+    if (yHotReturn != NULL) {
+	*yHotReturn = yHot;
+    }
+    *bitmapReturn = XCreateBitmapFromData(display, d, data, width, height);
+    Tcl_DeleteInterp(interp);
+    ckfree(data);
+    return BitmapSuccess;
 }

@@ -275,6 +275,8 @@ typedef struct TkOS2PSState {
     HBITMAP bitmap;
 } TkOS2PSState;
 
+extern const LONG mixModes[16];
+
 HPS TkOS2GetDrawablePS(Display *display, Drawable d, TkOS2PSState *state);
 void TkOS2ReleaseDrawablePS(Drawable d, HPS hps, TkOS2PSState *state);
 LONG TkOS2GetMixMode(int function);
@@ -304,5 +306,36 @@ int TkOS2SelectScratchBitmap(TkOS2Scratch *scratch, LONG width, LONG height,
 	LONG bitCount);
 void TkOS2ReleaseScratchBitmap(TkOS2Scratch *scratch);
 void TkOS2CloseScratch(TkOS2Scratch *scratch);
+
+/*
+ * Image rows in PM's order (tkOS2ImgUtil).
+ */
+
+char *TkOS2CopyRowsReversed(XImage *image, int lines, int rowBytes,
+	int reverseBits);
+char *TkAlignImageData(XImage *image, int alignment, int bitOrder);
+char *TkOS2ReverseImageLines(XImage *image, int lines);
+
+/*
+ * Fonts (xfont): the logical fonts of the shared space, by font id.
+ */
+
+#define TKOS2_MAX_FONTS 254
+
+typedef struct TkOS2Font {
+    FATTRS fattrs;		/* what GpiCreateLogFont is given */
+    POINTL shear;		/* set while the font is in use when setShear */
+    BOOL setShear;
+    BOOL outline;		/* scaled to deciPoints when selected */
+    ULONG deciPoints;		/* the size asked for */
+    FONTMETRICS fm;		/* as XQueryFont last read them */
+} TkOS2Font;
+
+extern TkOS2Font logfonts[TKOS2_MAX_FONTS + 1];
+extern ULONG nextLogicalFont;
+
+BOOL TkOS2ScaleFont(HPS hps, ULONG size, ULONG width);
+void TkOS2ParseFontName(const char *name, TkOS2Font *fontPtr);
+int TkOS2IsNativeFontName(const char *name);
 
 #endif /* TKOS2INT_H */

@@ -95,3 +95,140 @@ TEST_F(Copies, EmptyAndMissingDrawablesCopyNothing)
     EXPECT_EQ(Pel(pixmap, 0, 0), 0x111111u);
     FreePixmap(pixmap);
 }
+
+class Planes : public DrawLayer {
+protected:
+    void SetUp() override
+    {
+	DrawLayer::SetUp();
+	XSetForeground(display, gc, 0xFF0000);
+	XSetBackground(display, gc, 0x0000FF);
+    }
+};
+
+TEST_F(Planes, SourceIsReadAtItsFlippedCornerInEveryWay)
+{
+    // 8 x 8 from (3, 4) of a bitmap 16 high: PM (3, 4) in every branch.
+    static const char *const rows[] = {
+	"................", "................", "................",
+	"................", "...X............", "................",
+	"................", "................", "................",
+	"................", "................", "..........X.....",
+	"................", "................", "................",
+	"................",
+    };
+    Pixmap bitmap = Bitmap(rows, 16);
+    Pixmap mask = Bitmap(rows, 16);
+    Fill(mask, 0, 0, 16, 16, 1);
+    Drawable masks[] = {None, bitmap, mask};
+
+    for (Drawable m : masks) {
+	Pixmap pixmap = NewPixmap(30, 30, 0x00FF00);
+
+	XSetClipMask(display, gc, m);
+	XCopyPlane(display, bitmap, pixmap, gc, 3, 4, 8, 8, 10, 12, 1);
+	EXPECT_EQ(Pel(pixmap, 10, 12), 0xFF0000u);
+	EXPECT_EQ(Pel(pixmap, 17, 19), 0xFF0000u);
+	unsigned long zero = m == bitmap ? 0x00FF00 : 0x0000FF;
+	EXPECT_EQ(Pel(pixmap, 11, 12), zero);
+	EXPECT_EQ(Pel(pixmap, 17, 18), zero);
+	EXPECT_EQ(Count(pixmap, 10, 12, 8, 8, zero), 62);
+	EXPECT_EQ(Pel(pixmap, 9, 12), 0x00FF00u);
+	EXPECT_EQ(Pel(pixmap, 18, 19), 0x00FF00u);
+	EXPECT_EQ(Pel(pixmap, 10, 11), 0x00FF00u);
+	EXPECT_EQ(Pel(pixmap, 17, 20), 0x00FF00u);
+	FreePixmap(pixmap);
+    }
+    XSetClipMask(display, gc, None);
+    FreePixmap(mask);
+    FreePixmap(bitmap);
+}
+
+TEST_F(Planes, ClipMaskAtItsOriginLimitsThePaint)
+{
+    static const char *const source[] = {"XX..", "XX..", "XX..", "XX.."};
+    static const char *const left[] = {"XXX.", "XXX.", "....", "...."};
+    Pixmap bitmap = Bitmap(source, 4);
+    Pixmap mask = Bitmap(left, 4);
+    Pixmap pixmap = NewPixmap(10, 10, 0x00FF00);
+
+    XSetClipMask(display, gc, mask);
+    XSetClipOrigin(display, gc, 2, 3);
+    XCopyPlane(display, bitmap, pixmap, gc, 0, 0, 4, 4, 2, 3, 1);
+    EXPECT_EQ(Pel(pixmap, 2, 3), 0xFF0000u);
+    EXPECT_EQ(Pel(pixmap, 3, 4), 0xFF0000u);
+    EXPECT_EQ(Pel(pixmap, 4, 3), 0x0000FFu);
+    EXPECT_EQ(Pel(pixmap, 5, 3), 0x00FF00u);
+    EXPECT_EQ(Pel(pixmap, 2, 5), 0x00FF00u);
+    EXPECT_EQ(Count(pixmap, 0, 0, 10, 10, 0x00FF00), 100 - 6);
+    XSetClipMask(display, gc, None);
+    FreePixmap(pixmap);
+    FreePixmap(mask);
+    FreePixmap(bitmap);
+}
+
+TEST_F(Planes, OtherPlanesEndTheProgramAndEachCopyCountsARequest)
+{
+    Pixmap bitmap = NewPixmap(4, 4, 1, 1);
+    Pixmap pixmap = NewPixmap(4, 4, 0);
+    unsigned long before = Request();
+
+    XCopyPlane(display, bitmap, pixmap, gc, 0, 0, 4, 4, 0, 0, 1);
+    XCopyPlane(display, bitmap, None, gc, 0, 0, 4, 4, 0, 0, 1);
+    XCopyArea(display, bitmap, pixmap, gc, 0, 0, 4, 4, 0, 0);
+    EXPECT_EQ(Request(), before + 2);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(XCopyPlane(display, bitmap, pixmap, gc, 0, 0, 4, 4, 0, 0, 2),
+	"Unexpected plane specified for XCopyPlane");
+    FreePixmap(pixmap);
+    FreePixmap(bitmap);
+}
+
+class Scrolls : public DrawLayer {};
+
+TEST_F(Scrolls, ContentsMoveAndTheUncoveredStripIsDamaged)
+{
+    ASSERT_EQ(Eval("frame .scroll -background #000000;"
+	"place .scroll -x 0 -y 0 -width 40 -height 50; update"), "");
+    Tk_Window tkwin = Win(".scroll");
+    Window window = Tk_WindowId(tkwin);
+    HWND hwnd = ((TkOS2Drawable *) window)->window.handle;
+    struct Case {
+	int dx, dy;
+	XRectangle damage;
+    } cases[] = {
+	{0, -10, {5, 30, 30, 10}},	// up: the bottom strip of the area
+	{0, 10, {5, 10, 30, 10}},	// down: the top strip
+	{-4, 0, {31, 10, 4, 30}},	// left: the right strip
+    };
+
+    for (const Case &c : cases) {
+	Fill(window, 0, 0, 40, 50, 0x000000);
+	Fill(window, 5, 10, 30, 30, 0x0000FF);
+	Fill(window, 5, 20, 30, 5, 0xFF0000);
+	WinValidateRect(hwnd, nullptr, FALSE);
+	TkRegion damage = TkCreateRegion();
+
+	EXPECT_EQ(TkScrollWindow(tkwin, gc, 5, 10, 30, 30, c.dx, c.dy,
+	    damage), 1);
+	XRectangle box = {};
+	TkClipBox(damage, &box);
+	EXPECT_EQ(box.x, c.damage.x) << c.dx << " " << c.dy;
+	EXPECT_EQ(box.y, c.damage.y) << c.dx << " " << c.dy;
+	EXPECT_EQ(box.width, c.damage.width) << c.dx << " " << c.dy;
+	EXPECT_EQ(box.height, c.damage.height) << c.dx << " " << c.dy;
+	EXPECT_EQ(Pel(window, 20, 20 + c.dy), 0xFF0000u);
+	EXPECT_EQ(Pel(window, 20, 24 + c.dy), 0xFF0000u);
+	EXPECT_EQ(Pel(window, 5 + c.dx - 1, 22), 0x000000u);
+	EXPECT_EQ(Pel(window, 2, 22), 0x000000u);
+	RECTL update;
+	EXPECT_FALSE(WinQueryUpdateRect(hwnd, &update));
+	TkDestroyRegion(damage);
+    }
+
+    TkRegion damage = TkCreateRegion();
+    EXPECT_EQ(TkScrollWindow(tkwin, gc, 5, 10, 30, 30, 0, 0, damage), 0);
+    EXPECT_EQ(TkScrollWindow(tkwin, gc, 5, 10, 0, 0, 3, 3, damage), 0);
+    TkDestroyRegion(damage);
+    Eval("destroy .scroll");
+}
