@@ -573,10 +573,13 @@ TkOS2ChildProc(
 	TranslateEvent(hwnd, message - 2, mp1, mp2);
 	TranslateEvent(hwnd, message - 1, mp1, mp2);
 	break;
+    case WM_RENDERFMT:
+    case WM_DESTROYCLIPBOARD:
+	TkOS2ClipboardMessage(hwnd, message, mp1);
+	/* FALLTHRU */
     case WM_SETFOCUS:
     case WM_PAINT:
     case WM_CLOSE:
-    case WM_DESTROYCLIPBOARD:
     case WM_MOUSEMOVE:
     case WM_CHAR:
 	TranslateEvent(hwnd, message, mp1, mp2);
