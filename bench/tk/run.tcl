@@ -50,3 +50,6 @@ bench::row "a 1024x768 photo put ten times, then scrolled" \
 bench::row "a text widget of 100,000 lines scrolled page by page" \
     [bench::bestReported $build/bin/quelmor $here/textscroll.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/textscroll.tcl]
+bench::row "10 round trips of a 1 MB clipboard" \
+    [bench::bestReported $build/bin/quelmor $here/clipboard.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/clipboard.tcl]
