@@ -597,9 +597,11 @@ Tcl_SourceRCFile(
 	Tcl_DString native;
 	FILE *f;
 
-	Tcl_UtfToExternalDString(NULL, fullName, -1, &native);
-	f = _os2_fopen(Tcl_DStringValue(&native), "r");
-	Tcl_DStringFree(&native);
+	f = NULL;
+	if (TclOS2ExternalName(fullName, -1, &native) != NULL) {
+	    f = _os2_fopen(Tcl_DStringValue(&native), "r");
+	    Tcl_DStringFree(&native);
+	}
 	if (f != NULL) {
 	    if (Tcl_EvalFile(interp, fullName) != TCL_OK) {
 		WarningBox(Tcl_GetStringResult(interp));
