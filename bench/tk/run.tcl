@@ -29,6 +29,15 @@ bench::row "destroy a toplevel of 1,000 frames" \
 bench::row "10,000 winfo rgb of names and # values" \
     [bench::bestReported $build/bin/quelmor $here/colours.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/colours.tcl]
+bench::row "100 toplevels created, mapped, moved, destroyed" \
+    [bench::bestReported $build/bin/quelmor $here/toplevels.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/toplevels.tcl]
+bench::row "a toplevel resized in 100 steps (dragged here)" \
+    [bench::bestReported $build/bin/quelmor $here/resize.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/resize.tcl]
+bench::row "10,000 wm title and wm geometry calls" \
+    [bench::bestReported $build/bin/quelmor $here/wmcalls.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/wmcalls.tcl]
 bench::row "font measure of 10,000 strings" \
     [bench::bestReported $build/bin/quelmor $here/measure.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/measure.tcl]
