@@ -66,3 +66,21 @@ proc bench::compare {title args} {
     row $title $ours tclsh8.6 $theirs
     return [list $ours $theirs]
 }
+
+# Write-heavy work, reported twice: as it is, with every write committed to
+# the disk, and with the commits made no-ops by a preloaded library, which
+# shows the cost beyond them.
+proc bench::compareCommitted {title args} {
+    compare "$title (committed)" {*}$args
+    set shim $::build/bench/libnofsync.so
+    if {![file exists $shim]} {
+	puts "$title: $shim is not built"
+	return
+    }
+    set ::env(LD_PRELOAD) $shim
+    try {
+	compare "$title (commits no-op)" {*}$args
+    } finally {
+	unset ::env(LD_PRELOAD)
+    }
+}

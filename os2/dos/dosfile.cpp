@@ -466,12 +466,12 @@ APIRET OS2API DosResetBuffer(HFILE hFile)
         sync();
         return NO_ERROR;
     }
-    if (!validHandle(hFile)) {
+    if (hFile > 0x7FFFFFFF) {
         return ERROR_INVALID_HANDLE;
     }
     /* Pipes and devices have nothing to flush. */
     if (fsync(static_cast<int>(hFile)) != 0 && errno != EINVAL && errno != EROFS) {
-        return errorFromErrno(errno);
+        return errno == EBADF ? ERROR_INVALID_HANDLE : errorFromErrno(errno);
     }
     return NO_ERROR;
 }

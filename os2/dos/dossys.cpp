@@ -38,16 +38,34 @@ static void versionValues(ULONG &major, ULONG &minor)
     }
 }
 
-static ULONG systemValue(ULONG index)
-{
+/* The host's memory figures, asked once per query and only when an index
+   needs them. */
+struct MemoryFigures {
+    bool asked = false;
     struct sysinfo memory = {};
-    sysinfo(&memory);
+};
+
+static ULONG memoryValue(ULONG index, MemoryFigures &figures)
+{
+    if (!figures.asked) {
+        sysinfo(&figures.memory);
+        figures.asked = true;
+    }
+    const struct sysinfo &memory = figures.memory;
     unsigned long long unit = memory.mem_unit ? memory.mem_unit : 1;
+    switch (index) {
+    case QSV_TOTPHYSMEM: return clampValue(memory.totalram * unit);
+    case QSV_TOTRESMEM: return clampValue((memory.totalram - memory.freeram) * unit);
+    case QSV_TOTAVAILMEM: return clampValue((memory.freeram + memory.freeswap) * unit);
+    default: return clampValue(memory.freeram * unit);
+    }
+}
+
+static ULONG systemValue(ULONG index, MemoryFigures &figures)
+{
     ULONG major, minor;
-    versionValues(major, minor);
     struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    time_t seconds = time(nullptr);
+    time_t seconds;
 
     switch (index) {
     case QSV_MAX_PATH_LENGTH: return CCHMAXPATH;
@@ -60,19 +78,29 @@ static ULONG systemValue(ULONG index)
     case QSV_MIN_SLICE: return 32;
     case QSV_MAX_SLICE: return 248;
     case QSV_PAGE_SIZE: return static_cast<ULONG>(sysconf(_SC_PAGESIZE));
-    case QSV_VERSION_MAJOR: return major;
-    case QSV_VERSION_MINOR: return minor;
+    case QSV_VERSION_MAJOR:
+        versionValues(major, minor);
+        return major;
+    case QSV_VERSION_MINOR:
+        versionValues(major, minor);
+        return minor;
     case QSV_VERSION_REVISION: return 0;
     case QSV_MS_COUNT:
+        clock_gettime(CLOCK_MONOTONIC, &now);
         return static_cast<ULONG>(static_cast<unsigned long long>(now.tv_sec) * 1000 +
             static_cast<unsigned long long>(now.tv_nsec) / 1000000);
-    case QSV_TIME_LOW: return static_cast<ULONG>(static_cast<uint64_t>(seconds));
-    case QSV_TIME_HIGH: return static_cast<ULONG>(static_cast<uint64_t>(seconds) >> 32);
-    case QSV_TOTPHYSMEM: return clampValue(memory.totalram * unit);
-    case QSV_TOTRESMEM: return clampValue((memory.totalram - memory.freeram) * unit);
-    case QSV_TOTAVAILMEM: return clampValue((memory.freeram + memory.freeswap) * unit);
-    case QSV_MAXPRMEM: return clampValue(memory.freeram * unit);
-    case QSV_MAXSHMEM: return clampValue(memory.freeram * unit);
+    case QSV_TIME_LOW:
+        seconds = time(nullptr);
+        return static_cast<ULONG>(static_cast<uint64_t>(seconds));
+    case QSV_TIME_HIGH:
+        seconds = time(nullptr);
+        return static_cast<ULONG>(static_cast<uint64_t>(seconds) >> 32);
+    case QSV_TOTPHYSMEM:
+    case QSV_TOTRESMEM:
+    case QSV_TOTAVAILMEM:
+    case QSV_MAXPRMEM:
+    case QSV_MAXSHMEM:
+        return memoryValue(index, figures);
     case QSV_TIMER_INTERVAL: return 310;
     case QSV_MAX_COMP_LENGTH: return CCHMAXPATHCOMP - 1;
     case QSV_FOREGROUND_FS_SESSION: return 1;
@@ -108,8 +136,9 @@ APIRET OS2API DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID pBuf, ULONG cbBuf
     if (cbBuf < count * sizeof(ULONG)) {
         return ERROR_BUFFER_OVERFLOW;
     }
+    MemoryFigures figures;
     for (ULONG i = 0; i < count; i++) {
-        ULONG value = systemValue(iStart + i);
+        ULONG value = systemValue(iStart + i, figures);
         memcpy(static_cast<char *>(pBuf) + i * sizeof(ULONG), &value, sizeof value);
     }
     return NO_ERROR;

@@ -31,9 +31,20 @@ static int FileOutput(ClientData instanceData, const char *buf, int toWrite,
 	int *errorCode);
 static int FileSeek(ClientData instanceData, long offset, int mode,
 	int *errorCodePtr);
+static Tcl_WideInt FileWideSeek(ClientData instanceData, Tcl_WideInt offset,
+	int mode, int *errorCodePtr);
+static int FileTruncate(ClientData instanceData, Tcl_WideInt length);
 static void FileWatch(ClientData instanceData, int mask);
 static int FileGetHandle(ClientData instanceData, int direction,
 	ClientData *handlePtr);
+
+/*
+ * Every write to a disk file is committed to the disk: channels on disk
+ * files write in pieces of this size by default, fewer commits than Tcl's
+ * 4 KB would make.
+ */
+
+#define FILE_BUFFER_SIZE 65536
 
 static const Tcl_ChannelType fileChannelType = {
     "file",			/* Type name. */
@@ -50,9 +61,9 @@ static const Tcl_ChannelType fileChannelType = {
     FilePipeBlockMode,
     NULL,			/* flush proc. */
     NULL,			/* handler proc. */
-    NULL,			/* wide seek proc. */
+    FileWideSeek,
     NULL,			/* thread action proc. */
-    NULL,			/* truncate proc. */
+    FileTruncate,
 };
 
 /*
@@ -187,10 +198,16 @@ FileOutput(
 	    toWrite, errorCode);
 }
 
-static int
-FileSeek(
+/*
+ * Positions are the system's 64-bit file pointer.  The narrow procedure
+ * is only for callers that know nothing wider: a position it cannot
+ * answer is an overflow, never a cut one.
+ */
+
+static Tcl_WideInt
+FileWideSeek(
     ClientData instanceData,
-    long offset,
+    Tcl_WideInt offset,
     int mode,
     int *errorCodePtr)
 {
@@ -217,7 +234,56 @@ FileSeek(
 	*errorCodePtr = errno;
 	return -1;
     }
-    return (long) newPosition;
+    return newPosition;
+}
+
+static int
+FileSeek(
+    ClientData instanceData,
+    long offset,
+    int mode,
+    int *errorCodePtr)
+{
+    FileState *fsPtr = (FileState *) instanceData;
+    LONGLONG start, ignored;
+    Tcl_WideInt position;
+
+    if (DosSetFilePtrL(fsPtr->handle, 0, FILE_CURRENT, &start) != NO_ERROR) {
+	start = -1;
+    }
+    position = FileWideSeek(instanceData, offset, mode, errorCodePtr);
+    if (position > INT_MAX) {
+	if (start >= 0) {
+	    DosSetFilePtrL(fsPtr->handle, start, FILE_BEGIN, &ignored);
+	}
+	*errorCodePtr = EOVERFLOW;
+	return -1;
+    }
+    return (int) position;
+}
+
+/*
+ * Sets the file's size; the file pointer stays where it is.  Returns 0 or
+ * an errno value.
+ */
+
+static int
+FileTruncate(
+    ClientData instanceData,
+    Tcl_WideInt length)
+{
+    FileState *fsPtr = (FileState *) instanceData;
+    APIRET rc;
+
+    if (length < 0) {
+	return EINVAL;
+    }
+    rc = DosSetFileSizeL(fsPtr->handle, length);
+    if (rc != NO_ERROR) {
+	TclOS2ConvertError(rc);
+	return errno;
+    }
+    return 0;
 }
 
 /*
@@ -437,9 +503,11 @@ TclpOpenFileChannel(
 
     native = (const char *) Tcl_FSGetNativePath(pathPtr);
     if (native == NULL) {
+	errno = EINVAL;
 	if (interp != NULL) {
-	    Tcl_SetObjResult(interp, Tcl_ObjPrintf("couldn't open \"%s\": %s",
-		    TclGetString(pathPtr), Tcl_PosixError(interp)));
+	    Tcl_SetObjResult(interp, Tcl_ObjPrintf("couldn't open \"%s\": "
+		    "filename is invalid on this platform",
+		    TclGetString(pathPtr)));
 	}
 	return NULL;
     }
@@ -478,6 +546,7 @@ TclpOpenFileChannel(
 	Tcl_Close(NULL, chan);
 	return NULL;
     }
+    Tcl_SetChannelBufferSize(chan, FILE_BUFFER_SIZE);
     return chan;
 }
 
@@ -518,6 +587,9 @@ Tcl_MakeFileChannel(
     if (TclOS2ChannelDefaults(NULL, chan, "\x1a {}") != TCL_OK) {
 	Tcl_Close(NULL, chan);
 	return NULL;
+    }
+    if (fsPtr->kind == TCL_OS2_FILE) {
+	Tcl_SetChannelBufferSize(chan, FILE_BUFFER_SIZE);
     }
     return chan;
 }

@@ -43,7 +43,7 @@ NativeName(
     const char *native = (const char *) Tcl_FSGetNativePath(pathPtr);
 
     if (native == NULL) {
-	errno = ENOENT;
+	errno = EINVAL;
     }
     return native;
 }

@@ -272,7 +272,9 @@ TclpOpenFile(
     }
     action = TclOS2OpenAction(mode);
 
-    Tcl_UtfToExternalDString(NULL, fname, -1, &native);
+    if (TclOS2ExternalName(fname, -1, &native) == NULL) {
+	return NULL;
+    }
     if (!(mode & O_CREAT)) {
 	FILESTATUS3 info;
 
@@ -390,6 +392,7 @@ TclpObjChdir(
 
     cwdChanged = 1;
     if (native == NULL) {
+	errno = EINVAL;
 	return -1;
     }
     if (native[0] != '\0' && native[1] == ':') {

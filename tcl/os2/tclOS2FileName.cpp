@@ -26,10 +26,41 @@ ReplaceChar(
 /*
  *----------------------------------------------------------------------
  *
+ * TclOS2ExternalName --
+ *
+ *	The system's form of a name given in UTF-8 (length -1: up to its
+ *	end), in dsPtr.  A name holding a NUL character has none: the
+ *	system would read it only up to the NUL.  Returns NULL with errno
+ *	EINVAL then, with dsPtr freed.
+ *
+ *----------------------------------------------------------------------
+ */
+
+const char *
+TclOS2ExternalName(
+    const char *utf,
+    int length,
+    Tcl_DString *dsPtr)
+{
+    Tcl_UtfToExternalDString(NULL, utf, length, dsPtr);
+    if (strlen(Tcl_DStringValue(dsPtr))
+	    != (size_t) Tcl_DStringLength(dsPtr)) {
+	Tcl_DStringFree(dsPtr);
+	errno = EINVAL;
+	return NULL;
+    }
+    return Tcl_DStringValue(dsPtr);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
  * TclNativeCreateNativeRep --
  *
- *	The native form of a path: its normalised name in the system code
- *	page with backslashes.  A name with an embedded NUL has none.
+ *	The native form of a path: its name in the system code page with
+ *	backslashes, relative where the script's name is relative and the
+ *	current directory is a native one, else normalised.  A name with an
+ *	embedded NUL has none.
  *
  *----------------------------------------------------------------------
  */
@@ -62,12 +93,11 @@ TclNativeCreateNativeRep(
 	Tcl_IncrRefCount(validPathPtr);
     }
     str = Tcl_GetStringFromObj(validPathPtr, &len);
-    if ((int) strlen(str) != len) {
-	Tcl_DecrRefCount(validPathPtr);
+    str = TclOS2ExternalName(str, len, &ds);
+    Tcl_DecrRefCount(validPathPtr);
+    if (str == NULL) {
 	return NULL;
     }
-    Tcl_UtfToExternalDString(NULL, str, len, &ds);
-    Tcl_DecrRefCount(validPathPtr);
 
     len = Tcl_DStringLength(&ds);
     nativePathPtr = (char *) ckalloc(len + 1);
@@ -144,7 +174,9 @@ TclpObjNormalizePath(
     Tcl_DString native, full;
     char fullName[CCHMAXPATH];
 
-    Tcl_UtfToExternalDString(NULL, path, len, &native);
+    if (TclOS2ExternalName(path, len, &native) == NULL) {
+	return len;
+    }
     ReplaceChar(Tcl_DStringValue(&native), '/', '\\');
     if (DosQueryPathInfo(Tcl_DStringValue(&native), FIL_QUERYFULLNAME,
 	    fullName, sizeof(fullName)) == NO_ERROR) {

@@ -28,7 +28,10 @@ static const char *const processors[] = {"intel", "ppc"};
 
 /*
  * The script that Tcl_Init evaluates before it calls tclInit: it defines
- * tclInit, which finds and sources init.tcl.
+ * tclInit, which finds and sources init.tcl.  A library named relative to
+ * the current directory is tried after the one beside the programs where
+ * that exists, so that a start in a large directory does not search it
+ * first.
  */
 
 static const char initScript[] =
@@ -39,8 +42,13 @@ static const char initScript[] =
 "    if {[info exists env(TCL_LIBRARY)]} {\n"
 "        lappend dirs $env(TCL_LIBRARY)\n"
 "    }\n"
-"    lappend dirs [info library]\n"
-"    lappend dirs [file dirname [file dirname [info nameofexecutable]]]/lib/tcl$tcl_version\n"
+"    set beside [file dirname [file dirname [info nameofexecutable]]]/lib/tcl$tcl_version\n"
+"    if {[file pathtype [info library]] eq \"relative\"\n"
+"            && [file isdirectory $beside]} {\n"
+"        lappend dirs $beside [info library]\n"
+"    } else {\n"
+"        lappend dirs [info library] $beside\n"
+"    }\n"
 "    if {[string match {*[ab]*} $tcl_patchLevel]} {\n"
 "        set lib tcl$tcl_patchLevel\n"
 "    } else {\n"
@@ -589,9 +597,11 @@ Tcl_SourceRCFile(
 	Tcl_DString native;
 	FILE *f;
 
-	Tcl_UtfToExternalDString(NULL, fullName, -1, &native);
-	f = _os2_fopen(Tcl_DStringValue(&native), "r");
-	Tcl_DStringFree(&native);
+	f = NULL;
+	if (TclOS2ExternalName(fullName, -1, &native) != NULL) {
+	    f = _os2_fopen(Tcl_DStringValue(&native), "r");
+	    Tcl_DStringFree(&native);
+	}
 	if (f != NULL) {
 	    if (Tcl_EvalFile(interp, fullName) != TCL_OK) {
 		WarningBox(Tcl_GetStringResult(interp));

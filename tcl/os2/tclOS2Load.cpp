@@ -96,9 +96,10 @@ TclpDlopen(
     if (handle == NULLHANDLE && strpbrk(fileName, "/\\:") == NULL) {
 	Tcl_DString ds;
 
-	Tcl_UtfToExternalDString(NULL, fileName, -1, &ds);
-	handle = TclOS2LoadLibrary(Tcl_DStringValue(&ds));
-	Tcl_DStringFree(&ds);
+	if (TclOS2ExternalName(fileName, -1, &ds) != NULL) {
+	    handle = TclOS2LoadLibrary(Tcl_DStringValue(&ds));
+	    Tcl_DStringFree(&ds);
+	}
     }
     if (handle == NULLHANDLE) {
 	/*

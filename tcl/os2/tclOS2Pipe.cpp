@@ -12,6 +12,9 @@
 #include "tclOS2Port.h"
 #include <sys/wait.h>
 
+#include <string>
+#include <vector>
+
 /*
  * A stage's argument vector holds the program, at most 254 arguments and
  * the closing null entry; the command interpreter's two more.  The name
@@ -136,13 +139,15 @@ TclpMakeFile(
 
 /*
  * The process's standard handles, saved on fresh handles that no child
- * inherits.  A handle that was closed is closed again when they are put
- * back.
+ * inherits, with their states.  A handle that was closed is closed again
+ * when they are put back; one that no child was to inherit (a file that
+ * "open" put there) is made so again.
  */
 
 typedef struct SavedHandles {
     HFILE copy[3];
     int saved[3];
+    ULONG state[3];
 } SavedHandles;
 
 static const char *const handleFailures[3] = {
@@ -164,6 +169,8 @@ SaveStandardHandles(
     APIRET rc;
 
     for (HFILE h = 0; h < 3; h++) {
+	savedPtr->state[h] = 0;
+	DosQueryFHState(h, &savedPtr->state[h]);
 	savedPtr->copy[h] = DUP_NEW_HANDLE;
 	rc = DosDupHandle(h, &savedPtr->copy[h]);
 	savedPtr->saved[h] = (rc == NO_ERROR);
@@ -192,6 +199,9 @@ RestoreStandardHandles(
 
 	    DosDupHandle(savedPtr->copy[h], &target);
 	    DosClose(savedPtr->copy[h]);
+	    if (savedPtr->state[h] & OPEN_FLAGS_NOINHERIT) {
+		DosSetFHState(h, savedPtr->state[h]);
+	    }
 	} else {
 	    DosClose(h);
 	}
@@ -199,7 +209,8 @@ RestoreStandardHandles(
 }
 
 /*
- * Puts a file on a standard handle (where it may already be).
+ * Puts a file on a standard handle (where it may already be, but perhaps
+ * not inheritable, as "open" makes its files).
  */
 
 static APIRET
@@ -208,11 +219,16 @@ RedirectHandle(
     HFILE target)
 {
     HFILE handle = TclOS2FileHandle(file);
+    ULONG state;
 
-    if (handle == target) {
-	return NO_ERROR;
+    if (handle != target) {
+	return DosDupHandle(handle, &target);
     }
-    return DosDupHandle(handle, &target);
+    if (DosQueryFHState(target, &state) == NO_ERROR
+	    && (state & OPEN_FLAGS_NOINHERIT)) {
+	return DosSetFHState(target, state & ~OPEN_FLAGS_NOINHERIT);
+    }
+    return NO_ERROR;
 }
 
 /*
@@ -293,9 +309,42 @@ SearchProgram(
 	    withExtension, (PBYTE) fullPath, CCHMAXPATH) == NO_ERROR;
 }
 
+#ifdef TCL_OS2_VARIANT_A
+/*
+ * A word as the child's split of its argument string gives it back: an
+ * empty word, or one holding blanks, tabs or double quotes, goes in
+ * double quotes, with a backslash before each quote inside and the
+ * backslashes before a quote (or before the closing one) doubled.
+ */
+
+static std::string
+QuotedWord(
+    const char *word)
+{
+    std::string out = "\"";
+    size_t backslashes = 0;
+
+    if (*word != '\0' && strpbrk(word, " \t\"") == NULL) {
+	return word;
+    }
+    for (; *word != '\0'; word++) {
+	if (*word == '\\') {
+	    backslashes++;
+	    continue;
+	}
+	out.append(*word == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+	backslashes = 0;
+	out += *word;
+    }
+    out.append(backslashes * 2, '\\');
+    return out + "\"";
+}
+#endif
+
 /*
  * Starts a program without waiting for it: its process id, or -1 with
- * errno set.
+ * errno set.  Variant A's runtime joins the words with blanks as they
+ * are, so each is quoted for the child's split first.
  */
 
 static int
@@ -304,7 +353,17 @@ StartProgram(
     const char *const argv[])
 {
 #ifdef TCL_OS2_VARIANT_A
-    return spawnv(P_NOWAIT, program, argv);
+    std::vector<std::string> words;
+    std::vector<const char *> quoted;
+
+    for (int i = 0; argv[i] != NULL; i++) {
+	words.push_back(i == 0 ? std::string(argv[i]) : QuotedWord(argv[i]));
+    }
+    for (const std::string &word : words) {
+	quoted.push_back(word.c_str());
+    }
+    quoted.push_back(NULL);
+    return spawnv(P_NOWAIT, program, quoted.data());
 #else
     return spawnv(P_SESSION | P_WINDOWED | P_BACKGROUND, program, argv);
 #endif
@@ -406,6 +465,12 @@ TclpCreateProcess(
 	nativeArgv[i] = Tcl_DStringValue(&nativeWords) + offsets[i];
     }
     nativeArgv[argc] = NULL;
+    if (argc > 0 && strlen(nativeArgv[0]) != (size_t) (argc > 1
+	    ? offsets[1] - 1 : Tcl_DStringLength(&nativeWords) - 1)) {
+	Tcl_DStringFree(&nativeWords);
+	errno = EINVAL;
+	return ExecuteFailure(interp, argv[0]);
+    }
     if (strlen(nativeArgv[0]) > MAX_PROGRAM_NAME) {
 	Tcl_DStringFree(&nativeWords);
 	errno = ENAMETOOLONG;

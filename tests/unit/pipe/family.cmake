@@ -23,7 +23,7 @@ add_test(NAME unit/pipe-korvix
     COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:test_pipe_korvix>
     WORKING_DIRECTORY ${OS2_TEST_TMP})
 
-foreach(script pipes load glob globsearch)
+foreach(script pipes load glob globsearch usage)
   add_test(NAME tcl/${script}-korvel
       COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:korvelsh>
           ${CMAKE_SOURCE_DIR}/tests/tcl/runtest.tcl
