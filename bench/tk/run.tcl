@@ -26,6 +26,9 @@ bench::row "start-up of Tk, then exit" \
     wish8.6 [bench::best wish8.6 $here/startup.tcl]
 compareReported "create and destroy 1,000 frames" frames.tcl
 compareReported "10,000 winfo rgb of names and # values" colours.tcl
+compareReported "100 toplevels created, mapped, moved, destroyed" toplevels.tcl
+compareReported "a toplevel resized in 100 steps (dragged here)" resize.tcl
+compareReported "10,000 wm title and wm geometry calls" wmcalls.tcl
 compareReported "font measure of 10,000 strings" measure.tcl
 compareReported "a text widget of 10,000 lines drawn" textlines.tcl
 compareReported "1,000 labels created and shown" labels.tcl
