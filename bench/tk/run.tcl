@@ -13,22 +13,34 @@ if {![info exists env(DISPLAY)] || [auto_execok wish8.6] eq ""} {
     exit 1
 }
 
-# A script that reports its own time, under quelmor and under wish8.6.
-proc compareReported {title script} {
-    global build here
-    bench::row $title [bench::bestReported $build/bin/quelmor $here/$script] \
-	wish8.6 [bench::bestReported wish8.6 $here/$script]
-}
-
 puts "Goal: ratio at most 1.0 (no slower than wish8.6)."
 bench::row "start-up of Tk, then exit" \
     [bench::best $build/bin/quelmor $here/startup.tcl] \
     wish8.6 [bench::best wish8.6 $here/startup.tcl]
-compareReported "create and destroy 1,000 frames" frames.tcl
-compareReported "10,000 winfo rgb of names and # values" colours.tcl
-compareReported "100 toplevels created, mapped, moved, destroyed" toplevels.tcl
-compareReported "a toplevel resized in 100 steps (dragged here)" resize.tcl
-compareReported "10,000 wm title and wm geometry calls" wmcalls.tcl
-compareReported "font measure of 10,000 strings" measure.tcl
-compareReported "a text widget of 10,000 lines drawn" textlines.tcl
-compareReported "1,000 labels created and shown" labels.tcl
+bench::row "create and destroy 1,000 frames" \
+    [bench::bestReported $build/bin/quelmor $here/frames.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/frames.tcl]
+bench::row "10,000 winfo rgb of names and # values" \
+    [bench::bestReported $build/bin/quelmor $here/colours.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/colours.tcl]
+bench::row "100 toplevels created, mapped, moved, destroyed" \
+    [bench::bestReported $build/bin/quelmor $here/toplevels.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/toplevels.tcl]
+bench::row "a toplevel resized in 100 steps (dragged here)" \
+    [bench::bestReported $build/bin/quelmor $here/resize.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/resize.tcl]
+bench::row "10,000 wm title and wm geometry calls" \
+    [bench::bestReported $build/bin/quelmor $here/wmcalls.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/wmcalls.tcl]
+bench::row "font measure of 10,000 strings" \
+    [bench::bestReported $build/bin/quelmor $here/measure.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/measure.tcl]
+bench::row "a text widget of 10,000 lines drawn" \
+    [bench::bestReported $build/bin/quelmor $here/textlines.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/textlines.tcl]
+bench::row "1,000 labels created and shown" \
+    [bench::bestReported $build/bin/quelmor $here/labels.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/labels.tcl]
+bench::row "10 round trips of a 1 MB clipboard" \
+    [bench::bestReported $build/bin/quelmor $here/clipboard.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/clipboard.tcl]

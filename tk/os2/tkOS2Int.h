@@ -215,6 +215,16 @@ int TkOS2WmGetColormapWindows(TkWindow *topPtr, TkWindow ***windowsPtr);
 void TkOS2WmFreeColormapWindows(struct TkWmInfo *wmPtr);
 
 /*
+ * The clipboard (tkOS2Clipboard): the child window procedure hands it
+ * WM_RENDERFMT and WM_DESTROYCLIPBOARD; each interpreter's "clipboard"
+ * command announces changed text.
+ */
+
+void TkOS2ClipboardRender(TkWindow *winPtr, ULONG format);
+void TkOS2ClipboardMessage(HWND hwnd, ULONG message, MPARAM mp1);
+void TkOS2ClipboardInit(Tcl_Interp *interp);
+
+/*
  * The port's widget defaults (tkOS2Config).
  */
 

@@ -561,10 +561,13 @@ TkOS2ChildProc(
     case WM_DESTROY:
 	DeleteWindow(hwnd);
 	return 0;
+    case WM_RENDERFMT:
+    case WM_DESTROYCLIPBOARD:
+	TkOS2ClipboardMessage(hwnd, message, mp1);
+	/* FALLTHRU */
     case WM_SETFOCUS:
     case WM_PAINT:
     case WM_CLOSE:
-    case WM_DESTROYCLIPBOARD:
 	TranslateEvent(hwnd, message, mp1, mp2);
 	return 0;
     default:
