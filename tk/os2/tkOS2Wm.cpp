@@ -158,15 +158,18 @@ PlaceClient(
     struct TkWmInfo *wmPtr = winPtr->wmInfoPtr;
     HWND client = ClientHandle(winPtr);
     SWP swp;
-    LONG oldHeight;
 
-    if (client == NULLHANDLE) {
+    if (client == NULLHANDLE || !WinQueryWindowPos(client, &swp)) {
 	return;
     }
-    oldHeight = WinQueryWindowPos(client, &swp) ? swp.cy : 0;
+    if (swp.x == wmPtr->xInParent && swp.y == wmPtr->yInParent
+	    && swp.cx == width && swp.cy == height
+	    && (!(fl & SWP_SHOW) || WinIsWindowVisible(client))) {
+	return;
+    }
     WinSetWindowPos(client, HWND_TOP, wmPtr->xInParent, wmPtr->yInParent,
 	    width, height, fl);
-    TkOS2KeepChildrenInPlace(winPtr, oldHeight, client);
+    TkOS2KeepChildrenInPlace(winPtr, swp.cy, client);
 }
 
 /*
@@ -304,9 +307,14 @@ CreateFrame(
     data.flCreateFlags = wmPtr->exStyle;
     data.hmodResources = 0;
     data.idResources = 0;
+    /*
+     * The frame is made, formatted and filled while hidden; the state
+     * step below shows it (WS_VISIBLE stays in style for what it records).
+     */
+
     frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, wmPtr->titleUid,
-	    wmPtr->style, x, yScreen - cy - y, cx, cy, NULLHANDLE, HWND_TOP, 1,
-	    &data, NULL);
+	    wmPtr->style & ~WS_VISIBLE, x, yScreen - cy - y, cx, cy, NULLHANDLE,
+	    HWND_TOP, 1, &data, NULL);
     if (frame == NULLHANDLE) {
 	Tcl_Panic("couldn't create the frame window of %s", winPtr->pathName);
     }
