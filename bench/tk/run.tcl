@@ -20,6 +20,12 @@ bench::row "start-up of Tk, then exit" \
 bench::row "create and destroy 1,000 frames" \
     [bench::bestReported $build/bin/quelmor $here/frames.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/frames.tcl]
+bench::row "withdraw and show 1,000 frames, ten times" \
+    [bench::bestReported $build/bin/quelmor $here/toplevel.tcl toggle] \
+    wish8.6 [bench::bestReported wish8.6 $here/toplevel.tcl toggle]
+bench::row "destroy a toplevel of 1,000 frames" \
+    [bench::bestReported $build/bin/quelmor $here/toplevel.tcl destroy] \
+    wish8.6 [bench::bestReported wish8.6 $here/toplevel.tcl destroy]
 bench::row "10,000 winfo rgb of names and # values" \
     [bench::bestReported $build/bin/quelmor $here/colours.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/colours.tcl]
@@ -41,6 +47,15 @@ bench::row "a text widget of 10,000 lines drawn" \
 bench::row "1,000 labels created and shown" \
     [bench::bestReported $build/bin/quelmor $here/labels.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/labels.tcl]
+bench::row "a canvas of 10,000 items drawn and redrawn ten times" \
+    [bench::bestReported $build/bin/quelmor $here/canvasitems.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/canvasitems.tcl]
+bench::row "a 1024x768 photo put ten times, then scrolled" \
+    [bench::bestReported $build/bin/quelmor $here/photo.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/photo.tcl]
+bench::row "a text widget of 100,000 lines scrolled page by page" \
+    [bench::bestReported $build/bin/quelmor $here/textscroll.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/textscroll.tcl]
 bench::row "10 round trips of a 1 MB clipboard" \
     [bench::bestReported $build/bin/quelmor $here/clipboard.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/clipboard.tcl]

@@ -13,7 +13,7 @@
  *					a key by name (Return, Left, F1 ...)
  *					or a single character; press and
  *					release unless -down or -up
- *	    type text			the keys of a text
+ *	    type text			the keys of a text, in code page 850
  *	    reset			forget held buttons and keys and the
  *					last click
  *	    msgbox answer name		queue a message-box answer (ok, yes ...)
@@ -212,7 +212,16 @@ int TypeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     if (objc != 2) {
         return Usage(interp, objv, "text");
     }
-    return Os2TestTypeText(Tcl_GetString(objv[1])) ? TCL_OK : Failed(interp, "type");
+    /* Typed in code page 850, as the keyboard gives it. */
+    Tcl_Encoding cp850 = Tcl_GetEncoding(nullptr, "cp850");
+    Tcl_DString ds;
+    Tcl_UtfToExternalDString(cp850, Tcl_GetString(objv[1]), -1, &ds);
+    BOOL typed = Os2TestTypeText(Tcl_DStringValue(&ds));
+    Tcl_DStringFree(&ds);
+    if (cp850) {
+        Tcl_FreeEncoding(cp850);
+    }
+    return typed ? TCL_OK : Failed(interp, "type");
 }
 
 int ResetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
