@@ -434,7 +434,8 @@ int FocusCmd(ClientData which, Tcl_Interp *interp, int objc, Tcl_Obj *const objv
 int PointerCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     if (objc != 1) {
-        return Usage(interp, objv, "");
+        Tcl_WrongNumArgs(interp, 1, objv, nullptr);
+        return TCL_ERROR;
     }
     OS2TESTPOINTER info;
     HPOINTER shown = WinQueryPointer(HWND_DESKTOP);
