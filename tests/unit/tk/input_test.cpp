@@ -27,8 +27,13 @@ protected:
     static void SetUpTestSuite()
     {
 	TkLayer::SetUpTestSuite();
-	Eval("frame .p -width 200 -height 200; place .p -x 0 -y 0;"
-	     " toplevel .t -width 50 -height 50; update");
+	Eval("frame .in -width 200 -height 200; place .in -x 0 -y 0;"
+	     " toplevel .intop -width 50 -height 50; update");
+    }
+
+    static void TearDownTestSuite()
+    {
+	Eval("destroy .in .intop; update");
     }
 
     void SetUp() override
@@ -64,7 +69,7 @@ protected:
 
     static TkOS2KeyEvent Key(USHORT flags, int repeat, USHORT ch, USHORT vk)
     {
-	auto events = Send(".p", WM_CHAR, MPFROMSH2CH(flags, repeat, 0),
+	auto events = Send(".in", WM_CHAR, MPFROMSH2CH(flags, repeat, 0),
 		MPFROM2SHORT(ch, vk), {KeyPress, KeyRelease});
 	TkOS2KeyEvent key;
 	memset(&key, 0, sizeof(key));
@@ -77,8 +82,8 @@ protected:
 
 TEST_F(TkInput, DoubleClickIsAPressWithoutItsButtonThenAReleaseWithIt)
 {
-    Eval("focus -force .p; update");
-    auto events = Send(".p", WM_BUTTON1DBLCLK, MPFROM2SHORT(10, 10),
+    Eval("focus -force .in; update");
+    auto events = Send(".in", WM_BUTTON1DBLCLK, MPFROM2SHORT(10, 10),
 	    MPFROM2SHORT(HT_NORMAL, 0), {ButtonPress, ButtonRelease});
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].type, ButtonPress);
@@ -92,12 +97,12 @@ TEST_F(TkInput, DoubleClickIsAPressWithoutItsButtonThenAReleaseWithIt)
 
 TEST_F(TkInput, PaintRectangleIsFlippedAgainstTheWindowHeight)
 {
-    HWND h = Record(".p")->window.handle;
+    HWND h = Record(".in")->window.handle;
     RECTL r = {10, 20, 110, 70};
     RECTL all = {0, 0, 200, 200};
     WinValidateRect(h, &all, FALSE);
     WinInvalidateRect(h, &r, FALSE);
-    auto events = Send(".p", WM_PAINT, 0, 0, {Expose});
+    auto events = Send(".in", WM_PAINT, 0, 0, {Expose});
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].xexpose.x, 10);
     EXPECT_EQ(events[0].xexpose.y, 130);
@@ -107,7 +112,7 @@ TEST_F(TkInput, PaintRectangleIsFlippedAgainstTheWindowHeight)
 
 TEST_F(TkInput, RepeatedCharactersTravelInTheKeyEventUpToFour)
 {
-    Eval("focus -force .p; update");
+    Eval("focus -force .in; update");
     TkOS2KeyEvent three = Key(KC_CHAR | KC_SCANCODE, 3, 'a', 0);
     EXPECT_EQ(three.key.keyEvent.type, KeyPress);
     EXPECT_EQ(three.nchars, 3);
@@ -121,7 +126,7 @@ TEST_F(TkInput, RepeatedCharactersTravelInTheKeyEventUpToFour)
 
 TEST_F(TkInput, KeycodesOfControlCombinationsAndVirtualKeys)
 {
-    Eval("focus -force .p; update");
+    Eval("focus -force .in; update");
     TkOS2KeyEvent ctrlA = Key(KC_CTRL | KC_SCANCODE, 1, 0x61, 0);
     EXPECT_EQ(ctrlA.key.keyEvent.keycode, 0x61u);
     EXPECT_EQ(ctrlA.nchars, 0);
@@ -190,13 +195,13 @@ TEST_F(TkInput, ModifierKeyEventsReportWhetherTheKeyWasDown)
 
 TEST_F(TkInput, CloseBecomesTheDeleteWindowProtocol)
 {
-    Eval("wm protocol .t WM_DELETE_WINDOW {set ::closed 1}");
-    auto events = Send(".t", WM_CLOSE, 0, 0, {ClientMessage});
+    Eval("wm protocol .intop WM_DELETE_WINDOW {set ::closed 1}");
+    auto events = Send(".intop", WM_CLOSE, 0, 0, {ClientMessage});
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].xclient.data.l[0],
-	    long(Tk_InternAtom(Win(".t"), "WM_DELETE_WINDOW")));
+	    long(Tk_InternAtom(Win(".intop"), "WM_DELETE_WINDOW")));
     EXPECT_EQ(events[0].xclient.message_type,
-	    Tk_InternAtom(Win(".t"), "WM_PROTOCOLS"));
+	    Tk_InternAtom(Win(".intop"), "WM_PROTOCOLS"));
     EXPECT_EQ(Eval("set ::closed"), "1");
 }
 
@@ -257,7 +262,7 @@ TEST_F(TkInput, QueryPointerReportsNoModifierKeys)
     Window root, child;
     int rx, ry, wx, wy;
     unsigned int mask = ~0u;
-    EXPECT_TRUE(XQueryPointer(TheDisplay(), Tk_WindowId(Win(".p")), &root,
+    EXPECT_TRUE(XQueryPointer(TheDisplay(), Tk_WindowId(Win(".in")), &root,
 	    &child, &rx, &ry, &wx, &wy, &mask));
     Os2TestKey(VK_SHIFT, 0, 0, FALSE);
     Eval("update");
@@ -281,7 +286,7 @@ TEST_F(TkInput, InputFocusOfAForeignWindowIsNone)
     EXPECT_EQ(revert, RevertToParent);
     WinDestroyWindow(other);
 
-    Eval("focus -force .p; update");
+    Eval("focus -force .in; update");
     XGetInputFocus(TheDisplay(), &focus, &revert);
     EXPECT_NE(focus, Window(None));
 }
@@ -316,19 +321,19 @@ TEST_F(TkInput, CursorNamesChooseSystemPointers)
 TEST_F(TkInput, WindowShowsItsOwnOrItsToplevelsPointer)
 {
     Eval("toplevel .c -cursor fleur; frame .c.f -width 20 -height 20;"
-	 " pack .c.f; frame .p.f -width 20 -height 20; place .p.f -x 0 -y 0;"
+	 " pack .c.f; frame .in.f -width 20 -height 20; place .in.f -x 0 -y 0;"
 	 " update");
     TkOS2UpdateCursor((TkWindow *) Win(".c.f"));
     EXPECT_EQ(WinQueryPointer(HWND_DESKTOP),
 	    WinQuerySysPointer(HWND_DESKTOP, SPTR_MOVE, FALSE));
-    TkOS2UpdateCursor((TkWindow *) Win(".p.f"));
+    TkOS2UpdateCursor((TkWindow *) Win(".in.f"));
     EXPECT_EQ(WinQueryPointer(HWND_DESKTOP),
 	    WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
-    Eval(".p.f configure -cursor xterm");
-    TkOS2UpdateCursor((TkWindow *) Win(".p.f"));
+    Eval(".in.f configure -cursor xterm");
+    TkOS2UpdateCursor((TkWindow *) Win(".in.f"));
     EXPECT_EQ(WinQueryPointer(HWND_DESKTOP),
 	    WinQuerySysPointer(HWND_DESKTOP, SPTR_TEXT, FALSE));
-    Eval("destroy .c .p.f");
+    Eval("destroy .c .in.f");
 }
 
 } // namespace
