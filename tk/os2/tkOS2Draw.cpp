@@ -607,8 +607,12 @@ RenderStippled(
     Stipple stipple;
     LONG height = TkOS2WindowHeight((TkOS2Drawable *) d);
 
+    /*
+     * A wide line reaches half its width beyond its points.
+     */
+
     if (func == RENDER_POLYLINE) {
-	LONG reach = gcPtr->line_width / 2 + 1;
+	LONG reach = std::max<LONG>(gcPtr->line_width, 0) / 2 + 1;
 
 	bbox.xLeft -= reach;
 	bbox.yBottom -= reach;
