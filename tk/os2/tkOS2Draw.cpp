@@ -807,14 +807,15 @@ XDrawSegments(
 static void
 DrawOutline(
     HPS hps,
-    LONG height,
+    LONG drawableHeight,
     int x,
     int y,
     unsigned int width,
-    unsigned int height2)
+    unsigned int height)
 {
-    POINTL start = {x, height - y};
-    POINTL corner = {x + (LONG) width + 1, height - y - (LONG) height2 - 1};
+    POINTL start = {x, drawableHeight - y};
+    POINTL corner = {x + (LONG) width + 1,
+	    drawableHeight - y - (LONG) height - 1};
 
     GpiSetCurrentPosition(hps, &start);
     GpiBox(hps, DRO_OUTLINE, &corner, 0, 0);
