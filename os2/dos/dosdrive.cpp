@@ -249,6 +249,35 @@ static APIRET enterDirectory(ULONG drive)
     return errorFromErrno(errno);
 }
 
+/* The system's configuration gives every process TMP and TEMP.  When the
+   environment names neither, both name the host's temporary directory
+   (TMPDIR when it is a usable directory on a drive, else /tmp) in OS/2
+   form; a value that is set is never changed. */
+static void setTemporaryDirectory()
+{
+    if (getenv("TMP") != nullptr || getenv("TEMP") != nullptr) {
+        return;
+    }
+    const char *const candidates[] = {getenv("TMPDIR"), "/tmp"};
+    for (const char *dir : candidates) {
+        char real[PATH_MAX];
+        struct stat st;
+        std::string os2Name;
+        if (dir != nullptr && realpath(dir, real) != nullptr &&
+                stat(real, &st) == 0 && S_ISDIR(st.st_mode) &&
+                access(real, W_OK | X_OK) == 0 && hostToOs2Name(real, os2Name)) {
+            setenv("TMP", os2Name.c_str(), 0);
+            setenv("TEMP", os2Name.c_str(), 0);
+            return;
+        }
+    }
+}
+
+/* After the drive table, whose state it reads. */
+static const struct ProcessStart {
+    ProcessStart() { setTemporaryDirectory(); }
+} processStart;
+
 } // namespace os2dos
 
 using namespace os2dos;
