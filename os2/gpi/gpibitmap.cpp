@@ -637,7 +637,9 @@ LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *a
     }
     Brush pattern = areaBrush(*target, cv);
     bool fastCopy = rop == 0xCC && conv.identity && geo.sw == geo.tw() && geo.sh == geo.th();
-    if (src == cv.surface && !(fastCopy && cv.clip.rects.size() == 1)) {
+    /* Only the row copy of 8 bits and more takes overlapping rows in order. */
+    if (src == cv.surface
+        && !(fastCopy && cv.clip.rects.size() == 1 && src->bitCount >= 8)) {
         RECTL area = {(LONG)std::clamp<int64_t>(geo.sx0, 0, src->cx),
             (LONG)std::clamp<int64_t>(geo.sy0, 0, src->cy),
             (LONG)std::clamp<int64_t>(geo.sx0 + geo.sw, 0, src->cx),

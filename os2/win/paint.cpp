@@ -479,17 +479,25 @@ LONG OS2API WinScrollWindow(HWND hwnd, LONG dx, LONG dy,
         return RGN_ERROR;
     }
     RECTL all = {0, 0, w->cx, w->cy};
-    RECTL area = prclScroll ? RectIntersect(*prclScroll, all) : all;
-    if (prclClip) {
-        area = RectIntersect(area, *prclClip);
-    }
-    /* What shows inside the area, before and after the move. */
+    RECTL clipArea = prclClip ? RectIntersect(*prclClip, all) : all;
+    RECTL area = prclScroll ? RectIntersect(*prclScroll, clipArea) : clipArea;
+    /* The bits that show inside the area land wherever the clip rectangle
+       (the whole window without one) shows; what is left to be redrawn is
+       the rest of the area and of its destination. */
+    RectSet visible = ShowingPart(w, clipArea);
     RectSet shown = ShowingPart(w, area);
     RectSet moved = shown;
     moved.Offset(dx, dy);
     RectSet target = moved;
-    target.Intersect(shown);
-    RectSet uncovered = shown;
+    target.Intersect(visible);
+    RectSet uncovered(area);
+    RECTL destination = area;
+    destination.xLeft += dx;
+    destination.xRight += dx;
+    destination.yBottom += dy;
+    destination.yTop += dy;
+    uncovered.Unite(destination);
+    uncovered.Intersect(visible);
     uncovered.Subtract(target);
 
     POINTL o = DesktopOrigin(w);

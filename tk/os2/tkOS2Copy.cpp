@@ -84,8 +84,8 @@ XCopyArea(
     POINTL points[3];
     HPS srcPS, destPS;
 
-    if (src == None || dest == None || width == 0 || height == 0
-	    || width > 0x7FFF || height > 0x7FFF) {
+    if (!TkOS2IsUsable(src) || !TkOS2IsUsable(dest) || width == 0
+	    || height == 0 || width > 0x7FFF || height > 0x7FFF) {
 	return 0;
     }
     destHeight = TkOS2WindowHeight((TkOS2Drawable *) dest);
@@ -206,8 +206,8 @@ XCopyPlane(
     if (plane != 1) {
 	Tcl_Panic("Unexpected plane specified for XCopyPlane");
     }
-    if (src == None || dest == None || width == 0 || height == 0
-	    || width > 0x7FFF || height > 0x7FFF) {
+    if (!TkOS2IsUsable(src) || !TkOS2IsUsable(dest) || width == 0
+	    || height == 0 || width > 0x7FFF || height > 0x7FFF) {
 	return 0;
     }
     destHeight = TkOS2WindowHeight((TkOS2Drawable *) dest);
@@ -249,7 +249,7 @@ XCopyPlane(
 	GpiSetBackColor(destPS, backColor);
 	GpiSetMix(destPS, mix);
 	GpiSetBackMix(destPS, backMix);
-    } else {
+    } else if (TkOS2IsUsable(gcPtr->clip_mask)) {
 	CopyThroughMask(display, gcPtr, srcPS, srcHeight, destPS, points,
 		srcX, srcY, width, height, destX, destY);
     }
@@ -427,7 +427,7 @@ TkPutImage(
     HPS hps;
 
     TkOS2CountRequest(display);
-    if (d == None || image == NULL || image->data == NULL) {
+    if (!TkOS2IsUsable(d) || image == NULL || image->data == NULL) {
 	return 0;
     }
     bitsPerPixel = image->bits_per_pixel;

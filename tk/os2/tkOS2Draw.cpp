@@ -367,6 +367,20 @@ IsStippled(
 	    && gcPtr->stipple != None;
 }
 
+/*
+ * Whether a call draws on d with the GC: d must be usable, and so must the
+ * stipple of a stippled GC.
+ */
+
+static int
+CanDraw(
+    XGCValues *gcPtr,
+    Drawable d)
+{
+    return TkOS2IsUsable(d)
+	    && !(IsStippled(gcPtr) && !TkOS2IsUsable(gcPtr->stipple));
+}
+
 static TkOS2Drawable *
 StipplePixmap(
     XGCValues *gcPtr)
@@ -507,7 +521,7 @@ XFillRectangles(
     LONG height;
     HPS hps;
 
-    if (d == None || rectangles == NULL) {
+    if (!CanDraw(gcPtr, d) || rectangles == NULL) {
 	return 0;
     }
     height = TkOS2WindowHeight((TkOS2Drawable *) d);
@@ -712,7 +726,7 @@ Render(
     LINEBUNDLE lineBundle;
     HPS hps;
 
-    if (d == None || points == NULL || npoints <= 0) {
+    if (!CanDraw((XGCValues *) gc, d) || points == NULL || npoints <= 0) {
 	return;
     }
     hps = TkOS2GetDrawablePS(display, d, &state);
@@ -759,7 +773,7 @@ XDrawSegments(
     LINEBUNDLE lineBundle;
     HPS hps;
 
-    if (d == None || segments == NULL) {
+    if (!CanDraw((XGCValues *) gc, d) || segments == NULL) {
 	return 0;
     }
     hps = TkOS2GetDrawablePS(display, d, &state);
@@ -851,7 +865,7 @@ XDrawRectangle(
 {
     XRectangle rectangle;
 
-    if (d == None) {
+    if (!TkOS2IsUsable(d)) {
 	return 0;
     }
     rectangle.x = (short) x;
@@ -870,7 +884,7 @@ XDrawRectangles(
     XRectangle *rectangles,
     int nrectangles)
 {
-    if (d == None || rectangles == NULL || nrectangles <= 0) {
+    if (!TkOS2IsUsable(d) || rectangles == NULL || nrectangles <= 0) {
 	return 0;
     }
     DrawRectangles(display, d, gc, rectangles, nrectangles);
@@ -960,7 +974,7 @@ DrawOrFillArc(
     double a, sinA, cosA;
     HPS hps;
 
-    if (d == None) {
+    if (!CanDraw(gcPtr, d)) {
 	return;
     }
     width &= 0xFFFF;
@@ -1173,7 +1187,7 @@ XDrawPoints(
     LONG color;
     HPS hps;
 
-    if (d == None || points == NULL || npoints <= 0) {
+    if (!TkOS2IsUsable(d) || points == NULL || npoints <= 0) {
 	return 0;
     }
     os2Pts = ConvertPoints(d, points, npoints, mode, &bbox);

@@ -204,7 +204,7 @@ XGetImage(
     unsigned char *rows = NULL, *data = NULL;
     XImage *image = NULL;
 
-    if (todPtr == NULL || width == 0 || height == 0) {
+    if (!TkOS2IsUsable(d) || width == 0 || height == 0) {
 	return NULL;
     }
     depth = todPtr->type == TKOS2_PIXMAP ? todPtr->bitmap.depth

@@ -38,6 +38,7 @@ HAB TkOS2GetAppInstance(void);
 #define TKOS2_PIXMAP 1
 #define TKOS2_WINDOW 2
 #define TKOS2_FRAME 3
+#define TKOS2_FREED 4		/* a pixmap's record after XFreePixmap */
 
 typedef struct TkOS2Window {
     int type;			/* TKOS2_WINDOW or TKOS2_FRAME */
@@ -165,6 +166,18 @@ void TkOS2DetachDescendants(HWND hwnd);
  */
 
 LONG TkOS2WindowHeight(TkOS2Drawable *todPtr);
+
+/*
+ * Whether a drawing call can draw on d: not None, and not a freed pixmap.
+ */
+
+static inline int
+TkOS2IsUsable(
+    Drawable d)
+{
+    return d != None && ((TkOS2Drawable *) d)->type != TKOS2_FREED;
+}
+
 LONG TkOS2WindowWidth(TkOS2Drawable *todPtr);
 void TkOS2KeepChildrenInPlace(TkWindow *winPtr, LONG oldHeight, HWND handle);
 

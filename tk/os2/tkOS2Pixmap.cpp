@@ -3,10 +3,17 @@
  *
  *	Pixmaps: a bitmap in a memory device context with a presentation
  *	space of its own, which every drawing call on the pixmap uses.  The
- *	pixel size is kept with the bitmap.
+ *	pixel size is kept with the bitmap.  A freed pixmap's record is kept,
+ *	marked as freed, for the next pixmap made: a drawing call given a
+ *	pixmap after it was freed finds the mark and draws nothing.
  */
 
 #include "tkOS2Port.h"
+
+#include <vector>
+
+static std::vector<TkOS2Drawable *> &freedRecords =
+	*new std::vector<TkOS2Drawable *>;
 
 /*
  * Gives back what a pixmap holds, as far as it was made.
@@ -28,7 +35,9 @@ ReleasePixmap(
     if (todPtr->bitmap.dc != NULLHANDLE) {
 	DevCloseDC(todPtr->bitmap.dc);
     }
-    free(todPtr);
+    memset(todPtr, 0, sizeof(TkOS2Drawable));
+    todPtr->type = TKOS2_FREED;
+    freedRecords.push_back(todPtr);
 }
 
 /*
@@ -59,9 +68,14 @@ XCreatePixmap(
     BITMAPINFOHEADER2 bmih;
 
     TkOS2CountRequest(display);
-    todPtr = (TkOS2Drawable *) calloc(1, sizeof(TkOS2Drawable));
-    if (todPtr == NULL) {
-	return None;
+    if (!freedRecords.empty()) {
+	todPtr = freedRecords.back();
+	freedRecords.pop_back();
+    } else {
+	todPtr = (TkOS2Drawable *) calloc(1, sizeof(TkOS2Drawable));
+	if (todPtr == NULL) {
+	    return None;
+	}
     }
     todPtr->type = TKOS2_PIXMAP;
     todPtr->bitmap.depth = depth;
@@ -115,7 +129,7 @@ XFreePixmap(
     Pixmap pixmap)
 {
     TkOS2CountRequest(display);
-    if (pixmap != None) {
+    if (pixmap != None && ((TkOS2Drawable *) pixmap)->type == TKOS2_PIXMAP) {
 	ReleasePixmap((TkOS2Drawable *) pixmap);
     }
     return Success;

@@ -3,6 +3,8 @@
 
 #include "drawfixture.h"
 
+#include <vector>
+
 class Copies : public DrawLayer {};
 
 TEST_F(Copies, CopyLandsFlippedBetweenDrawablesOfOtherHeights)
@@ -218,9 +220,10 @@ TEST_F(Scrolls, ContentsMoveAndTheUncoveredStripIsDamaged)
 	EXPECT_EQ(box.width, c.damage.width) << c.dx << " " << c.dy;
 	EXPECT_EQ(box.height, c.damage.height) << c.dx << " " << c.dy;
 	EXPECT_EQ(Pel(window, 20, 20 + c.dy), 0xFF0000u);
+	EXPECT_EQ(Pel(window, 20, 15 + c.dy), 0x0000FFu);
 	EXPECT_EQ(Pel(window, 20, 24 + c.dy), 0xFF0000u);
 	EXPECT_EQ(Pel(window, 5 + c.dx - 1, 22), 0x000000u);
-	EXPECT_EQ(Pel(window, 2, 22), 0x000000u);
+	EXPECT_EQ(Pel(window, 0, 22), 0x000000u);
 	RECTL update;
 	EXPECT_FALSE(WinQueryUpdateRect(hwnd, &update));
 	TkDestroyRegion(damage);
@@ -231,4 +234,40 @@ TEST_F(Scrolls, ContentsMoveAndTheUncoveredStripIsDamaged)
     EXPECT_EQ(TkScrollWindow(tkwin, gc, 5, 10, 0, 0, 3, 3, damage), 0);
     TkDestroyRegion(damage);
     Eval("destroy .scroll");
+}
+
+TEST_F(Copies, FreedPixmapsAreNeitherReadNorWritten)
+{
+    Pixmap dest = NewPixmap(10, 10, 0x222222);
+    Pixmap freed = NewPixmap(10, 10, 0xFFFFFF);
+    Pixmap stipple = NewPixmap(4, 4, 1, 1);
+    XPoint points[] = {{0, 0}, {9, 9}, {0, 9}};
+    std::vector<char> data(4 * 3 * 4, 0x55);
+    XImage *image = XCreateImage(display, DefaultVisual(display, 0), 24,
+	ZPixmap, 0, data.data(), 4, 4, 32, 0);
+
+    FreePixmap(freed);
+    FreePixmap(freed);
+    XCopyArea(display, freed, dest, gc, 0, 0, 5, 5, 0, 0);
+    XCopyPlane(display, freed, dest, gc, 0, 0, 5, 5, 0, 0, 1);
+    XCopyArea(display, dest, freed, gc, 0, 0, 5, 5, 0, 0);
+    XFillRectangle(display, freed, gc, 0, 0, 5, 5);
+    XFillPolygon(display, freed, gc, points, 3, Convex, CoordModeOrigin);
+    XDrawArc(display, freed, gc, 0, 0, 5, 5, 0, 360 * 64);
+    XPutImage(display, freed, gc, image, 0, 0, 0, 0, 4, 4);
+    EXPECT_EQ(XGetImage(display, freed, 0, 0, 2, 2, AllPlanes, ZPixmap),
+	nullptr);
+
+    XSetClipMask(display, gc, freed);
+    XCopyPlane(display, stipple, dest, gc, 0, 0, 4, 4, 0, 0, 1);
+    XSetClipMask(display, gc, None);
+    FreePixmap(stipple);
+    XSetFillStyle(display, gc, FillStippled);
+    XSetStipple(display, gc, stipple);
+    XFillRectangle(display, dest, gc, 0, 0, 5, 5);
+    XFillPolygon(display, dest, gc, points, 3, Convex, CoordModeOrigin);
+    XFillArc(display, dest, gc, 0, 0, 5, 5, 0, 360 * 64);
+    EXPECT_EQ(Count(dest, 0, 0, 10, 10, 0x222222), 100);
+    free(image);
+    FreePixmap(dest);
 }
