@@ -32,12 +32,14 @@ struct Drive {
     std::vector<std::string> dir;
 };
 
+/* Made before every start-up procedure of the stand-in, which may read
+   it (the temporary directory, the program's name). */
 static struct {
     std::mutex lock;
     bool ready = false;
     Drive drives[driveCount + 1];    /* index = drive number, 1 = A */
     ULONG current = 0;
-} driveState;
+} driveState __attribute__((init_priority(101)));
 
 static std::vector<std::string> splitList(const char *text, char separator)
 {
@@ -273,10 +275,10 @@ static void setTemporaryDirectory()
     }
 }
 
-/* After the drive table, whose state it reads. */
-static const struct ProcessStart {
-    ProcessStart() { setTemporaryDirectory(); }
-} processStart;
+__attribute__((constructor)) static void startProcess()
+{
+    setTemporaryDirectory();
+}
 
 } // namespace os2dos
 

@@ -353,6 +353,8 @@ TclGetStdHandles(
  *
  *	Records the executable's name as given, with slashes for
  *	backslashes: no search along PATH, no conversion to an absolute path.
+ *	A name without a drive, from a start by the host, is the system's
+ *	name of the program instead.
  *
  *----------------------------------------------------------------------
  */
@@ -362,11 +364,34 @@ TclpFindExecutable(
     const char *argv0)
 {
     Tcl_DString utfName;
+    char fullName[CCHMAXPATH];
     char *p;
 
     if (argv0 == NULL) {
 	TclSetObjNameOfExecutable(Tcl_NewObj(), NULL);
 	return;
+    }
+
+    /*
+     * The system names a program it starts with the drive that holds it.
+     * A program started from the host has its host path instead, without
+     * a drive: the system knows the program's own name.
+     */
+
+    if (!(isalpha((unsigned char) argv0[0]) && argv0[1] == ':')) {
+	const char *base = argv0 + strlen(argv0);
+	HMODULE program;
+
+	while (base > argv0 && base[-1] != '/' && base[-1] != '\\') {
+	    base--;
+	}
+	if (*base != '\0'
+		&& DosQueryModuleHandle(base, &program) == NO_ERROR
+		&& DosQueryModuleName(program, sizeof(fullName), fullName)
+		== NO_ERROR && isalpha((unsigned char) fullName[0])
+		&& fullName[1] == ':') {
+	    argv0 = fullName;
+	}
     }
     Tcl_ExternalToUtfDString(NULL, argv0, -1, &utfName);
     for (p = Tcl_DStringValue(&utfName); *p != '\0'; p++) {
