@@ -23,6 +23,15 @@ bench::row "create and destroy 1,000 frames" \
 bench::row "10,000 winfo rgb of names and # values" \
     [bench::bestReported $build/bin/quelmor $here/colours.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/colours.tcl]
+bench::row "100 toplevels created, mapped, moved, destroyed" \
+    [bench::bestReported $build/bin/quelmor $here/toplevels.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/toplevels.tcl]
+bench::row "a toplevel resized in 100 steps (dragged here)" \
+    [bench::bestReported $build/bin/quelmor $here/resize.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/resize.tcl]
+bench::row "10,000 wm title and wm geometry calls" \
+    [bench::bestReported $build/bin/quelmor $here/wmcalls.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/wmcalls.tcl]
 bench::row "font measure of 10,000 strings" \
     [bench::bestReported $build/bin/quelmor $here/measure.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/measure.tcl]
@@ -32,3 +41,15 @@ bench::row "a text widget of 10,000 lines drawn" \
 bench::row "1,000 labels created and shown" \
     [bench::bestReported $build/bin/quelmor $here/labels.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/labels.tcl]
+bench::row "a canvas of 10,000 items drawn and redrawn ten times" \
+    [bench::bestReported $build/bin/quelmor $here/canvasitems.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/canvasitems.tcl]
+bench::row "a 1024x768 photo put ten times, then scrolled" \
+    [bench::bestReported $build/bin/quelmor $here/photo.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/photo.tcl]
+bench::row "a text widget of 100,000 lines scrolled page by page" \
+    [bench::bestReported $build/bin/quelmor $here/textscroll.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/textscroll.tcl]
+bench::row "10 round trips of a 1 MB clipboard" \
+    [bench::bestReported $build/bin/quelmor $here/clipboard.tcl] \
+    wish8.6 [bench::bestReported wish8.6 $here/clipboard.tcl]

@@ -13,7 +13,7 @@
  *					a key by name (Return, Left, F1 ...)
  *					or a single character; press and
  *					release unless -down or -up
- *	    type text			the keys of a text
+ *	    type text			the keys of a text, in code page 850
  *	    reset			forget held buttons and keys and the
  *					last click
  *	    msgbox answer name		queue a message-box answer (ok, yes ...)
@@ -26,6 +26,8 @@
  *					visible id}
  *	    switchlist			{hwnd title visibility} per entry
  *	    clipboard			the clipboard's text, rendered if need be
+ *	    clipboard set text		text put on the clipboard as another
+ *					program puts it (emptied first)
  *	    focus, active, capture	the window handle, or 0
  *	    snapshot file ?hwnd?	a PNG of the desktop or of one window
  *	    pel x y			0xRRGGBB at a desktop position
@@ -40,6 +42,7 @@
 
 #include <tcl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -209,7 +212,16 @@ int TypeCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     if (objc != 2) {
         return Usage(interp, objv, "text");
     }
-    return Os2TestTypeText(Tcl_GetString(objv[1])) ? TCL_OK : Failed(interp, "type");
+    /* Typed in code page 850, as the keyboard gives it. */
+    Tcl_Encoding cp850 = Tcl_GetEncoding(nullptr, "cp850");
+    Tcl_DString ds;
+    Tcl_UtfToExternalDString(cp850, Tcl_GetString(objv[1]), -1, &ds);
+    BOOL typed = Os2TestTypeText(Tcl_DStringValue(&ds));
+    Tcl_DStringFree(&ds);
+    if (cp850) {
+        Tcl_FreeEncoding(cp850);
+    }
+    return typed ? TCL_OK : Failed(interp, "type");
 }
 
 int ResetCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
@@ -297,6 +309,41 @@ int WindowsCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     return TCL_OK;
 }
 
+// Text of the system (code page 850) as the interpreter's result, and the
+// other way round.
+// The encoding is kept once found: Tcl reads its file again whenever the
+// last reference goes.
+Tcl_Encoding CodePage()
+{
+    static Tcl_Encoding cp850 = Tcl_GetEncoding(nullptr, "cp850");
+    return cp850;
+}
+
+void SetCodePageResult(Tcl_Interp *interp, const char *text, size_t length)
+{
+    if (std::all_of(text, text + length, [](char c) { return (unsigned char) c < 0x80; })) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(text, int(length)));
+        return;
+    }
+    Tcl_DString ds;
+    Tcl_ExternalToUtfDString(CodePage(), text, int(length), &ds);
+    Tcl_DStringResult(interp, &ds);
+}
+
+std::string ToCodePage(Tcl_Obj *obj)
+{
+    Tcl_DString ds;
+    int length;
+    const char *utf = Tcl_GetStringFromObj(obj, &length);
+    if (std::all_of(utf, utf + length, [](char c) { return (unsigned char) c < 0x80; })) {
+        return std::string(utf, size_t(length));
+    }
+    Tcl_UtfToExternalDString(CodePage(), utf, length, &ds);
+    std::string text(Tcl_DStringValue(&ds), size_t(Tcl_DStringLength(&ds)));
+    Tcl_DStringFree(&ds);
+    return text;
+}
+
 int TextCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     HWND hwnd;
@@ -311,13 +358,7 @@ int TextCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
     }
     std::string text(size_t(WinQueryWindowTextLength(hwnd)) + 1, '\0');
     text.resize(size_t(WinQueryWindowText(hwnd, LONG(text.size()), &text[0])));
-    Tcl_Encoding cp850 = Tcl_GetEncoding(nullptr, "cp850");
-    Tcl_DString ds;
-    Tcl_ExternalToUtfDString(cp850, text.data(), int(text.size()), &ds);
-    Tcl_DStringResult(interp, &ds);
-    if (cp850) {
-        Tcl_FreeEncoding(cp850);
-    }
+    SetCodePageResult(interp, text.data(), text.size());
     return TCL_OK;
 }
 
@@ -343,13 +384,38 @@ int SwitchListCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[
     return TCL_OK;
 }
 
+// The clipboard as another program uses it: its text read (rendered by
+// its owner if need be), or text put on it after emptying it, with no
+// owner of this process's windows.
 int ClipboardCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
-    if (objc != 1) {
-        return Usage(interp, objv, "");
+    if (objc == 1) {
+        const char *text = reinterpret_cast<const char *>(WinQueryClipbrdData(0, CF_TEXT));
+        SetCodePageResult(interp, text ? text : "", text ? strlen(text) : 0);
+        return TCL_OK;
     }
-    const char *text = reinterpret_cast<const char *>(WinQueryClipbrdData(0, CF_TEXT));
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(text ? text : "", -1));
+    if (objc != 3 || strcmp(Tcl_GetString(objv[1]), "set") != 0) {
+        return Usage(interp, objv, "?set text?");
+    }
+    std::string text = ToCodePage(objv[2]);
+    PVOID block = nullptr;
+    if (DosAllocSharedMem(&block, nullptr, ULONG(text.size() + 1),
+            PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE) != NO_ERROR) {
+        return Failed(interp, "clipboard");
+    }
+    memcpy(block, text.c_str(), text.size() + 1);
+    if (!WinOpenClipbrd(0)) {
+        DosFreeMem(block);
+        return Failed(interp, "clipboard");
+    }
+    WinEmptyClipbrd(0);
+    BOOL set = WinSetClipbrdData(0, uintptr_t(block), CF_TEXT, CFI_POINTER);
+    WinSetClipbrdOwner(0, NULLHANDLE);
+    WinCloseClipbrd(0);
+    if (!set) {
+        DosFreeMem(block);
+        return Failed(interp, "clipboard");
+    }
     return TCL_OK;
 }
 

@@ -18,6 +18,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace os2win {
 
@@ -403,6 +404,9 @@ void RouteKey(ULONG vk, ULONG ch, ULONG scan, bool down, bool repeat)
     }
     if (command && ch >= 'A' && ch <= 'Z') {
         ch = ch - 'A' + 'a';
+    } else if (!command && (PhysicalKeyState(VK_CAPSLOCK) & 1) && isalpha(int(ch))) {
+        /* Caps Lock swaps the case of letters. */
+        ch = isupper(int(ch)) ? ULONG(tolower(int(ch))) : ULONG(toupper(int(ch)));
     }
     Window *target = LookUpQuietly(FocusWindow());
     if (!target) {
@@ -425,6 +429,15 @@ void RouteKeyStroke(ULONG vk, ULONG ch, USHORT held, bool down)
     }
     if (!scan && ch) {
         scan = ScanOfChar(ch, &shifted);
+    }
+    /* Shift held over a key types the key's shifted character. */
+    if ((held & KC_SHIFT) && !(held & (KC_CTRL | KC_ALT)) && ch && !shifted) {
+        for (int row = 0; row < 4; row++) {
+            if (const char *at = strchr(kUnshiftedRows[row], int(ch))) {
+                ch = UCHAR(kShiftedRows[row][at - kUnshiftedRows[row]]);
+                break;
+            }
+        }
     }
     USHORT saved = r.modifiers;
     r.modifiers = USHORT(r.modifiers | held | (shifted ? KC_SHIFT : 0));

@@ -400,6 +400,31 @@ ImageInfo(
     return info;
 }
 
+/*
+ * Whether a put covers whole scan lines of a pixmap that has the image's
+ * depth and width, copying.
+ */
+
+static int
+IsWholeRows(
+    TkOS2Drawable *todPtr,
+    XGCValues *gcPtr,
+    XImage *image,
+    int srcX,
+    int destX,
+    long width,
+    int destY,
+    long height,
+    LONG destHeight)
+{
+    return todPtr->type == TKOS2_PIXMAP
+	    && todPtr->bitmap.depth == image->bits_per_pixel
+	    && gcPtr->function == GXcopy && srcX == 0 && destX == 0
+	    && width == image->width
+	    && TkOS2WindowWidth(todPtr) == image->width
+	    && destY >= 0 && destY + height <= destHeight;
+}
+
 static int
 TkPutImage(
     unsigned long *colors,
@@ -479,7 +504,16 @@ TkPutImage(
     destDepth = TkOS2DrawableDepth(display, d);
     hps = TkOS2GetDrawablePS(display, d, &state);
     info = ImageInfo(hps, gcPtr, image, (int) h, ncolors, destDepth);
-    if (info != NULL && TkOS2OpenScratch(&scratch)) {
+    if (info != NULL && IsWholeRows((TkOS2Drawable *) d, gcPtr, image,
+	    srcX, destX, w, destY, h, destHeight)) {
+	/*
+	 * Whole scan lines of a pixmap of the image's depth and width take
+	 * the rows directly.
+	 */
+
+	GpiSetBitmapBits(hps, destHeight - destY - (LONG) h, (LONG) h,
+		(PBYTE) rows, info);
+    } else if (info != NULL && TkOS2OpenScratch(&scratch)) {
 	if (TkOS2SelectScratchBitmap(&scratch, image->width, (LONG) h,
 		destDepth)) {
 	    POINTL points[3];

@@ -153,7 +153,8 @@ TkOS2GetAppInstance(void)
  * TkpInit --
  *
  *	Tk's platform initialisation of an interpreter: the port's widget
- *	defaults enter the option database, tk_library defaults to "." and
+ *	defaults enter the option database, the clipboard command learns to
+ *	announce changed text, tk_library defaults to "." and
  *	tkInit, which generic Tk runs next, is defined.
  *
  *----------------------------------------------------------------------
@@ -164,6 +165,7 @@ TkpInit(
     Tcl_Interp *interp)
 {
     TkOS2AddDefaultOptions(Tk_MainWindow(interp));
+    TkOS2ClipboardInit(interp);
     if (Tcl_GetVar(interp, "tk_library", TCL_GLOBAL_ONLY) == NULL) {
 	Tcl_SetVar(interp, "tk_library", ".", TCL_GLOBAL_ONLY);
     }

@@ -156,6 +156,56 @@ void TkOS2XInit(HAB anchor);
 HMODULE TkOS2GetTkModule(void);
 Display *TkOS2GetDisplay(void);
 MRESULT TkOS2ChildProc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+
+/*
+ * Event translation (tkOS2X).  TranslateEvent builds and queues the X
+ * event of one message of a "TkChild" window or of a toplevel's frame
+ * (WM_CHAR, WM_SETFOCUS, WM_DESTROYCLIPBOARD): the events of a frame's
+ * messages go to its toplevel's window, measured in the client area.
+ */
+
+void TranslateEvent(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
+unsigned int TkOS2GetModifierState(ULONG message, USHORT flags, MPARAM mp1,
+	MPARAM mp2);
+
+/*
+ * Tk's Alt bit in event states.
+ */
+
+#define TKOS2_ALT_MASK 0x20000
+
+/*
+ * A key event carries the characters PM translated, in code page 850, in
+ * a tail after Tk's own key record inside the XEvent: Tk copies whole
+ * events, and "event generate" clears them, so a generated event starts
+ * with no characters.
+ */
+
+typedef struct TkOS2KeyEvent {
+    TkKeyEvent key;
+    int nchars;			/* characters in trans_chars, 0 to 4 */
+    char trans_chars[4];
+    unsigned char character;	/* the message's character, with or
+				 * without KC_CHAR */
+    unsigned char isVirtual;	/* keycode is a PM virtual key */
+    unsigned char generated;	/* made by "event generate" */
+} TkOS2KeyEvent;
+
+static_assert(sizeof(TkOS2KeyEvent) <= sizeof(XEvent),
+	"the key tail fits in an XEvent");
+
+/*
+ * A pel's row in X's coordinates from a PM position, and back: rows are
+ * counted from the top in X and from the bottom in PM.
+ */
+
+static inline LONG
+TkOS2FlipRow(
+    LONG height,
+    LONG y)
+{
+    return height - 1 - y;
+}
 TkOS2Drawable *TkOS2GetDrawableFromHandle(HWND hwnd);
 void TkOS2AddWindow(HWND hwnd, TkOS2Drawable *todPtr);
 void DeleteWindow(HWND hwnd);
@@ -187,6 +237,13 @@ void TkOS2KeepChildrenInPlace(TkWindow *winPtr, LONG oldHeight, HWND handle);
 
 void TkOS2PointerInit(void);
 void TkOS2PointerDeadWindow(TkWindow *winPtr);
+void TkOS2PointerEvent(XEvent *eventPtr, TkWindow *winPtr);
+
+/*
+ * Cursors (tkOS2Cursor).
+ */
+
+void TkOS2UpdateCursor(TkWindow *winPtr);
 
 /*
  * Colours (tkOS2Color).
@@ -213,6 +270,16 @@ void TkOS2WmSetColormapWindows(TkWindow *topPtr, TkWindow **windows,
 	int count);
 int TkOS2WmGetColormapWindows(TkWindow *topPtr, TkWindow ***windowsPtr);
 void TkOS2WmFreeColormapWindows(struct TkWmInfo *wmPtr);
+
+/*
+ * The clipboard (tkOS2Clipboard): the child window procedure hands it
+ * WM_RENDERFMT and WM_DESTROYCLIPBOARD; each interpreter's "clipboard"
+ * command announces changed text.
+ */
+
+void TkOS2ClipboardRender(TkWindow *winPtr, ULONG format);
+void TkOS2ClipboardMessage(HWND hwnd, ULONG message, MPARAM mp1);
+void TkOS2ClipboardInit(Tcl_Interp *interp);
 
 /*
  * The port's widget defaults (tkOS2Config).

@@ -316,7 +316,7 @@ CreateFrame(
     framePtr->window.handle = frame;
     TkOS2AddWindow(frame, framePtr);
 
-    WinSetParent(ClientHandle(winPtr), frame, TRUE);
+    WinSetParent(ClientHandle(winPtr), frame, FALSE);
     PlaceClient(winPtr, winPtr->changes.width, winPtr->changes.height,
 	    SWP_SIZE | SWP_MOVE | SWP_SHOW);
 

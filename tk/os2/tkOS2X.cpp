@@ -3,8 +3,9 @@
  *
  *	The library's entry, the one X display of the layer (a Display with
  *	one Screen whose root stands for the PM desktop), the table from PM
- *	window handles to drawables, and the window procedure of the
- *	"TkChild" class that every Tk window uses.
+ *	window handles to drawables, the window procedure of the "TkChild"
+ *	class that every Tk window uses, and the translation of PM's
+ *	messages into X events.
  */
 
 #include "tkOS2Port.h"
@@ -21,9 +22,6 @@ static Tcl_HashTable windowTable;
 static int inMoveSize;
 
 typedef std::remove_pointer<_XPrivDisplay>::type DisplayRecord;
-
-static void TranslateEvent(HWND hwnd, ULONG message, MPARAM mp1,
-	MPARAM mp2);
 
 /*
  *----------------------------------------------------------------------
@@ -533,10 +531,10 @@ TkOS2FrameProc(
  *
  *	The window procedure of "TkChild".  A new window enters the table
  *	with the record its creator passed and goes to the top of its
- *	siblings; a destroyed one leaves it.  Painting, closing, focus and
- *	clipboard loss become X events.  Pointer and key input is not
- *	translated yet: the pointer and keyboard code that routes it is
- *	still to come, so those messages take PM's default processing.
+ *	siblings; a destroyed one leaves it.  Input, painting, closing,
+ *	focus and clipboard loss become X events.  A double click is a
+ *	press and a release.  Motion is not passed on, so that the pointer
+ *	shape stays the one the cursor code sets.
  *
  *----------------------------------------------------------------------
  */
@@ -561,23 +559,179 @@ TkOS2ChildProc(
     case WM_DESTROY:
 	DeleteWindow(hwnd);
 	return 0;
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1UP:
+    case WM_BUTTON2DOWN:
+    case WM_BUTTON2UP:
+    case WM_BUTTON3DOWN:
+    case WM_BUTTON3UP:
+	TranslateEvent(hwnd, message, mp1, mp2);
+	break;
+    case WM_BUTTON1DBLCLK:
+    case WM_BUTTON2DBLCLK:
+    case WM_BUTTON3DBLCLK:
+	TranslateEvent(hwnd, message - 2, mp1, mp2);
+	TranslateEvent(hwnd, message - 1, mp1, mp2);
+	break;
+    case WM_RENDERFMT:
+    case WM_DESTROYCLIPBOARD:
+	TkOS2ClipboardMessage(hwnd, message, mp1);
+	/* FALLTHRU */
     case WM_SETFOCUS:
     case WM_PAINT:
     case WM_CLOSE:
-    case WM_DESTROYCLIPBOARD:
+    case WM_MOUSEMOVE:
+    case WM_CHAR:
 	TranslateEvent(hwnd, message, mp1, mp2);
 	return 0;
-    default:
-	return WinDefWindowProc(hwnd, message, mp1, mp2);
     }
+    return WinDefWindowProc(hwnd, message, mp1, mp2);
 }
 
 /*
- * Builds and queues the X event of one message.  Messages of windows
- * whose Tk window is gone, or has no X window, make none.
+ *----------------------------------------------------------------------
+ *
+ * TkOS2GetModifierState --
+ *
+ *	The X state of an event: modifier keys, locks and buttons as they
+ *	were just before it, X's way (a press does not hold its own button,
+ *	a release does; a modifier key's own event reports whether it was
+ *	down before).  With flags 0 Shift, Control and Alt are not known
+ *	and never reported.
+ *
+ *----------------------------------------------------------------------
+ */
+
+unsigned int
+TkOS2GetModifierState(
+    ULONG message,
+    USHORT flags,
+    MPARAM mp1,
+    MPARAM mp2)
+{
+    static const struct {
+	USHORT vk, flag;
+	unsigned int mask;
+    } modifiers[] = {
+	{VK_SHIFT, KC_SHIFT, ShiftMask},
+	{VK_CTRL, KC_CTRL, ControlMask},
+	{VK_ALT, KC_ALT, TKOS2_ALT_MASK},
+    };
+    static const struct {
+	USHORT vk;
+	unsigned int mask;
+    } locks[] = {
+	{VK_CAPSLOCK, LockMask}, {VK_NUMLOCK, Mod1Mask},
+	{VK_SCRLLOCK, Mod3Mask},
+    };
+    int isKey = message == WM_CHAR
+	    && (flags & (KC_CHAR | KC_VIRTUALKEY)) != 0;
+    int wasDown = isKey && (flags & KC_PREVDOWN);
+    USHORT vk = isKey ? SHORT2FROMMP(mp2) : 0;
+    unsigned int state = 0;
+
+    for (const auto &m : modifiers) {
+	if (isKey && vk == m.vk ? wasDown : (flags & m.flag) != 0) {
+	    state |= m.mask;
+	}
+    }
+    if (isKey && vk == VK_F10 ? wasDown
+	    : (WinGetKeyState(HWND_DESKTOP, VK_F10) & 0x8000) != 0) {
+	state |= Mod2Mask;
+    }
+    for (const auto &l : locks) {
+	int toggled = WinGetKeyState(HWND_DESKTOP, l.vk) & 0x0001;
+
+	if (isKey && vk == l.vk && !(flags & KC_KEYUP)) {
+	    toggled = (toggled != 0) == (wasDown != 0);
+	}
+	if (toggled) {
+	    state |= l.mask;
+	}
+    }
+    for (int b = 0; b < 3; b++) {
+	ULONG down = WM_BUTTON1DOWN + 3 * b, up = WM_BUTTON1UP + 3 * b;
+
+	if (message == up || (message != down
+		&& (WinGetKeyState(HWND_DESKTOP, VK_BUTTON1 + b) & 0x8000))) {
+	    state |= Button1Mask << b;
+	}
+    }
+    return state;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TranslateEvent --
+ *
+ *	Builds and queues the X event of one message.  Messages of windows
+ *	whose Tk window is gone, or has no X window, make none.  Button and
+ *	motion events go through the pointer code, which decides their
+ *	window.
+ *
+ *----------------------------------------------------------------------
+ */
+
+/*
+ * The members that pointer and key events share: the time, the state,
+ * and where the pointer was when the message was posted.
  */
 
 static void
+SetPointerMembers(
+    XEvent *eventPtr,
+    TkWindow *winPtr,
+    HWND target,
+    LONG height,
+    unsigned int state)
+{
+    POINTL screen, local;
+
+    WinQueryMsgPos(hab, &screen);
+    local = screen;
+    WinMapWindowPoints(HWND_DESKTOP, target, &local, 1);
+    eventPtr->xkey.root = RootWindow(winPtr->display, winPtr->screenNum);
+    eventPtr->xkey.subwindow = None;
+    eventPtr->xkey.time = WinGetCurrentTime(hab);
+    eventPtr->xkey.x = local.x;
+    eventPtr->xkey.y = TkOS2FlipRow(height, local.y);
+    eventPtr->xkey.x_root = screen.x;
+    eventPtr->xkey.y_root = TkOS2FlipRow(yScreen, screen.y);
+    eventPtr->xkey.state = state;
+    eventPtr->xkey.same_screen = True;
+}
+
+/*
+ * WM_CHAR (mp1: flags, repeat count, scan code; mp2: character, virtual
+ * key).  The keycode is the virtual key, or for Ctrl and Alt combinations
+ * that PM translated into no character, the character itself.
+ */
+
+static void
+SetKeyMembers(
+    TkOS2KeyEvent *kePtr,
+    MPARAM mp1,
+    MPARAM mp2)
+{
+    XKeyEvent *keyPtr = &kePtr->key.keyEvent;
+    USHORT flags = SHORT1FROMMP(mp1);
+    USHORT character = SHORT1FROMMP(mp2);
+
+    keyPtr->type = (flags & KC_KEYUP) ? KeyRelease : KeyPress;
+    keyPtr->keycode = (flags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
+    kePtr->isVirtual = (flags & KC_VIRTUALKEY) != 0;
+    kePtr->character = (unsigned char) character;
+    if (flags & KC_CHAR) {
+	kePtr->nchars = CHAR3FROMMP(mp1) < 4 ? CHAR3FROMMP(mp1) : 4;
+	memset(kePtr->trans_chars, character & 0xFF, kePtr->nchars);
+    } else if ((flags & (KC_ALT | KC_CTRL)) && character != 0) {
+	keyPtr->keycode = character;
+	kePtr->isVirtual = 0;
+    }
+}
+
+void
 TranslateEvent(
     HWND hwnd,
     ULONG message,
@@ -643,6 +797,31 @@ TranslateEvent(
 		Tk_InternAtom((Tk_Window) winPtr, "CLIPBOARD");
 	event.xselectionclear.time = WinGetCurrentTime(hab);
 	break;
+    case WM_CHAR:
+	SetPointerMembers(&event, winPtr, target, height,
+		TkOS2GetModifierState(message, SHORT1FROMMP(mp1), mp1, mp2));
+	SetKeyMembers((TkOS2KeyEvent *) &event, mp1, mp2);
+	break;
+    case WM_MOUSEMOVE:
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1UP:
+    case WM_BUTTON2DOWN:
+    case WM_BUTTON2UP:
+    case WM_BUTTON3DOWN:
+    case WM_BUTTON3UP:
+	SetPointerMembers(&event, winPtr, target, height,
+		TkOS2GetModifierState(message, SHORT2FROMMP(mp2), mp1, mp2));
+	if (message == WM_MOUSEMOVE) {
+	    event.type = MotionNotify;
+	    event.xmotion.is_hint = NotifyNormal;
+	} else {
+	    ULONG n = message - WM_BUTTON1DOWN;
+
+	    event.type = (n % 3 == 0) ? ButtonPress : ButtonRelease;
+	    event.xbutton.button = Button1 + n / 3;
+	}
+	TkOS2PointerEvent(&event, winPtr);
+	return;
     default:
 	return;
     }

@@ -40,3 +40,11 @@ add_test(NAME unit/tk-depth8
     COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:test_tk> --gtest_filter=Palette.*:Colour.*
     WORKING_DIRECTORY ${OS2_TEST_TMP})
 set_tests_properties(unit/tk-depth8 PROPERTIES ENVIRONMENT OS2_DEPTH=8)
+
+# The clipboard tests again inside a console session, where the console
+# copies and pastes.
+add_test(NAME tcl/tkclipboard-console
+    COMMAND ${OS2_TEST_RUN} sh ${CMAKE_CURRENT_LIST_DIR}/clipboard-console.sh
+        $<TARGET_FILE:quelmor>
+    WORKING_DIRECTORY ${OS2_TEST_TMP})
+set_tests_properties(tcl/tkclipboard-console PROPERTIES TIMEOUT 300)

@@ -32,6 +32,8 @@ check noswitch {os2test::switchlist} {}
 check desktoptext {os2test::text 1} {}
 check notext {os2test::text 0x7fffffff} "error: text failed"
 check noclip {os2test::clipboard} {}
+check clipset {os2test::clipboard set "a\u00e4\r\nb"; os2test::clipboard} "a\u00e4\r\nb"
+check clipusage {os2test::clipboard get} {error: wrong # args: should be "os2test::clipboard ?set text?"}
 check syscolor {os2test::syscolor -40 0x123456} 0x123456
 check syscolorread {os2test::syscolor -40} 0x123456
 check syscolorrange {os2test::syscolor 5 0} "error: syscolor failed"
