@@ -20,6 +20,12 @@ bench::row "start-up of Tk, then exit" \
 bench::row "create and destroy 1,000 frames" \
     [bench::bestReported $build/bin/quelmor $here/frames.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/frames.tcl]
+bench::row "withdraw and show 1,000 frames, ten times" \
+    [bench::bestReported $build/bin/quelmor $here/toplevel.tcl toggle] \
+    wish8.6 [bench::bestReported wish8.6 $here/toplevel.tcl toggle]
+bench::row "destroy a toplevel of 1,000 frames" \
+    [bench::bestReported $build/bin/quelmor $here/toplevel.tcl destroy] \
+    wish8.6 [bench::bestReported wish8.6 $here/toplevel.tcl destroy]
 bench::row "10,000 winfo rgb of names and # values" \
     [bench::bestReported $build/bin/quelmor $here/colours.tcl] \
     wish8.6 [bench::bestReported wish8.6 $here/colours.tcl]

@@ -47,6 +47,10 @@ struct RectSet {
 
 enum class SetOp { Or, And, Xor, Diff };
 RectSet combineSets(const RectSet &a, const RectSet &b, SetOp op);
+/* The same on plain rectangle lists, each in the banded form a set has. */
+std::vector<RECTL> combineRects(const std::vector<RECTL> &a, const std::vector<RECTL> &b,
+    SetOp op);
+RECTL boundsOf(const std::vector<RECTL> &rects);
 bool rectIsEmpty(const RECTL &r);
 LONG addClamped(LONG a, LONG b);	/* saturating at the ends of LONG */
 RECTL intersectRects(const RECTL &a, const RECTL &b);

@@ -28,7 +28,7 @@ RECTL intersectRects(const RECTL &a, const RECTL &b)
     return r;
 }
 
-RECTL RectSet::bounds() const
+RECTL boundsOf(const std::vector<RECTL> &rects)
 {
     if (rects.empty()) {
         return {0, 0, 0, 0};
@@ -41,6 +41,11 @@ RECTL RectSet::bounds() const
         b.yTop = std::max(b.yTop, r.yTop);
     }
     return b;
+}
+
+RECTL RectSet::bounds() const
+{
+    return boundsOf(rects);
 }
 
 LONG RectSet::complexity() const
@@ -86,27 +91,6 @@ struct Span {
     bool operator==(const Span &o) const { return x0 == o.x0 && x1 == o.x1; }
 };
 
-/* The merged x spans of the rectangles that cover the band [y0, y1). */
-void spansInBand(const std::vector<RECTL> &rects, LONG y0, LONG y1, std::vector<Span> &out)
-{
-    out.clear();
-    for (const RECTL &r : rects) {
-        if (r.yBottom <= y0 && r.yTop >= y1) {
-            out.push_back({r.xLeft, r.xRight});
-        }
-    }
-    std::sort(out.begin(), out.end(), [](const Span &a, const Span &b) { return a.x0 < b.x0; });
-    size_t n = 0;
-    for (const Span &s : out) {
-        if (n > 0 && s.x0 <= out[n - 1].x1) {
-            out[n - 1].x1 = std::max(out[n - 1].x1, s.x1);
-        } else {
-            out[n++] = s;
-        }
-    }
-    out.resize(n);
-}
-
 bool inSet(bool a, bool b, SetOp op)
 {
     switch (op) {
@@ -118,24 +102,87 @@ bool inSet(bool a, bool b, SetOp op)
     return false;
 }
 
+/* One operand of a sweep: its rectangles in the order they begin, those
+   that cover the current band, and the merged x spans of these. */
+class Operand {
+public:
+    explicit Operand(const std::vector<RECTL> &rects) : rects_(rects)
+    {
+        order_.reserve(rects.size());
+        for (size_t i = 0; i < rects.size(); i++) {
+            order_.push_back(i);
+        }
+        std::sort(order_.begin(), order_.end(), [&](size_t x, size_t y) {
+            return rects[x].yBottom < rects[y].yBottom;
+        });
+    }
+
+    /* Moves to the band that begins at y; the spans are made again only
+       when a rectangle began or ended there. */
+    const std::vector<Span> &enter(LONG y)
+    {
+        size_t before = active_.size();
+        active_.erase(std::remove_if(active_.begin(), active_.end(),
+            [&](size_t i) { return rects_[i].yTop <= y; }), active_.end());
+        bool changed = active_.size() != before;
+        for (; next_ < order_.size() && rects_[order_[next_]].yBottom <= y; next_++) {
+            if (rects_[order_[next_]].yTop > y) {
+                active_.push_back(order_[next_]);
+                changed = true;
+            }
+        }
+        if (changed) {
+            mergeSpans();
+        }
+        return spans_;
+    }
+
+private:
+    void mergeSpans()
+    {
+        spans_.clear();
+        for (size_t i : active_) {
+            spans_.push_back({rects_[i].xLeft, rects_[i].xRight});
+        }
+        std::sort(spans_.begin(), spans_.end(),
+            [](const Span &x, const Span &y) { return x.x0 < y.x0; });
+        size_t n = 0;
+        for (const Span &span : spans_) {
+            if (n > 0 && span.x0 <= spans_[n - 1].x1) {
+                spans_[n - 1].x1 = std::max(spans_[n - 1].x1, span.x1);
+            } else {
+                spans_[n++] = span;
+            }
+        }
+        spans_.resize(n);
+    }
+
+    const std::vector<RECTL> &rects_;
+    std::vector<size_t> order_;
+    size_t next_ = 0;
+    std::vector<size_t> active_;
+    std::vector<Span> spans_;
+};
+
+/* The spans of one band: a merge of both operands' sorted spans. */
 void combineSpans(const std::vector<Span> &a, const std::vector<Span> &b, SetOp op,
-    std::vector<Span> &out)
+    std::vector<LONG> &xs, std::vector<Span> &out)
 {
     out.clear();
-    std::vector<LONG> xs;
-    for (const Span &s : a) {
-        xs.push_back(s.x0);
-        xs.push_back(s.x1);
+    xs.clear();
+    size_t i = 0, j = 0, na = a.size() * 2, nb = b.size() * 2;
+    auto at = [](const std::vector<Span> &s, size_t k) {
+        return k % 2 == 0 ? s[k / 2].x0 : s[k / 2].x1;
+    };
+    while (i < na || j < nb) {
+        LONG x = j >= nb || (i < na && at(a, i) <= at(b, j)) ? at(a, i++) : at(b, j++);
+        if (xs.empty() || xs.back() != x) {
+            xs.push_back(x);
+        }
     }
-    for (const Span &s : b) {
-        xs.push_back(s.x0);
-        xs.push_back(s.x1);
-    }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     size_t ia = 0, ib = 0;
-    for (size_t i = 0; i + 1 < xs.size(); i++) {
-        LONG x0 = xs[i], x1 = xs[i + 1];
+    for (size_t k = 0; k + 1 < xs.size(); k++) {
+        LONG x0 = xs[k], x1 = xs[k + 1];
         while (ia < a.size() && a[ia].x1 <= x0) {
             ia++;
         }
@@ -155,43 +202,45 @@ void combineSpans(const std::vector<Span> &a, const std::vector<Span> &b, SetOp 
     }
 }
 
-RectSet sweep(const std::vector<RECTL> &a, const std::vector<RECTL> &b, SetOp op)
+/* Bands between the distinct y values of both operands, each band's spans
+   from the rectangles active in it; a band equal to the one just below
+   and touching it extends that one. */
+std::vector<RECTL> sweep(const std::vector<RECTL> &a, const std::vector<RECTL> &b, SetOp op)
 {
     std::vector<LONG> ys;
-    for (const RECTL &r : a) {
-        ys.push_back(r.yBottom);
-        ys.push_back(r.yTop);
-    }
-    for (const RECTL &r : b) {
-        ys.push_back(r.yBottom);
-        ys.push_back(r.yTop);
+    ys.reserve(2 * (a.size() + b.size()));
+    for (const std::vector<RECTL> *set : {&a, &b}) {
+        for (const RECTL &r : *set) {
+            ys.push_back(r.yBottom);
+            ys.push_back(r.yTop);
+        }
     }
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
-    RectSet result;
-    std::vector<Span> sa, sb, band, previous;
+    std::vector<RECTL> result;
+    Operand first(a), second(b);
+    std::vector<Span> band, previous;
+    std::vector<LONG> xs;
     size_t previousStart = 0;
     LONG previousTop = 0;
     for (size_t i = 0; i + 1 < ys.size(); i++) {
         LONG y0 = ys[i], y1 = ys[i + 1];
-        spansInBand(a, y0, y1, sa);
-        spansInBand(b, y0, y1, sb);
-        combineSpans(sa, sb, op, band);
+        combineSpans(first.enter(y0), second.enter(y0), op, xs, band);
         if (band.empty()) {
             previous.clear();
             continue;
         }
         if (!previous.empty() && previousTop == y0 && band == previous) {
-            for (size_t k = previousStart; k < result.rects.size(); k++) {
-                result.rects[k].yTop = y1;
+            for (size_t k = previousStart; k < result.size(); k++) {
+                result[k].yTop = y1;
             }
         } else {
-            previousStart = result.rects.size();
-            for (const Span &s : band) {
-                result.rects.push_back({s.x0, y0, s.x1, y1});
+            previousStart = result.size();
+            for (const Span &span : band) {
+                result.push_back({span.x0, y0, span.x1, y1});
             }
-            previous = band;
+            previous.swap(band);
         }
         previousTop = y1;
     }
@@ -213,12 +262,22 @@ std::vector<RECTL> nonEmpty(const RECTL *rcl, size_t count)
 
 RectSet RectSet::fromRects(const RECTL *rcl, size_t count)
 {
-    return sweep(nonEmpty(rcl, count), {}, SetOp::Or);
+    RectSet set;
+    set.rects = sweep(nonEmpty(rcl, count), {}, SetOp::Or);
+    return set;
 }
 
 RectSet combineSets(const RectSet &a, const RectSet &b, SetOp op)
 {
-    return sweep(a.rects, b.rects, op);
+    RectSet set;
+    set.rects = combineRects(a.rects, b.rects, op);
+    return set;
+}
+
+std::vector<RECTL> combineRects(const std::vector<RECTL> &a, const std::vector<RECTL> &b,
+    SetOp op)
+{
+    return sweep(a, b, op);
 }
 
 }  // namespace gpi

@@ -13,6 +13,7 @@
 #include "frame.h"
 #include "os2screen.h"
 #include "pmgpi.h"
+#include "../gpi/gpiint.h"
 
 #include <map>
 
@@ -55,12 +56,16 @@ void ApplyClip(HPS hps, const WindowSpace &s)
         Os2ScreenSetPSClip(hps, 0, 0, nullptr, 0);
         return;
     }
-    RectSet clip = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0);
     POINTL o = DesktopOrigin(w);
+    RectSet clip;
     if (s.painting) {
         RectSet region = s.paintRegion;
         region.Offset(o.x, o.y);
+        RECTL bounds = region.Bounds();
+        clip = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, &bounds);
         clip.Intersect(region);
+    } else {
+        clip = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0);
     }
     const auto &r = clip.Rects();
     Os2ScreenSetPSClip(hps, o.x, o.y, r.data(), ULONG(r.size()));
@@ -109,10 +114,11 @@ void SetUpdate(Window *w, RectSet region)
 /* The part of a window-coordinate area that shows of w itself. */
 RectSet ShowingPart(const Window *w, const RECTL &area)
 {
-    RectSet vis = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0);
     POINTL o = DesktopOrigin(w);
+    RECTL within = {gpi::addClamped(area.xLeft, o.x), gpi::addClamped(area.yBottom, o.y),
+        gpi::addClamped(area.xRight, o.x), gpi::addClamped(area.yTop, o.y)};
+    RectSet vis = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, &within);
     vis.Offset(-o.x, -o.y);
-    vis.Intersect(area);
     return vis;
 }
 

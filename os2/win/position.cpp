@@ -35,26 +35,21 @@ bool ClipsSiblings(const Window *w)
     return (w->style & WS_CLIPSIBLINGS) || w->parent == Desktop();
 }
 
-/* Subtracting a rectangle that lies apart from the region changes nothing
-   and costs a whole sweep: it is skipped. */
-void SubtractOverlapping(RectSet &region, const RECTL &r)
+/* The parts of visible windows in a list that fall into an area, up to
+   the window stop (not included); origin is where the list's windows are
+   placed from, in desktop coordinates. */
+void CollectOverlapping(const std::vector<Window *> &windows, const Window *stop,
+    POINTL origin, const RECTL &area, std::vector<RECTL> &holes)
 {
-    if (!RectIsEmpty(RectIntersect(region.Bounds(), r))) {
-        region.Subtract(r);
-    }
-}
-
-void SubtractHigherSiblings(RectSet &region, const Window *w)
-{
-    if (!w->parent || !ClipsSiblings(w)) {
-        return;
-    }
-    for (const Window *s : w->parent->children) {
-        if (s == w || region.Empty()) {
+    for (const Window *s : windows) {
+        if (s == stop) {
             break;
         }
-        if (s->style & WS_VISIBLE) {
-            SubtractOverlapping(region, DesktopRect(s));
+        LONG x0 = origin.x + s->x, y0 = origin.y + s->y;
+        LONG x1 = x0 + s->cx, y1 = y0 + s->cy;
+        if ((s->style & WS_VISIBLE) && x0 < area.xRight && area.xLeft < x1 &&
+                y0 < area.yTop && area.yBottom < y1 && x0 < x1 && y0 < y1) {
+            holes.push_back(RectIntersect(RECTL{x0, y0, x1, y1}, area));
         }
     }
 }
@@ -76,11 +71,12 @@ void ExposeIn(Window *w, const RectSet &area)
 
     /* A window shows only inside its own rectangle, and its subtree only
        inside it too: one apart from the area has nothing exposed. */
-    if (RectIsEmpty(RectIntersect(DesktopRect(w), area.Bounds()))) {
+    RECTL bounds = area.Bounds();
+    if (RectIsEmpty(RectIntersect(DesktopRect(w), bounds))) {
         return;
     }
-    RectSet part = area;
-    part.Intersect(VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0));
+    RectSet part = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, &bounds);
+    part.Intersect(area);
     if (!part.Empty()) {
         POINTL o = DesktopOrigin(w);
         part.Offset(-o.x, -o.y);
@@ -149,11 +145,12 @@ void InsertInZOrder(Window *w, HWND behind)
 
 bool IsShowing(const Window *w)
 {
+    const Window *desktop = Desktop();
     for (; w; w = w->parent) {
         if (!(w->style & WS_VISIBLE)) {
             return false;
         }
-        if (w == Desktop()) {
+        if (w == desktop) {
             return true;
         }
     }
@@ -164,7 +161,8 @@ bool IsShowing(const Window *w)
 POINTL DesktopOrigin(const Window *w)
 {
     POINTL p = {0, 0};
-    for (; w && w != Desktop(); w = w->parent) {
+    const Window *desktop = Desktop();
+    for (; w && w != desktop; w = w->parent) {
         p.x += w->x;
         p.y += w->y;
     }
@@ -177,24 +175,37 @@ RECTL DesktopRect(const Window *w)
     return RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
 }
 
-RectSet VisibleRegion(const Window *w, bool clipChildren)
+/* The window's rectangle cut by its ancestors' (and the area) first, then
+   everything that covers it taken away at once: the higher siblings of w
+   and of each ancestor where siblings clip, and w's children if asked. */
+RectSet VisibleRegion(const Window *w, bool clipChildren, const RECTL *within)
 {
     if (!IsShowing(w)) {
         return RectSet();
     }
-    RectSet region(DesktopRect(w));
-    for (const Window *a = w; a && a != Desktop(); a = a->parent) {
-        if (a != w) {
-            region.Intersect(DesktopRect(a));
+    const Window *desktop = Desktop();
+    RECTL cut = DesktopRect(w);
+    if (within) {
+        cut = RectIntersect(cut, *within);
+    }
+    for (const Window *a = w->parent; a && a != desktop && !RectIsEmpty(cut); a = a->parent) {
+        cut = RectIntersect(cut, DesktopRect(a));
+    }
+    if (RectIsEmpty(cut)) {
+        return RectSet();
+    }
+    std::vector<RECTL> holes;
+    for (const Window *a = w; a && a != desktop; a = a->parent) {
+        if (a->parent && ClipsSiblings(a)) {
+            CollectOverlapping(a->parent->children, a, DesktopOrigin(a->parent), cut, holes);
         }
-        SubtractHigherSiblings(region, a);
     }
     if (clipChildren) {
-        for (const Window *c : w->children) {
-            if (c->style & WS_VISIBLE) {
-                SubtractOverlapping(region, DesktopRect(c));
-            }
-        }
+        CollectOverlapping(w->children, nullptr, DesktopOrigin(w), cut, holes);
+    }
+    RectSet region(cut);
+    if (!holes.empty()) {
+        region.Subtract(holes.size() == 1 ? RectSet(holes.front()) : RectSet::FromRects(holes));
     }
     return region;
 }

@@ -20,8 +20,10 @@ void InsertInZOrder(Window *w, HWND behind);
 bool IsShowing(const Window *w);
 POINTL DesktopOrigin(const Window *w);
 RECTL DesktopRect(const Window *w);
-/* Where w's own pels show, in desktop coordinates. */
-RectSet VisibleRegion(const Window *w, bool clipChildren);
+/* Where w's own pels show, in desktop coordinates; within, when given,
+   cuts it to a desktop rectangle. */
+RectSet VisibleRegion(const Window *w, bool clipChildren,
+    const RECTL *within = nullptr);
 /* Invalidates, in every showing window, what lies in the desktop area. */
 void ExposeDesktopArea(const RectSet &area);
 /* Takes w off the screen before it is destroyed or re-parented. */

@@ -16,10 +16,18 @@ namespace {
 std::vector<RECTL> Combine(const std::vector<RECTL> &a,
     const std::vector<RECTL> &b, gpi::SetOp op)
 {
-    gpi::RectSet x, y;
-    x.rects = a;
-    y.rects = b;
-    return gpi::combineSets(x, y, op).rects;
+    return gpi::combineRects(a, b, op);
+}
+
+bool Covers(const RECTL &outer, const RECTL &inner)
+{
+    return outer.xLeft <= inner.xLeft && outer.yBottom <= inner.yBottom &&
+        outer.xRight >= inner.xRight && outer.yTop >= inner.yTop;
+}
+
+bool Overlap(const RECTL &a, const RECTL &b)
+{
+    return !RectIsEmpty(RectIntersect(a, b));
 }
 
 } // namespace
@@ -39,51 +47,128 @@ bool RectContains(const RECTL &r, LONG x, LONG y)
     return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
 }
 
+RectSet RectSet::FromRects(const std::vector<RECTL> &rects)
+{
+    RectSet set;
+    set.rects_ = gpi::RectSet::fromRects(rects.data(), rects.size()).rects;
+    return set;
+}
+
 RECTL RectSet::Bounds() const
 {
-    gpi::RectSet s;
-    s.rects = rects_;
-    return s.bounds();
+    return gpi::boundsOf(rects_);
 }
 
 bool RectSet::Contains(LONG x, LONG y) const
 {
-    gpi::RectSet s;
-    s.rects = rects_;
-    return s.contains(x, y);
+    for (const RECTL &r : rects_) {
+        if (RectContains(r, x, y)) {
+            return true;
+        }
+    }
+    return false;
 }
 
+/* A set is kept in the graphics engine's banded form; operations whose
+   answer is plain (one rectangle, no overlap, full cover) skip the sweep. */
 void RectSet::Unite(const RECTL &r)
 {
-    if (!RectIsEmpty(r)) {
-        rects_ = Combine(rects_, {r}, gpi::SetOp::Or);
+    if (RectIsEmpty(r)) {
+        return;
     }
+    if (rects_.empty() || Covers(r, Bounds())) {
+        rects_.assign(1, r);
+        return;
+    }
+    if (rects_.size() == 1 && Covers(rects_.front(), r)) {
+        return;
+    }
+    rects_ = Combine(rects_, {r}, gpi::SetOp::Or);
 }
 
 void RectSet::Unite(const RectSet &other)
 {
+    if (other.rects_.empty()) {
+        return;
+    }
+    if (other.rects_.size() == 1) {
+        Unite(other.rects_.front());
+        return;
+    }
+    if (rects_.empty()) {
+        rects_ = other.rects_;
+        return;
+    }
     rects_ = Combine(rects_, other.rects_, gpi::SetOp::Or);
 }
 
 void RectSet::Subtract(const RECTL &hole)
 {
-    if (!RectIsEmpty(hole) && !rects_.empty()) {
-        rects_ = Combine(rects_, {hole}, gpi::SetOp::Diff);
+    if (RectIsEmpty(hole) || rects_.empty()) {
+        return;
     }
+    RECTL bounds = Bounds();
+    if (!Overlap(bounds, hole)) {
+        return;
+    }
+    if (Covers(hole, bounds)) {
+        rects_.clear();
+        return;
+    }
+    rects_ = Combine(rects_, {hole}, gpi::SetOp::Diff);
 }
 
 void RectSet::Subtract(const RectSet &other)
 {
+    if (other.rects_.empty() || rects_.empty()) {
+        return;
+    }
+    if (other.rects_.size() == 1) {
+        Subtract(other.rects_.front());
+        return;
+    }
+    if (!Overlap(Bounds(), other.Bounds())) {
+        return;
+    }
     rects_ = Combine(rects_, other.rects_, gpi::SetOp::Diff);
 }
 
 void RectSet::Intersect(const RECTL &clip)
 {
+    if (rects_.empty()) {
+        return;
+    }
+    RECTL bounds = Bounds();
+    if (Covers(clip, bounds)) {
+        return;
+    }
+    if (!Overlap(bounds, clip)) {
+        rects_.clear();
+        return;
+    }
+    if (rects_.size() == 1) {
+        rects_.front() = RectIntersect(rects_.front(), clip);
+        return;
+    }
     rects_ = Combine(rects_, {clip}, gpi::SetOp::And);
 }
 
 void RectSet::Intersect(const RectSet &other)
 {
+    if (other.rects_.size() == 1) {
+        Intersect(other.rects_.front());
+        return;
+    }
+    if (other.rects_.empty()) {
+        rects_.clear();
+        return;
+    }
+    if (rects_.size() == 1) {
+        RECTL mine = rects_.front();
+        *this = other;
+        Intersect(mine);
+        return;
+    }
     rects_ = Combine(rects_, other.rects_, gpi::SetOp::And);
 }
 

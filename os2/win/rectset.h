@@ -22,6 +22,8 @@ class RectSet {
 public:
     RectSet() = default;
     explicit RectSet(const RECTL &r) { Unite(r); }
+    /* The union of any rectangles. */
+    static RectSet FromRects(const std::vector<RECTL> &rects);
 
     bool Empty() const { return rects_.empty(); }
     const std::vector<RECTL> &Rects() const { return rects_; }
