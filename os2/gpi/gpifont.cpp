@@ -276,6 +276,10 @@ RenderedFont *render(const RenderKey &key)
     if (catalog[key.face].symbol) {
         rf->charmapSymbol = FT_Select_Charmap(rf->face, FT_ENCODING_ADOBE_CUSTOM) == 0
             || FT_Select_Charmap(rf->face, FT_ENCODING_MS_SYMBOL) == 0;
+        /* A custom encoding without the letters' codes: the font's own map takes the codes. */
+        if (rf->charmapSymbol && FT_Get_Char_Index(rf->face, 'a') == 0) {
+            FT_Select_Charmap(rf->face, FT_ENCODING_UNICODE);
+        }
     }
     const FT_Size_Metrics &m = rf->face->size->metrics;
     rf->ascender = pelsOf(m.ascender);

@@ -731,12 +731,8 @@ TkpDrawCharsInContext(
     int x,
     int y)
 {
-    int widthUntilStart;
-
-    (void) numBytes;
-    Tk_MeasureChars(tkfont, source, rangeStart, -1, 0, &widthUntilStart);
-    Tk_DrawChars(display, drawable, gc, tkfont, source + rangeStart,
-	    rangeLength, x + widthUntilStart, y);
+    TkpDrawAngledCharsInContext(display, drawable, gc, tkfont, source,
+	    numBytes, rangeStart, rangeLength, x, y, 0.0);
 }
 
 void

@@ -358,6 +358,8 @@ extern TkOS2Font logfonts[TKOS2_MAX_FONTS + 1];
 extern ULONG nextLogicalFont;
 
 BOOL TkOS2ScaleFont(HPS hps, ULONG size, ULONG width);
+LONG TkOS2SelectFont(HPS hps, Font fid);
+void TkOS2DeselectFont(HPS hps, Font fid, LONG previous);
 void TkOS2ParseFontName(const char *name, TkOS2Font *fontPtr);
 int TkOS2IsNativeFontName(const char *name);
 

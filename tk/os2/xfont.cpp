@@ -734,36 +734,45 @@ TkOS2ScaleFont(
 }
 
 /*
- * Selecting a font on the shared space for a query, and putting the
- * space's character set and shear back afterwards.
+ *----------------------------------------------------------------------
+ *
+ * TkOS2SelectFont, TkOS2DeselectFont --
+ *
+ *	Makes a font id the character set of a space, with its shear and,
+ *	for an outline font, its size; and puts the space's character set
+ *	and shear back afterwards.  The character box is not restored.
+ *
+ *----------------------------------------------------------------------
  */
 
-static LONG
-SelectFont(
+LONG
+TkOS2SelectFont(
+    HPS hps,
     Font fid)
 {
     TkOS2Font *fontPtr = &logfonts[fid];
-    LONG previous = GpiQueryCharSet(globalPS);
+    LONG previous = GpiQueryCharSet(hps);
 
-    GpiSetCharSet(globalPS, (LONG) fid);
+    GpiSetCharSet(hps, (LONG) fid);
     if (fontPtr->setShear) {
-	GpiSetCharShear(globalPS, &fontPtr->shear);
+	GpiSetCharShear(hps, &fontPtr->shear);
     }
     if (fontPtr->outline) {
-	TkOS2ScaleFont(globalPS, fontPtr->deciPoints, 0);
+	TkOS2ScaleFont(hps, fontPtr->deciPoints, 0);
     }
     return previous;
 }
 
-static void
-DeselectFont(
+void
+TkOS2DeselectFont(
+    HPS hps,
     Font fid,
     LONG previous)
 {
     if (logfonts[fid].setShear) {
-	GpiSetCharShear(globalPS, &uprightShear);
+	GpiSetCharShear(hps, &uprightShear);
     }
-    GpiSetCharSet(globalPS, previous);
+    GpiSetCharSet(hps, previous);
 }
 
 static int
@@ -806,7 +815,7 @@ XQueryFont(
     fs->fid = fid;
     fontPtr = &logfonts[fid];
     fm = &fontPtr->fm;
-    previous = SelectFont(fid);
+    previous = TkOS2SelectFont(globalPS, fid);
     if (!GpiQueryFontMetrics(globalPS, sizeof(FONTMETRICS), fm)) {
 	goto failed;
     }
@@ -884,11 +893,11 @@ XQueryFont(
 	    fs->max_char_or_byte2 = fs->min_char_or_byte2 + count - 1;
 	}
     }
-    DeselectFont(fid, previous);
+    TkOS2DeselectFont(globalPS, fid, previous);
     return fs;
 
   failed:
-    DeselectFont(fid, previous);
+    TkOS2DeselectFont(globalPS, fid, previous);
     if (fs->per_char != NULL) {
 	ckfree(fs->per_char);
     }
@@ -945,7 +954,7 @@ TextBoxWidth(
     const char *string,
     int count)
 {
-    LONG previous = SelectFont(fid), width = 0;
+    LONG previous = TkOS2SelectFont(globalPS, fid), width = 0;
 
     while (count > 0) {
 	LONG piece = count > GPI_MAX_CHARS ? GPI_MAX_CHARS : count;
@@ -957,7 +966,7 @@ TextBoxWidth(
 	string += piece;
 	count -= piece;
     }
-    DeselectFont(fid, previous);
+    TkOS2DeselectFont(globalPS, fid, previous);
     return width;
 }
 

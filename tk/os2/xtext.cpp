@@ -11,11 +11,9 @@
 
 #include "tkOS2Port.h"
 
-static const POINTL uprightShear = {0, 1};
-
 /*
- * Creating and selecting the GC's font in a space; 0 leaves the space's
- * current character set.  Returns the character set to put back.
+ * Creating and selecting the GC's font in a space.  Returns the character
+ * set to put back.
  */
 
 static LONG
@@ -23,19 +21,8 @@ SelectFontIn(
     HPS hps,
     Font font)
 {
-    TkOS2Font *fontPtr = &logfonts[font];
-    LONG previous;
-
-    GpiCreateLogFont(hps, NULL, (LONG) font, &fontPtr->fattrs);
-    previous = GpiQueryCharSet(hps);
-    GpiSetCharSet(hps, (LONG) font);
-    if (fontPtr->setShear) {
-	GpiSetCharShear(hps, &fontPtr->shear);
-    }
-    if (fontPtr->outline) {
-	TkOS2ScaleFont(hps, fontPtr->deciPoints, 0);
-    }
-    return previous;
+    GpiCreateLogFont(hps, NULL, (LONG) font, &logfonts[font].fattrs);
+    return TkOS2SelectFont(hps, font);
 }
 
 /*
@@ -87,10 +74,7 @@ DrawPlain(
     GpiSetCharSet(hps, LCID_DEFAULT);
     if (font != 0) {
 	GpiDeleteSetId(hps, (LONG) font);
-	if (logfonts[font].setShear) {
-	    GpiSetCharShear(hps, &uprightShear);
-	}
-	GpiSetCharSet(hps, previous);
+	TkOS2DeselectFont(hps, font, previous);
     }
 
     GpiSetBackMix(hps, backMix);
