@@ -13,6 +13,7 @@
  */
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "gpiint.h"
@@ -220,12 +221,15 @@ template <int BYTES> void plainLine(Bitmap &bm, const LineWalk &w, ULONG pel)
     for (int j = 0; j < 4; j++) {
         start(w.iLo + j * quarter, &p[j], &e[j]);
     }
-    const BYTE b0 = (BYTE)pel, b1 = (BYTE)(pel >> 8), b2 = (BYTE)(pel >> 16);
+    /* A 24-bit pel is two stores, not three. */
+    const BYTE b0 = (BYTE)pel, b2 = (BYTE)(pel >> 16);
+    const uint16_t low = (uint16_t)(pel & 0xFFFF);
     auto plot = [&](BYTE *q) {
-        q[0] = b0;
         if (BYTES == 3) {
-            q[1] = b1;
+            memcpy(q, &low, 2);
             q[2] = b2;
+        } else {
+            q[0] = b0;
         }
     };
     BYTE *p0 = p[0], *p1 = p[1], *p2 = p[2], *p3 = p[3];

@@ -355,17 +355,33 @@ void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
         }
         return;
     }
-    /* One row of the colour, copied into every span: memcpy is faster than 3-byte stores. */
-    std::vector<BYTE> row((size_t)(r.xRight - r.xLeft) * 3);
-    fill24(row.data(), (size_t)(r.xRight - r.xLeft), brush.fgPel);
-    for (LONG y = r.yBottom; y < r.yTop; y++) {
-        for (auto it = bandOf(cv.clip, y); it != cv.clip.rects.end() && it->yBottom <= y; ++it) {
-            LONG a = std::max(r.xLeft, it->xLeft), b = std::min(r.xRight, it->xRight);
-            if (a < b) {
-                memcpy(cv.surface->row(y) + (size_t)a * 3, row.data(), (size_t)(b - a) * 3);
-                markDamage(cv, a, y, b);
+    /* One row of the colour, copied into every span: memcpy is faster than
+       3-byte stores, and a grey, whose three bytes are one, is a memset.
+       Each clip rectangle is filled whole. */
+    BYTE b0 = (BYTE)brush.fgPel, b1 = (BYTE)(brush.fgPel >> 8), b2 = (BYTE)(brush.fgPel >> 16);
+    bool grey = b0 == b1 && b1 == b2;
+    std::vector<BYTE> row;
+    if (!grey) {
+        row.resize((size_t)(r.xRight - r.xLeft) * 3);
+        fill24(row.data(), (size_t)(r.xRight - r.xLeft), brush.fgPel);
+    }
+    for (auto it = bandOf(cv.clip, r.yBottom); it != cv.clip.rects.end() && it->yBottom < r.yTop;
+            ++it) {
+        RECTL piece = intersectRects(*it, r);
+        if (rectIsEmpty(piece)) {
+            continue;
+        }
+        size_t bytes = (size_t)(piece.xRight - piece.xLeft) * 3;
+        for (LONG y = piece.yBottom; y < piece.yTop; y++) {
+            BYTE *dst = cv.surface->row(y) + (size_t)piece.xLeft * 3;
+            if (grey) {
+                memset(dst, b0, bytes);
+            } else {
+                memcpy(dst, row.data(), bytes);
             }
         }
+        markDamage(cv, piece.xLeft, piece.yBottom, piece.xRight);
+        markDamage(cv, piece.xLeft, piece.yTop - 1, piece.xRight);
     }
 }
 

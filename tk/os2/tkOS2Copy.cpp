@@ -55,6 +55,66 @@ CopyPoints(
 }
 
 /*
+ * The spaces of a copy's source and destination, one when they are the
+ * same drawable, and the source's height.
+ */
+
+typedef struct CopySpaces {
+    HPS srcPS, destPS;
+    TkOS2PSState srcState, destState;
+    LONG srcHeight;
+} CopySpaces;
+
+/*
+ * Takes the spaces of a copy of width x height pels from (srcX, srcY) to
+ * (destX, destY) and makes its three points; 0 when there is nothing to
+ * copy.
+ */
+
+static int
+BeginCopy(
+    Display *display,
+    Drawable src,
+    Drawable dest,
+    int srcX,
+    int srcY,
+    unsigned int width,
+    unsigned int height,
+    int destX,
+    int destY,
+    POINTL points[3],
+    CopySpaces *spaces)
+{
+    LONG destHeight;
+
+    if (!TkOS2IsUsable(src) || !TkOS2IsUsable(dest) || width == 0
+	    || height == 0 || width > 0x7FFF || height > 0x7FFF) {
+	return 0;
+    }
+    destHeight = TkOS2WindowHeight((TkOS2Drawable *) dest);
+    spaces->srcHeight = src == dest ? destHeight
+	    : TkOS2WindowHeight((TkOS2Drawable *) src);
+    CopyPoints(points, destHeight, spaces->srcHeight, srcX, srcY, width,
+	    height, destX, destY);
+    spaces->srcPS = TkOS2GetDrawablePS(display, src, &spaces->srcState);
+    spaces->destPS = src == dest ? spaces->srcPS
+	    : TkOS2GetDrawablePS(display, dest, &spaces->destState);
+    return 1;
+}
+
+static void
+EndCopy(
+    Drawable src,
+    Drawable dest,
+    CopySpaces *spaces)
+{
+    if (src != dest) {
+	TkOS2ReleaseDrawablePS(dest, spaces->destPS, &spaces->destState);
+    }
+    TkOS2ReleaseDrawablePS(src, spaces->srcPS, &spaces->srcState);
+}
+
+/*
  *----------------------------------------------------------------------
  *
  * XCopyArea --
@@ -79,30 +139,15 @@ XCopyArea(
     int destY)
 {
     XGCValues *gcPtr = (XGCValues *) gc;
-    TkOS2PSState srcState, destState;
-    LONG destHeight, srcHeight;
+    CopySpaces spaces;
     POINTL points[3];
-    HPS srcPS, destPS;
 
-    if (!TkOS2IsUsable(src) || !TkOS2IsUsable(dest) || width == 0
-	    || height == 0 || width > 0x7FFF || height > 0x7FFF) {
-	return 0;
+    if (BeginCopy(display, src, dest, srcX, srcY, width, height, destX,
+	    destY, points, &spaces)) {
+	GpiBitBlt(spaces.destPS, spaces.srcPS, 3, points,
+		bltModes[gcPtr->function & 0xF], BBO_IGNORE);
+	EndCopy(src, dest, &spaces);
     }
-    destHeight = TkOS2WindowHeight((TkOS2Drawable *) dest);
-    srcHeight = src == dest ? destHeight
-	    : TkOS2WindowHeight((TkOS2Drawable *) src);
-    CopyPoints(points, destHeight, srcHeight, srcX, srcY, width, height,
-	    destX, destY);
-
-    srcPS = TkOS2GetDrawablePS(display, src, &srcState);
-    destPS = src == dest ? srcPS
-	    : TkOS2GetDrawablePS(display, dest, &destState);
-    GpiBitBlt(destPS, srcPS, 3, points, bltModes[gcPtr->function & 0xF],
-	    BBO_IGNORE);
-    if (src != dest) {
-	TkOS2ReleaseDrawablePS(dest, destPS, &destState);
-    }
-    TkOS2ReleaseDrawablePS(src, srcPS, &srcState);
     return 0;
 }
 
@@ -197,28 +242,19 @@ XCopyPlane(
     unsigned long plane)
 {
     XGCValues *gcPtr = (XGCValues *) gc;
-    TkOS2PSState srcState, destState;
-    LONG destHeight, srcHeight;
+    CopySpaces spaces;
     POINTL points[3];
-    HPS srcPS, destPS;
+    HPS destPS;
 
     TkOS2CountRequest(display);
     if (plane != 1) {
 	Tcl_Panic("Unexpected plane specified for XCopyPlane");
     }
-    if (!TkOS2IsUsable(src) || !TkOS2IsUsable(dest) || width == 0
-	    || height == 0 || width > 0x7FFF || height > 0x7FFF) {
+    if (!BeginCopy(display, src, dest, srcX, srcY, width, height, destX,
+	    destY, points, &spaces)) {
 	return 0;
     }
-    destHeight = TkOS2WindowHeight((TkOS2Drawable *) dest);
-    srcHeight = src == dest ? destHeight
-	    : TkOS2WindowHeight((TkOS2Drawable *) src);
-    CopyPoints(points, destHeight, srcHeight, srcX, srcY, width, height,
-	    destX, destY);
-
-    srcPS = TkOS2GetDrawablePS(display, src, &srcState);
-    destPS = src == dest ? srcPS
-	    : TkOS2GetDrawablePS(display, dest, &destState);
+    destPS = spaces.destPS;
     if (gcPtr->clip_mask == src) {
 	LONG color = GpiQueryColor(destPS);
 	LONG backColor = GpiQueryBackColor(destPS);
@@ -227,7 +263,8 @@ XCopyPlane(
 	GpiSetColor(destPS, (LONG) gcPtr->foreground);
 	GpiSetBackColor(destPS, (LONG) gcPtr->background);
 	GpiSetPattern(destPS, PATSYM_SOLID);
-	GpiBitBlt(destPS, srcPS, 3, points, ROP_PAINT_WHERE_SET, BBO_IGNORE);
+	GpiBitBlt(destPS, spaces.srcPS, 3, points, ROP_PAINT_WHERE_SET,
+		BBO_IGNORE);
 	GpiSetPattern(destPS, pattern);
 	GpiSetBackColor(destPS, backColor);
 	GpiSetColor(destPS, color);
@@ -244,19 +281,16 @@ XCopyPlane(
 
 	GpiSetColor(destPS, (LONG) gcPtr->foreground);
 	GpiSetBackColor(destPS, (LONG) gcPtr->background);
-	GpiBitBlt(destPS, srcPS, 3, points, ROP_SRCCOPY, BBO_IGNORE);
+	GpiBitBlt(destPS, spaces.srcPS, 3, points, ROP_SRCCOPY, BBO_IGNORE);
 	GpiSetColor(destPS, color);
 	GpiSetBackColor(destPS, backColor);
 	GpiSetMix(destPS, mix);
 	GpiSetBackMix(destPS, backMix);
     } else if (TkOS2IsUsable(gcPtr->clip_mask)) {
-	CopyThroughMask(display, gcPtr, srcPS, srcHeight, destPS, points,
-		srcX, srcY, width, height, destX, destY);
+	CopyThroughMask(display, gcPtr, spaces.srcPS, spaces.srcHeight,
+		destPS, points, srcX, srcY, width, height, destX, destY);
     }
-    if (src != dest) {
-	TkOS2ReleaseDrawablePS(dest, destPS, &destState);
-    }
-    TkOS2ReleaseDrawablePS(src, srcPS, &srcState);
+    EndCopy(src, dest, &spaces);
     return 0;
 }
 

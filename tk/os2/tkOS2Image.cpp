@@ -193,85 +193,61 @@ XGetImage(
 {
     TkOS2Drawable *todPtr = (TkOS2Drawable *) d;
     Visual *visual = DefaultVisual(display, DefaultScreen(display));
-    DEVOPENSTRUC dop = {NULL, (PSZ) "DISPLAY", NULL, NULL, NULL, NULL, NULL,
-	    NULL, NULL};
-    SIZEL size = {(LONG) width, (LONG) height};
-    BITMAPINFOHEADER2 bmih;
-    HDC dc;
-    HPS hps, source;
-    HBITMAP bitmap;
-    int depth, bitsPerPixel, pmRow, imageRow;
+    TkOS2Scratch scratch;
+    TkOS2PSState state;
+    int depth, bitsPerPixel, rowBytes;
     unsigned char *rows = NULL, *data = NULL;
     XImage *image = NULL;
 
-    if (!TkOS2IsUsable(d) || width == 0 || height == 0) {
+    if (!TkOS2IsUsable(d) || width == 0 || height == 0
+	    || width > 0x7FFF || height > 0x7FFF) {
 	return NULL;
     }
-    depth = todPtr->type == TKOS2_PIXMAP ? todPtr->bitmap.depth
-	    : DefaultDepth(display, DefaultScreen(display));
+    depth = TkOS2DrawableDepth(display, d);
     bitsPerPixel = depth == 1 ? 1 : visual->c_class == TrueColor ? 24 : 8;
 
-    dc = DevOpenDC(hab, OD_MEMORY, "*", 5, (PDEVOPENDATA) &dop, NULLHANDLE);
-    if (dc == NULLHANDLE) {
+    if (!TkOS2OpenScratch(&scratch)) {
 	return NULL;
     }
-    hps = GpiCreatePS(hab, dc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-    if (hps == NULLHANDLE) {
-	DevCloseDC(dc);
-	return NULL;
-    }
-    memset(&bmih, 0, sizeof(bmih));
-    bmih.cbFix = 16;
-    bmih.cx = width;
-    bmih.cy = height;
-    bmih.cPlanes = 1;
-    bmih.cBitCount = bitsPerPixel;
-    bitmap = GpiCreateBitmap(hps, &bmih, 0, NULL, NULL);
-    if (bitmap != NULLHANDLE && GpiSetBitmap(hps, bitmap) != HBM_ERROR) {
+    if (TkOS2SelectScratchBitmap(&scratch, (LONG) width, (LONG) height,
+	    bitsPerPixel)) {
 	LONG drawableHeight = TkOS2WindowHeight(todPtr);
 	POINTL points[3] = {
 	    {0, 0}, {(LONG) width, (LONG) height},
 	    {x, drawableHeight - y - (LONG) height}
 	};
+	HPS source = TkOS2GetDrawablePS(display, d, &state);
 
-	source = todPtr->type == TKOS2_PIXMAP ? todPtr->bitmap.hps
-		: WinGetPS(todPtr->window.handle);
-	GpiBitBlt(hps, source, 3, points, ROP_SRCCOPY, BBO_IGNORE);
-	if (todPtr->type != TKOS2_PIXMAP) {
-	    WinReleasePS(source);
-	}
+	GpiBitBlt(scratch.hps, source, 3, points, ROP_SRCCOPY, BBO_IGNORE);
+	TkOS2ReleaseDrawablePS(d, source, &state);
 
-	pmRow = RowBytes(width, bitsPerPixel);
-	imageRow = pmRow;
-	rows = (unsigned char *) malloc((size_t) pmRow * height);
-	data = (unsigned char *) malloc((size_t) imageRow * height);
+	rowBytes = RowBytes(width, bitsPerPixel);
+	rows = (unsigned char *) malloc((size_t) rowBytes * height);
 	size_t infoSize = sizeof(BITMAPINFO2) + 255 * sizeof(RGB2);
 	BITMAPINFO2 *info = (BITMAPINFO2 *) calloc(1, infoSize);
 
-	if (rows != NULL && data != NULL && info != NULL) {
+	if (rows != NULL && info != NULL) {
 	    info->cbFix = 16;
 	    info->cx = width;
 	    info->cy = height;
 	    info->cPlanes = 1;
 	    info->cBitCount = bitsPerPixel;
-	    if (GpiQueryBitmapBits(hps, 0, height, rows, info)
+	    if (GpiQueryBitmapBits(scratch.hps, 0, height, rows, info)
 		    == (LONG) height) {
-		for (unsigned int r = 0; r < height; r++) {
-		    memcpy(data + (size_t) r * imageRow,
-			    rows + (size_t) (height - 1 - r) * pmRow, pmRow);
-		}
-		image = (XImage *) calloc(1, sizeof(XImage));
+		XImage pmRows;
+
+		pmRows.data = (char *) rows;
+		pmRows.bytes_per_line = rowBytes;
+		data = (unsigned char *) TkOS2CopyRowsReversed(&pmRows,
+			(int) height, rowBytes, 0);
+		image = data != NULL
+			? (XImage *) calloc(1, sizeof(XImage)) : NULL;
 	    }
 	}
 	free(info);
 	free(rows);
-	GpiSetBitmap(hps, NULLHANDLE);
     }
-    if (bitmap != NULLHANDLE) {
-	GpiDeleteBitmap(bitmap);
-    }
-    GpiDestroyPS(hps);
-    DevCloseDC(dc);
+    TkOS2CloseScratch(&scratch);
 
     if (image == NULL) {
 	free(data);
@@ -286,7 +262,7 @@ XGetImage(
     image->bitmap_bit_order = MSBFirst;
     image->bitmap_pad = 32;
     image->depth = depth;
-    image->bytes_per_line = imageRow;
+    image->bytes_per_line = rowBytes;
     image->bits_per_pixel = bitsPerPixel;
     image->red_mask = visual->red_mask;
     image->green_mask = visual->green_mask;

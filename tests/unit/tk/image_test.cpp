@@ -304,3 +304,21 @@ TEST_F(Images, BadImagesWriteNothing)
     free(image);
     FreePixmap(pixmap);
 }
+
+TEST_F(Images, WholeRowsOfAPixmapTakeTheImage)
+{
+    std::vector<char> data;
+    XImage *image = Pattern(6, 5, data);
+    Pixmap pixmap = NewPixmap(6, 9, black);
+
+    XPutImage(display, pixmap, gc, image, 0, 1, 0, 3, 6, 4);
+    for (int y = 0; y < 4; y++) {
+	for (int x = 0; x < 6; x++) {
+	    EXPECT_EQ(Pel(pixmap, x, 3 + y), Colour(x, 1 + y))
+		<< "pel " << x << ", " << y;
+	}
+    }
+    EXPECT_EQ(Count(pixmap, 0, 0, 6, 9, black), 6 * 5);
+    FreePixmap(pixmap);
+    free(image);
+}
