@@ -409,3 +409,39 @@ TEST_F(Draws, BadInputDrawsNothingOrStaysInside)
 	CoordModePrevious);
     FreePixmap(pixmap);
 }
+
+TEST_F(Draws, ConvertedPointsAndTheirBoundingBox)
+{
+    Pixmap pixmap = NewPixmap(50, 100, black);
+    XPoint relative[] = {{10, 10}, {5, 5}};
+    XPoint three[] = {{1, 2}, {3, 4}, {-5, 6}};
+    RECTL bbox;
+
+    POINTL *points = ConvertPoints(pixmap, relative, 2, CoordModePrevious,
+	&bbox);
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points[0].x, 10);
+    EXPECT_EQ(points[0].y, 90);
+    EXPECT_EQ(points[1].x, 15);
+    EXPECT_EQ(points[1].y, 85);
+    EXPECT_EQ(bbox.xLeft, 10);
+    EXPECT_EQ(bbox.yBottom, 85);
+    EXPECT_EQ(bbox.xRight, 16);
+    EXPECT_EQ(bbox.yTop, 91);
+
+    // The buffer only grows: fewer points reuse it.
+    POINTL *buffer = ConvertPoints(pixmap, three, 3, CoordModeOrigin, &bbox);
+    EXPECT_EQ(ConvertPoints(pixmap, three, 2, CoordModeOrigin, &bbox),
+	buffer);
+    EXPECT_EQ(bbox.xLeft, 1);
+    EXPECT_EQ(bbox.xRight, 4);
+    buffer = ConvertPoints(pixmap, three, 3, CoordModeOrigin, &bbox);
+    EXPECT_EQ(buffer[2].x, -5);
+    EXPECT_EQ(buffer[2].y, 94);
+    EXPECT_EQ(bbox.xLeft, -5);
+    EXPECT_EQ(bbox.yBottom, 94);
+    EXPECT_EQ(bbox.yTop, 99);
+    EXPECT_EQ(ConvertPoints(pixmap, three, 0, CoordModeOrigin, &bbox),
+	nullptr);
+    FreePixmap(pixmap);
+}
