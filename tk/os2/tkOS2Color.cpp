@@ -856,6 +856,8 @@ RefreshColormap(
  *	first listed window's in the frame, redrawing what shows it when its
  *	colours changed, then each further one in its own window.  Returns 0
  *	when the frame has no Tk window (it is being destroyed), else 1.
+ *	Realising a palette makes PM ask every frame to install its own
+ *	again; an install asked for while one runs has nothing left to do.
  *
  *----------------------------------------------------------------------
  */
@@ -866,6 +868,7 @@ TkOS2WmInstallColormaps(
     int message,
     int isForemost)
 {
+    static int installing = 0;
     TkOS2Drawable *todPtr = (TkOS2Drawable *) WinQueryWindowPtr(hwnd,
 	    QWL_USER);
     TkWindow *topPtr, *firstPtr;
@@ -879,6 +882,10 @@ TkOS2WmInstallColormaps(
 	    || (wmPtr = topPtr->wmInfoPtr) == NULL) {
 	return 0;
     }
+    if (installing) {
+	return 1;
+    }
+    installing = 1;
     hps = WinGetPS(hwnd);
     firstPtr = wmPtr->cmapCount > 0 ? wmPtr->cmapList[0] : topPtr;
     old = GpiSelectPalette(hps, PaletteOf(firstPtr));
@@ -902,6 +909,7 @@ TkOS2WmInstallColormaps(
     }
     GpiSelectPalette(hps, old);
     WinReleasePS(hps);
+    installing = 0;
     return 1;
 }
 
