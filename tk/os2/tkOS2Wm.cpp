@@ -158,15 +158,18 @@ PlaceClient(
     struct TkWmInfo *wmPtr = winPtr->wmInfoPtr;
     HWND client = ClientHandle(winPtr);
     SWP swp;
-    LONG oldHeight;
 
-    if (client == NULLHANDLE) {
+    if (client == NULLHANDLE || !WinQueryWindowPos(client, &swp)) {
 	return;
     }
-    oldHeight = WinQueryWindowPos(client, &swp) ? swp.cy : 0;
+    if (swp.x == wmPtr->xInParent && swp.y == wmPtr->yInParent
+	    && swp.cx == width && swp.cy == height
+	    && (!(fl & SWP_SHOW) || WinIsWindowVisible(client))) {
+	return;
+    }
     WinSetWindowPos(client, HWND_TOP, wmPtr->xInParent, wmPtr->yInParent,
 	    width, height, fl);
-    TkOS2KeepChildrenInPlace(winPtr, oldHeight, client);
+    TkOS2KeepChildrenInPlace(winPtr, swp.cy, client);
 }
 
 /*
@@ -304,9 +307,14 @@ CreateFrame(
     data.flCreateFlags = wmPtr->exStyle;
     data.hmodResources = 0;
     data.idResources = 0;
+    /*
+     * The frame is made, formatted and filled while hidden; the state
+     * step below shows it (WS_VISIBLE stays in style for what it records).
+     */
+
     frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, wmPtr->titleUid,
-	    wmPtr->style, x, yScreen - cy - y, cx, cy, NULLHANDLE, HWND_TOP, 1,
-	    &data, NULL);
+	    wmPtr->style & ~WS_VISIBLE, x, yScreen - cy - y, cx, cy, NULLHANDLE,
+	    HWND_TOP, 1, &data, NULL);
     if (frame == NULLHANDLE) {
 	Tcl_Panic("couldn't create the frame window of %s", winPtr->pathName);
     }
@@ -924,6 +932,27 @@ TopLevelReqProc(
     }
 }
 
+/*
+ * The size of one dimension of the window: the requested one, or the
+ * user's in pixels or grid units, kept within 1 and MAX_SIZE.
+ */
+
+static LONG
+AppliedSize(
+    LONG size,
+    LONG reqSize,
+    LONG reqGridSize,
+    LONG inc,
+    int gridded)
+{
+    if (size == -1) {
+	size = reqSize;
+    } else if (gridded) {
+	size = reqSize + (size - reqGridSize) * inc;
+    }
+    return size <= 0 ? 1 : size > MAX_SIZE ? MAX_SIZE : size;
+}
+
 static void
 UpdateGeometryInfo(
     ClientData clientData)
@@ -938,34 +967,10 @@ UpdateGeometryInfo(
     }
     wmPtr->flags &= ~WM_UPDATE_PENDING;
 
-    if (wmPtr->width == -1) {
-	width = winPtr->reqWidth;
-    } else if (wmPtr->gridWin != NULL) {
-	width = winPtr->reqWidth
-		+ (wmPtr->width - wmPtr->reqGridWidth) * WidthInc(wmPtr);
-    } else {
-	width = wmPtr->width;
-    }
-    if (width <= 0) {
-	width = 1;
-    }
-    if (wmPtr->height == -1) {
-	height = winPtr->reqHeight;
-    } else if (wmPtr->gridWin != NULL) {
-	height = winPtr->reqHeight
-		+ (wmPtr->height - wmPtr->reqGridHeight) * HeightInc(wmPtr);
-    } else {
-	height = wmPtr->height;
-    }
-    if (height <= 0) {
-	height = 1;
-    }
-    if (width > MAX_SIZE) {
-	width = MAX_SIZE;
-    }
-    if (height > MAX_SIZE) {
-	height = MAX_SIZE;
-    }
+    width = AppliedSize(wmPtr->width, winPtr->reqWidth, wmPtr->reqGridWidth,
+	    WidthInc(wmPtr), wmPtr->gridWin != NULL);
+    height = AppliedSize(wmPtr->height, winPtr->reqHeight,
+	    wmPtr->reqGridHeight, HeightInc(wmPtr), wmPtr->gridWin != NULL);
 
     if (wmPtr->flags & WM_NEGATIVE_X) {
 	x = WidthOfScreen(screen) - wmPtr->x - wmPtr->borderWidth - width;
@@ -1340,6 +1345,33 @@ TkOS2WmSetLimits(
  *----------------------------------------------------------------------
  */
 
+/*
+ * A size the user dragged one dimension to becomes the toplevel's, in
+ * grid units while gridded; one that only matches the request while none
+ * was set is not recorded.
+ */
+
+static void
+UserSize(
+    LONG *sizePtr,
+    LONG size,
+    LONG reqSize,
+    LONG reqGridSize,
+    LONG inc,
+    int gridded)
+{
+    if (*sizePtr == -1 && size == reqSize) {
+	return;
+    }
+    if (gridded) {
+	size = reqGridSize + (size - reqSize) / inc;
+	if (size < 0) {
+	    size = 0;
+	}
+    }
+    *sizePtr = size;
+}
+
 void
 TkOS2WmConfigure(
     TkWindow *winPtr,
@@ -1384,28 +1416,11 @@ TkOS2WmConfigure(
     if (!(wmPtr->flags & WM_LAYER_CHANGE)) {
 	if (width != winPtr->changes.width
 		|| height != winPtr->changes.height) {
-	    if (!(wmPtr->width == -1 && width == winPtr->reqWidth)) {
-		if (wmPtr->gridWin != NULL) {
-		    wmPtr->width = wmPtr->reqGridWidth
-			    + (width - winPtr->reqWidth) / WidthInc(wmPtr);
-		    if (wmPtr->width < 0) {
-			wmPtr->width = 0;
-		    }
-		} else {
-		    wmPtr->width = width;
-		}
-	    }
-	    if (!(wmPtr->height == -1 && height == winPtr->reqHeight)) {
-		if (wmPtr->gridWin != NULL) {
-		    wmPtr->height = wmPtr->reqGridHeight
-			    + (height - winPtr->reqHeight) / HeightInc(wmPtr);
-		    if (wmPtr->height < 0) {
-			wmPtr->height = 0;
-		    }
-		} else {
-		    wmPtr->height = height;
-		}
-	    }
+	    UserSize(&wmPtr->width, width, winPtr->reqWidth,
+		    wmPtr->reqGridWidth, WidthInc(wmPtr), wmPtr->gridWin != NULL);
+	    UserSize(&wmPtr->height, height, winPtr->reqHeight,
+		    wmPtr->reqGridHeight, HeightInc(wmPtr),
+		    wmPtr->gridWin != NULL);
 	    wmPtr->configWidth = width;
 	    wmPtr->configHeight = height;
 	}
@@ -1801,6 +1816,25 @@ WmGeometryOption(
     return TCL_OK;
 }
 
+/*
+ * A toplevel serving as another's icon window refuses state changes.
+ */
+
+static int
+IsIcon(
+    Tcl_Interp *interp,
+    struct TkWmInfo *wmPtr,
+    const char *action,
+    const char *name)
+{
+    if (wmPtr->iconFor == NULL) {
+	return 0;
+    }
+    Tcl_AppendResult(interp, "can't ", action, " ", name,
+	    ": it is an icon for ", Tk_PathName(wmPtr->iconFor), NULL);
+    return 1;
+}
+
 static int
 WmStateOption(
     Tcl_Interp *interp,
@@ -1822,25 +1856,19 @@ WmStateOption(
 		    "\": it is a transient", NULL);
 	    return TCL_ERROR;
 	}
-	if (wmPtr->iconFor != NULL) {
-	    Tcl_AppendResult(interp, "can't iconify ", argv[2],
-		    ": it is an icon for ", Tk_PathName(wmPtr->iconFor), NULL);
+	if (IsIcon(interp, wmPtr, "iconify", argv[2])) {
 	    return TCL_ERROR;
 	}
 	IconifyWindow(winPtr);
 	return TCL_OK;
     case OPT_DEICONIFY:
-	if (wmPtr->iconFor != NULL) {
-	    Tcl_AppendResult(interp, "can't deiconify ", argv[2],
-		    ": it is an icon for ", Tk_PathName(wmPtr->iconFor), NULL);
+	if (IsIcon(interp, wmPtr, "deiconify", argv[2])) {
 	    return TCL_ERROR;
 	}
 	DeiconifyWindow(winPtr);
 	return TCL_OK;
     case OPT_WITHDRAW:
-	if (wmPtr->iconFor != NULL) {
-	    Tcl_AppendResult(interp, "can't withdraw ", argv[2],
-		    ": it is an icon for ", Tk_PathName(wmPtr->iconFor), NULL);
+	if (IsIcon(interp, wmPtr, "withdraw", argv[2])) {
 	    return TCL_ERROR;
 	}
 	WithdrawWindow(winPtr);
