@@ -15,4 +15,6 @@ target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/gpifont.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpiregion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpipng.cpp)
-target_link_libraries(os2sys PRIVATE PkgConfig::OS2_FREETYPE PkgConfig::OS2_PNG)
+# Their libraries are loaded when first used (host/hostlibs.cpp): only the
+# headers are needed here.
+target_include_directories(os2sys PRIVATE ${OS2_FREETYPE_INCLUDE_DIRS} ${OS2_PNG_INCLUDE_DIRS})
