@@ -18,7 +18,7 @@ packages="cmake ninja-build g++ pkg-config zlib1g-dev tcl8.6 tcl8.6-dev tk8.6
   tk8.6-dev libx11-dev libxcb1-dev libgtest-dev libbenchmark-dev
   libfreetype-dev libpng-dev x11-common
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-urw-base35
-  xvfb xdotool"
+  xvfb xdotool xfonts-base"
 
 missing=""
 for p in $packages; do

@@ -57,6 +57,7 @@ typedef struct _OS2TESTPOINTER {
     ULONG aulAnd[32];
     ULONG aulXor[32];
     ULONG aulColour[32 * 32];
+    ULONG idResource; /* the RT_POINTER resource it was loaded from, or 0 */
 } OS2TESTPOINTER, *POS2TESTPOINTER;
 
 BOOL OS2API Os2TestQueryPointer(HPOINTER hptr, POS2TESTPOINTER pinfo);

@@ -29,6 +29,8 @@
  *	    clipboard set text		text put on the clipboard as another
  *					program puts it (emptied first)
  *	    focus, active, capture	the window handle, or 0
+ *	    pointer			the pointer shown: {system id resource
+ *					id hotspot {x y} colour 0|1}
  *	    snapshot file ?hwnd?	a PNG of the desktop or of one window
  *	    pel x y			0xRRGGBB at a desktop position
  *	    syscolor index ?rgb?	a PM system colour (SYSCLR_* index) as
@@ -429,6 +431,27 @@ int FocusCmd(ClientData which, Tcl_Interp *interp, int objc, Tcl_Obj *const objv
     return TCL_OK;
 }
 
+int PointerCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
+{
+    if (objc != 1) {
+        Tcl_WrongNumArgs(interp, 1, objv, nullptr);
+        return TCL_ERROR;
+    }
+    OS2TESTPOINTER info;
+    HPOINTER shown = WinQueryPointer(HWND_DESKTOP);
+    if (!shown || !Os2TestQueryPointer(shown, &info)) {
+        Tcl_SetObjResult(interp, Tcl_NewListObj(0, nullptr));
+        return TCL_OK;
+    }
+    Tcl_Obj *hotspot[2] = {Tcl_NewIntObj(info.xHotspot), Tcl_NewIntObj(info.yHotspot)};
+    Tcl_Obj *item[8] = {Tcl_NewStringObj("system", -1), Tcl_NewWideIntObj(info.idSystem),
+        Tcl_NewStringObj("resource", -1), Tcl_NewWideIntObj(info.idResource),
+        Tcl_NewStringObj("hotspot", -1), Tcl_NewListObj(2, hotspot),
+        Tcl_NewStringObj("colour", -1), Tcl_NewIntObj(info.fColour ? 1 : 0)};
+    Tcl_SetObjResult(interp, Tcl_NewListObj(8, item));
+    return TCL_OK;
+}
+
 int SnapshotCmd(ClientData, Tcl_Interp *interp, int objc, Tcl_Obj *const objv[])
 {
     HWND hwnd = 0;
@@ -500,6 +523,7 @@ extern "C" __attribute__((visibility("default"))) int Os2test_Init(Tcl_Interp *i
         {"active", FocusCmd, reinterpret_cast<ClientData>(WinQueryActiveWindow)},
         {"capture", FocusCmd, reinterpret_cast<ClientData>(WinQueryCapture)},
         {"snapshot", SnapshotCmd, nullptr}, {"pel", PelCmd, nullptr},
+        {"pointer", PointerCmd, nullptr},
         {"syscolor", SysColorCmd, nullptr},
     };
     Tcl_CreateNamespace(interp, "::os2test", nullptr, nullptr);

@@ -26,6 +26,7 @@ constexpr LONG kPointerSize = 32;
 
 struct PointerRecord {
     LONG sysId = 0; /* SPTR_* for a system pointer, 0 otherwise */
+    ULONG resourceId = 0; /* the resource a loaded pointer came from */
     LONG xHotspot = 0, yHotspot = 0;
     /* Row 0 is the bottom row; bit 31 of a row is its leftmost pel. */
     uint32_t andMask[kPointerSize] = {};
@@ -204,6 +205,7 @@ bool QueryPointerShape(HPOINTER hptr, OS2TESTPOINTER *pinfo)
         pinfo->aulXor[y] = p.xorMask[y];
     }
     memcpy(pinfo->aulColour, p.rgb, sizeof pinfo->aulColour);
+    pinfo->idResource = p.resourceId;
     return true;
 }
 
@@ -249,6 +251,7 @@ HPOINTER OS2API WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres)
         return Fail(PMERR_RESOURCE_NOT_FOUND, HPOINTER(0));
     }
     PointerRecord p;
+    p.resourceId = idres;
     bool ok = ParsePointer(static_cast<const BYTE *>(data), size, &p);
     DosFreeResource(data);
     if (!ok) {

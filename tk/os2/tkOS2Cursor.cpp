@@ -13,13 +13,6 @@
 
 #include "tkOS2Port.h"
 
-typedef struct TkOS2Cursor {
-    TkCursor info;		/* generic Tk's record; its cursor member
-				 * is this record's address */
-    HPOINTER OS2Pointer;
-    int system;			/* OS2Pointer is a system pointer */
-} TkOS2Cursor;
-
 typedef struct CursorName {
     const char *name;
     ULONG id;

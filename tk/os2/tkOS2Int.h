@@ -240,8 +240,15 @@ void TkOS2PointerDeadWindow(TkWindow *winPtr);
 void TkOS2PointerEvent(XEvent *eventPtr, TkWindow *winPtr);
 
 /*
- * Cursors (tkOS2Cursor).
+ * Cursors (tkOS2Cursor).  The X Cursor is the record's address.
  */
+
+typedef struct TkOS2Cursor {
+    TkCursor info;		/* generic Tk's record; its cursor member
+				 * is this record's address */
+    HPOINTER OS2Pointer;
+    int system;			/* OS2Pointer is a system pointer */
+} TkOS2Cursor;
 
 void TkOS2UpdateCursor(TkWindow *winPtr);
 

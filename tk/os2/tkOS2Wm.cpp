@@ -375,11 +375,23 @@ TkWmMapWindow(
 	    XUnmapWindow(winPtr->display, winPtr->window);
 	}
 	break;
-    case NormalState:
+    case NormalState: {
+	/*
+	 * A frame made visible takes the focus before it is subclassed;
+	 * activating it then tells the toplevel nothing.
+	 */
+
+	int hadFocus = WinQueryFocus(HWND_DESKTOP) == FrameHandle(wmPtr);
+
 	XMapWindow(winPtr->display, winPtr->window);
 	SetFramePos(wmPtr, HWND_TOP, 0, 0, 0, 0,
 		SWP_RESTORE | SWP_ACTIVATE | SWP_SHOW | SWP_ZORDER);
+	if (hadFocus && WinQueryFocus(HWND_DESKTOP) == FrameHandle(wmPtr)) {
+	    TranslateEvent(FrameHandle(wmPtr), WM_SETFOCUS,
+		    MPFROMHWND(NULLHANDLE), MPFROMSHORT(TRUE));
+	}
 	break;
+    }
     default:
 	SetSwitchVisibility(wmPtr, SWL_INVISIBLE);
 	break;

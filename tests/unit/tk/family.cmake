@@ -48,3 +48,12 @@ add_test(NAME tcl/tkclipboard-console
         $<TARGET_FILE:quelmor>
     WORKING_DIRECTORY ${OS2_TEST_TMP})
 set_tests_properties(tcl/tkclipboard-console PROPERTIES TIMEOUT 300)
+
+# Tk on the desktop shown in an X window, driven by xdotool as a user would.
+add_test(NAME tcl/tkxinput-xvfb
+    COMMAND ${OS2_TEST_RUN} ${OS2_XVFB_RUN} env OS2_HOST=x11
+        $<TARGET_FILE:quelmor> ${CMAKE_SOURCE_DIR}/tests/tcl/runtest.tcl
+        ${CMAKE_SOURCE_DIR}/tests/tcl/x11/tkxinput.test
+    WORKING_DIRECTORY ${OS2_TEST_TMP})
+set_tests_properties(tcl/tkxinput-xvfb PROPERTIES TIMEOUT 120
+    SKIP_RETURN_CODE 77)

@@ -24,7 +24,7 @@ check commands {lsort [info commands ::os2test::*]} [lsort {
     ::os2test::key ::os2test::type ::os2test::reset ::os2test::msgbox ::os2test::windows
     ::os2test::switchlist ::os2test::clipboard ::os2test::focus
     ::os2test::active ::os2test::capture ::os2test::snapshot ::os2test::pel
-    ::os2test::text ::os2test::syscolor}]
+    ::os2test::text ::os2test::syscolor ::os2test::pointer}]
 check background {os2test::pel 0 0} 0x008080
 check offscreen {os2test::pel -1 0} "error: pel failed"
 check nowindows {os2test::windows} {}
@@ -34,6 +34,8 @@ check notext {os2test::text 0x7fffffff} "error: text failed"
 check noclip {os2test::clipboard} {}
 check clipset {os2test::clipboard set "a\u00e4\r\nb"; os2test::clipboard} "a\u00e4\r\nb"
 check clipusage {os2test::clipboard get} {error: wrong # args: should be "os2test::clipboard ?set text?"}
+check nopointer {os2test::pointer} {}
+check pointerusage {os2test::pointer x} {error: wrong # args: should be "os2test::pointer"}
 check syscolor {os2test::syscolor -40 0x123456} 0x123456
 check syscolorread {os2test::syscolor -40} 0x123456
 check syscolorrange {os2test::syscolor 5 0} "error: syscolor failed"
