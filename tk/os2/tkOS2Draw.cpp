@@ -607,8 +607,12 @@ RenderStippled(
     Stipple stipple;
     LONG height = TkOS2WindowHeight((TkOS2Drawable *) d);
 
+    /*
+     * A wide line reaches half its width beyond its points.
+     */
+
     if (func == RENDER_POLYLINE) {
-	LONG reach = gcPtr->line_width / 2 + 1;
+	LONG reach = std::max<LONG>(gcPtr->line_width, 0) / 2 + 1;
 
 	bbox.xLeft -= reach;
 	bbox.yBottom -= reach;
@@ -803,14 +807,15 @@ XDrawSegments(
 static void
 DrawOutline(
     HPS hps,
-    LONG height,
+    LONG drawableHeight,
     int x,
     int y,
     unsigned int width,
-    unsigned int height2)
+    unsigned int height)
 {
-    POINTL start = {x, height - y};
-    POINTL corner = {x + (LONG) width + 1, height - y - (LONG) height2 - 1};
+    POINTL start = {x, drawableHeight - y};
+    POINTL corner = {x + (LONG) width + 1,
+	    drawableHeight - y - (LONG) height - 1};
 
     GpiSetCurrentPosition(hps, &start);
     GpiBox(hps, DRO_OUTLINE, &corner, 0, 0);

@@ -445,3 +445,28 @@ TEST_F(Draws, ConvertedPointsAndTheirBoundingBox)
 	nullptr);
     FreePixmap(pixmap);
 }
+
+TEST_F(Draws, WideStippledLineKeepsItsWidth)
+{
+    static const char *const all[] = {"XX", "XX"};
+    Pixmap pixmap = NewPixmap(40, 40, black);
+    Pixmap stipple = Bitmap(all, 2);
+    XPoint line[] = {{5, 20}, {35, 20}};
+
+    XSetFillStyle(display, gc, FillStippled);
+    XSetStipple(display, gc, stipple);
+    XSetLineAttributes(display, gc, 7, LineSolid, CapButt, JoinMiter);
+    XDrawLines(display, pixmap, gc, line, 2, CoordModeOrigin);
+    XSetFillStyle(display, gc, FillSolid);
+    Pixmap plain = NewPixmap(40, 40, black);
+    XDrawLines(display, plain, gc, line, 2, CoordModeOrigin);
+    for (int y = 10; y < 30; y++) {
+	EXPECT_EQ(Pel(pixmap, 20, y), Pel(plain, 20, y)) << "row " << y;
+    }
+    EXPECT_EQ(Count(pixmap, 0, 0, 40, 40, white), Count(plain, 0, 0, 40, 40,
+	white));
+    EXPECT_GE(Count(plain, 20, 0, 1, 40, white), 7);
+    FreePixmap(plain);
+    FreePixmap(stipple);
+    FreePixmap(pixmap);
+}
