@@ -39,10 +39,10 @@ struct WindowClass {
     ULONG cbWindowData;
 };
 
-/* Window state bits beyond the style. */
+/* Window state bits beyond the style, read and written by the window's
+   own thread. */
 enum : ULONG {
     WINSTATE_DESTROYING = 0x1, /* WM_DESTROY sent or being sent */
-    WINSTATE_DESTROYED = 0x2,  /* unlinked; the record outlives callers */
 };
 
 struct Window {
@@ -51,6 +51,10 @@ struct Window {
     PFNWP proc = nullptr;
     ULONG style = 0;
     ULONG state = 0;
+    /* Unlinked; the record outlives callers.  Read and written under the
+       window table's lock only (IsAlive, LookUp, HoldHandle), since any
+       thread may look a handle up. */
+    bool destroyed = false;
     ULONG id = 0;
     Window *parent = nullptr;
     HWND owner = 0;

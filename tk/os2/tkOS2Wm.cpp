@@ -378,14 +378,17 @@ TkWmMapWindow(
     case NormalState: {
 	/*
 	 * A frame made visible takes the focus before it is subclassed;
-	 * activating it then tells the toplevel nothing.
+	 * activating it then tells the toplevel nothing.  Menus and other
+	 * override-redirect toplevels come to the front without taking the
+	 * activation from the frame they belong to.
 	 */
 
 	int hadFocus = WinQueryFocus(HWND_DESKTOP) == FrameHandle(wmPtr);
 
 	XMapWindow(winPtr->display, winPtr->window);
-	SetFramePos(wmPtr, HWND_TOP, 0, 0, 0, 0,
-		SWP_RESTORE | SWP_ACTIVATE | SWP_SHOW | SWP_ZORDER);
+	SetFramePos(wmPtr, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE | SWP_SHOW
+		| SWP_ZORDER | (wmPtr->exStyle == FRAME_OVERRIDE
+		? 0 : SWP_ACTIVATE));
 	if (hadFocus && WinQueryFocus(HWND_DESKTOP) == FrameHandle(wmPtr)) {
 	    TranslateEvent(FrameHandle(wmPtr), WM_SETFOCUS,
 		    MPFROMHWND(NULLHANDLE), MPFROMSHORT(TRUE));

@@ -470,3 +470,36 @@ TEST_F(Draws, WideStippledLineKeepsItsWidth)
     FreePixmap(stipple);
     FreePixmap(pixmap);
 }
+
+TEST_F(Draws, HugeStippledShapesShowWhereTheyCoverTheDrawable)
+{
+    Pixmap stipple = Dot();
+    XPoint square[] = {{-20000, -20000}, {20000, -20000}, {20000, 20000},
+	{-20000, 20000}};
+
+    XSetFillStyle(display, gc, FillStippled);
+    XSetStipple(display, gc, stipple);
+    for (int shape = 0; shape < 3; shape++) {
+	Pixmap pixmap = NewPixmap(40, 40, black);
+
+	switch (shape) {
+	case 0:
+	    XFillRectangle(display, pixmap, gc, -10000, -10000, 30000, 30000);
+	    break;
+	case 1:
+	    XFillPolygon(display, pixmap, gc, square, 4, Convex,
+		CoordModeOrigin);
+	    break;
+	case 2:
+	    XFillArc(display, pixmap, gc, -20000, -20000, 40040, 40040, 0,
+		360 * 64);
+	    break;
+	}
+	EXPECT_EQ(Pel(pixmap, 0, 0), white) << "shape " << shape;
+	EXPECT_EQ(Pel(pixmap, 1, 0), black) << "shape " << shape;
+	EXPECT_EQ(Pel(pixmap, 36, 36), white) << "shape " << shape;
+	EXPECT_EQ(Count(pixmap, 0, 0, 40, 40, white), 100) << "shape " << shape;
+	FreePixmap(pixmap);
+    }
+    FreePixmap(stipple);
+}
