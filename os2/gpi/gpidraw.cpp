@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <memory>
 
 #include "gpiint.h"
 
@@ -302,13 +303,19 @@ struct FillScratch {
     std::vector<Edge> edges;
     std::vector<const Edge *> active;
     std::vector<Crossing> crossings;
-    std::vector<RowRun> runs;
+    std::vector<RowRun> runs, sorted;
+    std::vector<size_t> rowStart;
 };
 
+/* Reached through a pointer: code given the thread's own object as a
+   constant would look up its address at every use. */
 FillScratch &fillScratch()
 {
-    thread_local FillScratch scratch;
-    return scratch;
+    thread_local std::unique_ptr<FillScratch> scratch;
+    if (!scratch) {
+        scratch = std::make_unique<FillScratch>();
+    }
+    return *scratch;
 }
 
 /* Adds the edges of the closed polygon pts (offset by dx, dy) and widens [yMin, yMax]. */
@@ -432,15 +439,44 @@ void fillEdges(Canvas &cv, const Brush &brush, FillScratch &s, double yMin, doub
         flush();
     }
 
-    std::sort(runs.begin(), runs.end(), [](const RowRun &a, const RowRun &b) {
-        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-    });
-    for (size_t i = 0; i < runs.size();) {
-        RowRun cur = runs[i++];
-        while (i < runs.size() && runs[i].y == cur.y && runs[i].x0 <= cur.x1 + 1) {
-            cur.x1 = std::max(cur.x1, runs[i++].x1);
+    /* Runs in row order (a counting sort), each row's few by x, then merged. */
+    std::vector<size_t> &start = s.rowStart;
+    start.assign((size_t)(rowHi - rowLo) + 2, 0);
+    for (const RowRun &r : runs) {
+        start[(size_t)(r.y - rowLo) + 1]++;
+    }
+    for (size_t i = 1; i < start.size(); i++) {
+        start[i] += start[i - 1];
+    }
+    std::vector<RowRun> &sorted = s.sorted;
+    sorted.resize(runs.size());
+    for (const RowRun &r : runs) {
+        sorted[start[(size_t)(r.y - rowLo)]++] = r;
+    }
+    for (size_t i = 0; i < sorted.size();) {
+        size_t end = i + 1;
+        while (end < sorted.size() && sorted[end].y == sorted[i].y) {
+            end++;
         }
-        fillSpan(cv, cur.y, cur.x0, cur.x1 + 1, brush);
+        if (end - i > 16) {
+            std::sort(sorted.begin() + (ptrdiff_t)i, sorted.begin() + (ptrdiff_t)end,
+                [](const RowRun &a, const RowRun &b) { return a.x0 < b.x0; });
+        }
+        for (size_t j = i + 1; j < end; j++) {
+            RowRun r = sorted[j];
+            size_t k = j;
+            for (; k > i && sorted[k - 1].x0 > r.x0; k--) {
+                sorted[k] = sorted[k - 1];
+            }
+            sorted[k] = r;
+        }
+        while (i < end) {
+            RowRun cur = sorted[i++];
+            while (i < end && sorted[i].x0 <= cur.x1 + 1) {
+                cur.x1 = std::max(cur.x1, sorted[i++].x1);
+            }
+            fillSpan(cv, cur.y, cur.x0, cur.x1 + 1, brush);
+        }
     }
 }
 

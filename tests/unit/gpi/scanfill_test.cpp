@@ -148,6 +148,27 @@ uint64_t scenes(void (*draw)(HPS, Random &), ULONG bits, bool clipped, uint64_t 
     return h;
 }
 
+/* Whether the centre of pel (x, y) lies inside the polygons by the rule, found
+   for that pel alone: the crossings of row y at or left of x. */
+bool insideByCentres(const std::vector<std::vector<POINTL>> &polys, LONG x, LONG y, bool winding)
+{
+    int count = 0;
+    for (const std::vector<POINTL> &poly : polys) {
+        for (size_t i = 0; i < poly.size(); i++) {
+            double ax = poly[i].x, ay = poly[i].y;
+            double bx = poly[(i + 1) % poly.size()].x, by = poly[(i + 1) % poly.size()].y;
+            if (ay == by || y < std::min(ay, by) || y >= std::max(ay, by)) {
+                continue;
+            }
+            double cross = ax + (y - ay) * (bx - ax) / (by - ay);
+            if (cross <= x) {
+                count += winding ? (by > ay ? 1 : -1) : 1;
+            }
+        }
+    }
+    return winding ? count != 0 : (count & 1) != 0;
+}
+
 struct Case {
     const char *name;
     void (*draw)(HPS, Random &);
@@ -181,5 +202,36 @@ TEST(ScanFill, ScenesLightTheSamePelsAsTheFirstFiller)
         char got[32];
         std::snprintf(got, sizeof got, "0x%016llx", (unsigned long long)h);
         EXPECT_EQ(h, c.expected) << c.name << ": digest " << got;
+    }
+}
+
+TEST(ScanFill, PolygonsLightThePelsWhoseCentresAreInside)
+{
+    Random r(99);
+    for (int k = 0; k < 300; k++) {
+        MemorySurface s(W, H);
+        GpiSetColor(s.ps, 0xFFFFFF);
+        bool winding = r.in(0, 1) != 0;
+        std::vector<std::vector<POINTL>> polys;
+        for (int n = r.in(1, 3); n > 0; n--) {
+            polys.push_back(randomPoints(r, r.in(2, 8)));
+        }
+        POINTL start = polys[0][0];
+        GpiMove(s.ps, &start);
+        std::vector<POLYGON> arg;
+        for (size_t i = 0; i < polys.size(); i++) {
+            arg.push_back({(ULONG)(polys[i].size() - (i == 0)), polys[i].data() + (i == 0)});
+        }
+        GpiPolygons(s.ps, (ULONG)arg.size(), arg.data(), winding ? POLYGON_WINDING | POLYGON_EXCL
+            : POLYGON_EXCL, POLYGON_INCL);
+        std::vector<std::string> got = s.picture(), want;
+        for (LONG y = H - 1; y >= 0; y--) {
+            std::string row;
+            for (LONG x = 0; x < W; x++) {
+                row += insideByCentres(polys, x, y, winding) ? '#' : '.';
+            }
+            want.push_back(row);
+        }
+        ASSERT_EQ(got, want) << "polygon set " << k << (winding ? ", winding" : ", alternate");
     }
 }
