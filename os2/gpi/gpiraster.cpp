@@ -216,8 +216,20 @@ inline LONG wrap(LONG v, LONG period)
 /* Fills bytes [dst, dst + count * 3) with one 3-byte pel, 16 pels a store. */
 void fill24(BYTE *dst, size_t count, ULONG pel)
 {
-    /* Two pels in the low six bytes of each word; the stores overlap by two. */
+    /* Two pels in the low six bytes of a word, whose top two bytes are the
+       next pel's first two: word stores 6 bytes apart, the last pels apart. */
     uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+    if (count < 32) {
+        size_t i = 0;
+        for (; i + 3 <= count; i += 2) {
+            memcpy(dst + i * 3, &two, 8);
+        }
+        for (; i < count; i++) {
+            memcpy(dst + i * 3, &two, 2);
+            dst[i * 3 + 2] = (BYTE)(pel >> 16);
+        }
+        return;
+    }
     BYTE block[48 + 8];
     for (size_t i = 0; i < 48; i += 6) {
         memcpy(block + i, &two, 8);
