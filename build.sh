@@ -3,7 +3,9 @@
 #   ./build.sh demo    build, then run demo/demo.tcl (a PNG of the desktop
 #                      is written when there is no display)
 #   ./build.sh test    build, then run every test, then run them again on
-#                      a second build with AddressSanitizer and UBSan
+#                      a second build with AddressSanitizer and UBSan, and
+#                      the unit tests that use threads on a third one with
+#                      ThreadSanitizer
 # JOBS limits how many compiles and tests run at once (default: all cores).
 # The Debian packages the build needs are installed when missing (as root),
 # or the one command that installs them is printed.
@@ -54,8 +56,15 @@ test)
     # The shell frees every loaded DLL when it ends, as the system does, so
     # the leak checker would take what those DLLs still held for lost:
     # script tests run with every check of the sanitizers but that one.
-    ASAN_OPTIONS=detect_leaks=0 exec ctest --test-dir "$build-asan" \
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build-asan" \
 	--output-on-failure --timeout 600 -j "$jobs" -R '^tcl/'
+    # The unit tests that run threads of their own, under ThreadSanitizer.
+    threaded="test_win test_net test_korvix test_tcl"
+    cmake -S "$top" -B "$build-tsan" -G Ninja -DOS2_SANITIZE_THREAD=ON
+    ninja -C "$build-tsan" -j "$jobs" $threaded
+    TSAN_OPTIONS=halt_on_error=1 exec ctest --test-dir "$build-tsan" \
+	--output-on-failure --timeout 600 -j "$jobs" \
+	-R '^unit/(win|net|korvix|tcl)$'
 
     ;;
 *)

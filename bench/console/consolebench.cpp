@@ -3,11 +3,12 @@
  *
  *	Benchmark of the console (not a test): 100,000 short lines of puts
  *	into the console beside the same puts to a file channel, with the
- *	cost of the first and the last 1,000 lines; a 10 MB paste with
- *	Shift+Insert beside writing the same text to a file; and 5,000 more
- *	lines once the console holds the pasted text.  Goal: the cost of a
- *	line stays the same however much text the console holds (last to
- *	first at most 1.5).
+ *	cost of 1,000 lines among the first and the last 10,000 (medians of
+ *	ten blocks, so that the verdict holds from run to run); a 10 MB
+ *	paste with Shift+Insert beside writing the same text to a file; and
+ *	5,000 more lines once the console holds the pasted text.  Goal: the
+ *	cost of a line stays the same however much text the console holds
+ *	(last to first at most 1.5).
  */
 
 #include "os2.h"
@@ -17,7 +18,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 extern "C" {
@@ -47,10 +50,23 @@ void Pump(HAB hab)
     }
 }
 
+/* The median time of a block among the first or the last kJudged blocks:
+ * a verdict on one block would change with every hiccup of the machine. */
+constexpr size_t kJudged = 10;
+
+double MedianBlock(const std::vector<double> &times, bool last)
+{
+    size_t n = std::min(kJudged, times.size());
+    std::vector<double> part(last ? times.end() - n : times.begin(),
+        last ? times.end() : times.begin() + n);
+    std::sort(part.begin(), part.end());
+    return part.empty() ? 0 : part[part.size() / 2];
+}
+
 /* Runs n lines of puts (to the console when channel is empty), timing
  * each block of kBlock lines. */
-bool Blocks(Tcl_Interp *interp, const char *channel, int n, double *first,
-    double *last, double *total)
+bool Blocks(Tcl_Interp *interp, const char *channel, int n, std::vector<double> &times,
+    double *total)
 {
     char script[256];
     snprintf(script, sizeof script,
@@ -69,10 +85,7 @@ bool Blocks(Tcl_Interp *interp, const char *channel, int n, double *first,
         }
         double t = Now() - start;
         *total += t;
-        if (done == 0) {
-            *first = t;
-        }
-        *last = t;
+        times.push_back(t);
     }
     Tcl_DecrRefCount(block);
     return true;
@@ -107,17 +120,21 @@ int main(int argc, char **argv)
     HWND edit = WinQueryFocus(HWND_DESKTOP);
     Tcl_Eval(interp, "set f [open bench-lines.txt w]");
 
-    double cFirst, cLast, cTotal, fFirst, fLast, fTotal;
-    if (!Blocks(interp, "", kLines, &cFirst, &cLast, &cTotal)
-        || !Blocks(interp, "$f", kLines, &fFirst, &fLast, &fTotal)) {
+    double cTotal, fTotal;
+    std::vector<double> cTimes, fTimes;
+    if (!Blocks(interp, "", kLines, cTimes, &cTotal)
+        || !Blocks(interp, "$f", kLines, fTimes, &fTotal)) {
         return 1;
     }
+    double cFirst = MedianBlock(cTimes, false), cLast = MedianBlock(cTimes, true);
+    double fFirst = MedianBlock(fTimes, false), fLast = MedianBlock(fTimes, true);
     Pump(hab);
     printf("puts of %d short lines (the console keeps at most 1 MB of text)\n", kLines);
     Row("all lines", cTotal, fTotal);
-    Row("first 1,000 lines", cFirst, fFirst);
-    Row("last 1,000 lines", cLast, fLast);
-    printf("console: last 1,000 to first 1,000 = %.2f (goal: at most 1.5)\n", cLast / cFirst);
+    Row("1,000 lines among the first 10,000 (median)", cFirst, fFirst);
+    Row("1,000 lines among the last 10,000 (median)", cLast, fLast);
+    printf("console: last to first, medians of 1,000 lines = %.2f (goal: at most 1.5)\n",
+        cLast / cFirst);
 
     /* 10 MB on the clipboard, pasted as a user pastes it. */
     std::string text;
@@ -153,10 +170,12 @@ int main(int argc, char **argv)
     /* Output now goes in front of the pasted text, which the console
      * takes as typed input; the first block also moves the editing point
      * there. */
-    double pFirst, pLast, pTotal;
-    if (!Blocks(interp, "", 5 * kBlock, &pFirst, &pLast, &pTotal)) {
+    double pTotal;
+    std::vector<double> pTimes;
+    if (!Blocks(interp, "", 5 * kBlock, pTimes, &pTotal)) {
         return 1;
     }
+    double pFirst = pTimes.front(), pLast = pTimes.back();
     Row("first 1,000 lines after the paste", pFirst, fFirst);
     Row("fifth 1,000 lines after the paste", pLast, fFirst);
     printf("console: fifth 1,000 after the paste to first 1,000 = %.2f\n", pLast / cFirst);

@@ -32,12 +32,14 @@ struct Drive {
     std::vector<std::string> dir;
 };
 
+/* Made before every start-up procedure of the stand-in, which may read
+   it (the temporary directory, the program's name). */
 static struct {
     std::mutex lock;
     bool ready = false;
     Drive drives[driveCount + 1];    /* index = drive number, 1 = A */
     ULONG current = 0;
-} driveState;
+} driveState __attribute__((init_priority(101)));
 
 static std::vector<std::string> splitList(const char *text, char separator)
 {
@@ -247,6 +249,35 @@ static APIRET enterDirectory(ULONG drive)
         return NO_ERROR;
     }
     return errorFromErrno(errno);
+}
+
+/* The system's configuration gives every process TMP and TEMP.  When the
+   environment names neither, both name the host's temporary directory
+   (TMPDIR when it is a usable directory on a drive, else /tmp) in OS/2
+   form; a value that is set is never changed. */
+static void setTemporaryDirectory()
+{
+    if (getenv("TMP") != nullptr || getenv("TEMP") != nullptr) {
+        return;
+    }
+    const char *const candidates[] = {getenv("TMPDIR"), "/tmp"};
+    for (const char *dir : candidates) {
+        char real[PATH_MAX];
+        struct stat st;
+        std::string os2Name;
+        if (dir != nullptr && realpath(dir, real) != nullptr &&
+                stat(real, &st) == 0 && S_ISDIR(st.st_mode) &&
+                access(real, W_OK | X_OK) == 0 && hostToOs2Name(real, os2Name)) {
+            setenv("TMP", os2Name.c_str(), 0);
+            setenv("TEMP", os2Name.c_str(), 0);
+            return;
+        }
+    }
+}
+
+__attribute__((constructor)) static void startProcess()
+{
+    setTemporaryDirectory();
 }
 
 } // namespace os2dos

@@ -32,6 +32,13 @@ BOOL OS2API Os2HostWatchDescriptor(int fd, ULONG events);
 ULONG OS2API Os2HostDescriptorReady(int fd, ULONG events);
 
 /*
+ * The same, waiting up to timeout milliseconds (-1: for ever) for the
+ * descriptor to become ready; 0 when the time ran out.
+ */
+
+ULONG OS2API Os2HostWaitDescriptor(int fd, ULONG events, LONG timeout);
+
+/*
  * Maps an OS/2 file name (drive letter, "\" or "/", relative to the current
  * drive and directory) onto the host path it stands for.  Returns NO_ERROR,
  * the code DosOpen would return for a name that cannot be mapped, or

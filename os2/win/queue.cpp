@@ -375,11 +375,6 @@ void DestroyQueue(std::shared_ptr<MessageQueue> q)
 } // namespace
 
 /* The window and graphics calls share the thread's last error. */
-void SetError(ULONG code)
-{
-    Os2PmSetLastError(code);
-}
-
 ULONG CurrentTime()
 {
     return ULONG(MonotonicMs() - startMs);
@@ -835,9 +830,20 @@ static short PollEvents(ULONG events)
 
 ULONG OS2API Os2HostDescriptorReady(int fd, ULONG events)
 {
+    return Os2HostWaitDescriptor(fd, events, 0);
+}
+
+ULONG OS2API Os2HostWaitDescriptor(int fd, ULONG events, LONG timeout)
+{
     pollfd p{fd, PollEvents(events), 0};
-    if (fd < 0 || p.events == 0 || poll(&p, 1, 0) <= 0
-            || (p.revents & POLLNVAL)) {
+    int got;
+    if (fd < 0 || p.events == 0) {
+        return 0;
+    }
+    do {
+        got = poll(&p, 1, timeout < 0 ? -1 : int(timeout));
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0 || (p.revents & POLLNVAL)) {
         return 0;
     }
     ULONG ready = 0;

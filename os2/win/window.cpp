@@ -148,8 +148,8 @@ void FreeSubtree(Window *w)
         }
         d->children.clear();
         d->parent = nullptr;
-        d->state |= WINSTATE_DESTROYED;
         std::lock_guard<std::mutex> guard(t.lock);
+        d->destroyed = true;
         t.windows.erase(d->hwnd);
     }
 }
@@ -325,7 +325,7 @@ Window *LookUpQuietly(HWND hwnd)
     WindowTable &t = Table();
     std::lock_guard<std::mutex> guard(t.lock);
     auto it = t.windows.find(hwnd);
-    if (it == t.windows.end() || (it->second->state & WINSTATE_DESTROYED)) {
+    if (it == t.windows.end() || it->second->destroyed) {
         return nullptr;
     }
     return it->second.get();
@@ -345,7 +345,7 @@ WindowRef HoldHandle(HWND hwnd)
     WindowTable &t = Table();
     std::lock_guard<std::mutex> guard(t.lock);
     auto it = t.windows.find(hwnd);
-    if (it == t.windows.end() || (it->second->state & WINSTATE_DESTROYED)) {
+    if (it == t.windows.end() || it->second->destroyed) {
         return nullptr;
     }
     return it->second;
@@ -366,7 +366,12 @@ WindowRef Hold(Window *w)
 
 bool IsAlive(const Window *w)
 {
-    return w && !(w->state & WINSTATE_DESTROYED);
+    if (!w) {
+        return false;
+    }
+    WindowTable &t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    return !w->destroyed;
 }
 
 bool IsDescendant(const Window *w, const Window *ancestor)

@@ -17,6 +17,7 @@
 #define OS2_WIN_WININT_H
 
 #include "os2.h"
+#include "../pmerror.h"
 #include "os2test.h"
 #include "rectset.h"
 
@@ -39,10 +40,10 @@ struct WindowClass {
     ULONG cbWindowData;
 };
 
-/* Window state bits beyond the style. */
+/* Window state bits beyond the style, read and written by the window's
+   own thread. */
 enum : ULONG {
     WINSTATE_DESTROYING = 0x1, /* WM_DESTROY sent or being sent */
-    WINSTATE_DESTROYED = 0x2,  /* unlinked; the record outlives callers */
 };
 
 struct Window {
@@ -51,6 +52,10 @@ struct Window {
     PFNWP proc = nullptr;
     ULONG style = 0;
     ULONG state = 0;
+    /* Unlinked; the record outlives callers.  Read and written under the
+       window table's lock only (IsAlive, LookUp, HoldHandle), since any
+       thread may look a handle up. */
+    bool destroyed = false;
     ULONG id = 0;
     Window *parent = nullptr;
     HWND owner = 0;
@@ -64,15 +69,10 @@ struct Window {
 
 using WindowRef = std::shared_ptr<Window>;
 
-/* ---- Errors (queue.cpp): the calling thread's last error. */
+/* ---- Errors (../pmerror.h): the calling thread's last PM error. */
 
-void SetError(ULONG code);
-/* Returns v after recording code: for "fail with an error" one-liners. */
-template <typename T> T Fail(ULONG code, T v)
-{
-    SetError(code);
-    return v;
-}
+using os2pm::Fail;
+using os2pm::SetError;
 
 /* ---- Clock. */
 

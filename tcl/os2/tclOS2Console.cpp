@@ -209,15 +209,56 @@ TakeInputLine(
 }
 
 /*
+ * Whether text follows insPoint: input typed or pasted and not yet taken.
+ */
+
+static BOOL
+InputPending(void)
+{
+    return insPoint < (IPT) LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH,
+	    MPVOID, MPVOID));
+}
+
+/*
+ * Takes the next line of input: the text from insPoint to the end of its
+ * line.  insPoint passes the line and its line break; the last line of
+ * the text gets a break of its own.
+ */
+
+static BOOL
+TakeNextLine(
+    Tcl_DString *lineBuf)
+{
+    LONG line;
+
+    if (!TakeInputLine(lineBuf)) {
+	return FALSE;
+    }
+    if (InputPending()) {
+	line = LONGFROMMR(WinSendMsg(hwndEdit, MLM_LINEFROMCHAR,
+		MPFROMLONG(insPoint), MPVOID));
+	insPoint = LONGFROMMR(WinSendMsg(hwndEdit, MLM_CHARFROMLINE,
+		MPFROMLONG(line + 1), MPVOID));
+	WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(insPoint),
+		MPFROMLONG(insPoint));
+    } else {
+	DisplayString("", 1);
+    }
+    return TRUE;
+}
+
+/*
  *----------------------------------------------------------------------
  *
  * EnterLine --
  *
- *	What Enter does: the typed line is added to the command; a complete
- *	command is recorded in the history and evaluated.  The command is
- *	evaluated from a copy and the dynamic string emptied first, so that
- *	lines entered while it runs in a nested event loop (vwait, update)
- *	start a command of their own and cannot disturb it.
+ *	What Enter does: every line of input after insPoint is taken in
+ *	turn, as a terminal feeds the lines of a paste: each is added to the
+ *	command, and a complete command is recorded in the history and
+ *	evaluated, its result and the next prompt shown after its line.
+ *	The command is evaluated from a copy and the dynamic string emptied
+ *	first, so that lines entered while it runs in a nested event loop
+ *	(vwait, update) start a command of their own and cannot disturb it.
  *
  *----------------------------------------------------------------------
  */
@@ -226,51 +267,86 @@ static void
 EnterLine(
     Tcl_Interp *interp)
 {
-    Tcl_DString lineBuf, utf;
-    const char *line;
+    do {
+	Tcl_DString lineBuf, utf;
+	const char *line;
 
-    Tcl_DStringInit(&lineBuf);
-    if (!TakeInputLine(&lineBuf)) {
-	Tcl_DStringFree(&lineBuf);
-	return;
-    }
-    Tcl_DStringAppend(&lineBuf, "\n", 1);
-    line = Tcl_DStringValue(&lineBuf);
-    if (line[0] == '%' || line[0] == '>') {
-	line += (line[1] == ' ') ? 2 : 1;
-    }
-    Tcl_ExternalToUtfDString(NULL, line, -1, &utf);
-    Tcl_DStringAppend(&command, Tcl_DStringValue(&utf),
-	    Tcl_DStringLength(&utf));
-    Tcl_DStringFree(&utf);
-    Tcl_DStringFree(&lineBuf);
-    DisplayString("", 1);
-
-    if (Tcl_CommandComplete(Tcl_DStringValue(&command))) {
-	Tcl_DString script;
-	const char *result;
-
-	Tcl_DStringInit(&script);
-	Tcl_DStringAppend(&script, Tcl_DStringValue(&command),
-		Tcl_DStringLength(&command));
-	Tcl_DStringFree(&command);
-	Tcl_Preserve(interp);
-	/*
-	 * Typed commands run at the global level, as they would from the
-	 * shell's own event loop, also when a proc waits in vwait.
-	 */
-
-	Tcl_RecordAndEval(interp, Tcl_DStringValue(&script), TCL_EVAL_GLOBAL);
-	Tcl_DStringFree(&script);
-	result = Tcl_GetStringResult(interp);
-	if (*result != '\0') {
-	    DisplayUtf(result, 1);
+	Tcl_DStringInit(&lineBuf);
+	if (!TakeNextLine(&lineBuf)) {
+	    Tcl_DStringFree(&lineBuf);
+	    return;
 	}
-	Tcl_Release(interp);
-	DisplayString("% ", 0);
-    } else {
-	DisplayString("> ", 0);
+	Tcl_DStringAppend(&lineBuf, "\n", 1);
+	line = Tcl_DStringValue(&lineBuf);
+	if (line[0] == '%' || line[0] == '>') {
+	    line += (line[1] == ' ') ? 2 : 1;
+	}
+	Tcl_ExternalToUtfDString(NULL, line, -1, &utf);
+	Tcl_DStringAppend(&command, Tcl_DStringValue(&utf),
+		Tcl_DStringLength(&utf));
+	Tcl_DStringFree(&utf);
+	Tcl_DStringFree(&lineBuf);
+
+	if (Tcl_CommandComplete(Tcl_DStringValue(&command))) {
+	    Tcl_DString script;
+	    const char *result;
+
+	    Tcl_DStringInit(&script);
+	    Tcl_DStringAppend(&script, Tcl_DStringValue(&command),
+		    Tcl_DStringLength(&command));
+	    Tcl_DStringFree(&command);
+	    Tcl_Preserve(interp);
+	    /*
+	     * Typed commands run at the global level, as they would from the
+	     * shell's own event loop, also when a proc waits in vwait.
+	     */
+
+	    Tcl_RecordAndEval(interp, Tcl_DStringValue(&script),
+		    TCL_EVAL_GLOBAL);
+	    Tcl_DStringFree(&script);
+	    result = Tcl_GetStringResult(interp);
+	    if (*result != '\0') {
+		DisplayUtf(result, 1);
+	    }
+	    Tcl_Release(interp);
+	    DisplayString("% ", 0);
+	} else {
+	    DisplayString("> ", 0);
+	}
+    } while (InputPending());
+}
+
+/*
+ * Keeps edits out of the text before insPoint (output and prompts), so
+ * that it stays where the next command is read from: an edit whose
+ * selection lies before it is made at the end of the input instead, or
+ * on the part of the selection after it; a backspace at it is ignored.
+ * Returns FALSE when the edit is to be dropped.
+ */
+
+static BOOL
+GuardInput(
+    HWND hwnd,
+    BOOL backspace)
+{
+    IPT first = LONGFROMMR(WinSendMsg(hwnd, MLM_QUERYSEL,
+	    MPFROMLONG(MLFQS_MINSEL), MPVOID));
+    IPT last = LONGFROMMR(WinSendMsg(hwnd, MLM_QUERYSEL,
+	    MPFROMLONG(MLFQS_MAXSEL), MPVOID));
+
+    if (first >= insPoint) {
+	return !(backspace && first == insPoint && last == insPoint);
     }
+    if (last > insPoint) {
+	WinSendMsg(hwnd, MLM_SETSEL, MPFROMLONG(insPoint), MPFROMLONG(last));
+    } else {
+	IPT end = LONGFROMMR(WinSendMsg(hwnd, MLM_QUERYTEXTLENGTH, MPVOID,
+		MPVOID));
+
+	WinSendMsg(hwnd, MLM_SETSEL, MPFROMLONG(end), MPFROMLONG(end));
+	return !(backspace && end == insPoint);
+    }
+    return TRUE;
 }
 
 /*
@@ -396,9 +472,16 @@ TerminalProc(
 		&& SHORT1FROMMP(mp2) == 'c') {
 	    Tcl_DString discard;
 
+	    /*
+	     * All of the input is abandoned, pasted lines not yet taken
+	     * included.
+	     */
+
 	    Tcl_DStringInit(&discard);
 	    TakeInputLine(&discard);
 	    Tcl_DStringFree(&discard);
+	    insPoint = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH,
+		    MPVOID, MPVOID));
 	    Tcl_DStringFree(&command);
 	    Tcl_Eval(interp, "break");
 	    DisplayString("", 1);
@@ -416,7 +499,8 @@ TerminalProc(
  *
  *	Subclass procedure of the edit control: Enter is not typed into
  *	the text but sent to the client as notification 0xFF.  Only key
- *	presses count, so that a release does not take a line again.
+ *	presses count, so that a release does not take a line again.  Keys
+ *	and messages that change the text are kept to the input.
  *
  *----------------------------------------------------------------------
  */
@@ -428,12 +512,29 @@ EditProc(
     MPARAM mp1,
     MPARAM mp2)
 {
-    if (msg == WM_CHAR
-	    && (SHORT1FROMMP(mp1) & (KC_CHAR | KC_KEYUP)) == KC_CHAR
-	    && (SHORT1FROMMP(mp2) == '\r' || SHORT1FROMMP(mp2) == '\n')) {
+    USHORT flags = SHORT1FROMMP(mp1), ch = SHORT1FROMMP(mp2),
+	    vk = SHORT2FROMMP(mp2);
+
+    if (msg == WM_CHAR && (flags & (KC_CHAR | KC_KEYUP)) == KC_CHAR
+	    && (ch == '\r' || ch == '\n')) {
 	WinSendMsg(WinQueryWindow(hwnd, QW_PARENT), WM_CONTROL,
 		MPFROM2SHORT(CONSOLE_ID, CONSOLE_ENTER), MPFROMHWND(hwnd));
 	return 0;
+    }
+    if (msg == WM_CHAR && !(flags & KC_KEYUP)) {
+	BOOL typed = (flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT))
+		&& ch >= ' ';
+	BOOL editKey = (flags & KC_VIRTUALKEY) && (vk == VK_BACKSPACE
+		|| vk == VK_DELETE || vk == VK_TAB
+		|| (vk == VK_INSERT && (flags & KC_SHIFT)));
+
+	if ((typed || editKey)
+		&& !GuardInput(hwnd, editKey && vk == VK_BACKSPACE)) {
+	    return MRFROMLONG(TRUE);
+	}
+    } else if (msg == MLM_PASTE || msg == MLM_CUT || msg == MLM_CLEAR
+	    || msg == MLM_INSERT) {
+	GuardInput(hwnd, FALSE);
     }
     return oldEditProc(hwnd, msg, mp1, mp2);
 }

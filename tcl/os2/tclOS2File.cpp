@@ -153,7 +153,7 @@ WriteWithCRLF(
  *	A temporary file in the TEMP (else TMP) directory, named by the
  *	clock, holding contents with CR LF line ends, positioned at its
  *	start.  It is inheritable and deleted when its handle is closed.
- *	A name still in use by an open temporary file is not reused.
+ *	It is always a new file: a name that exists is passed over.
  *
  *----------------------------------------------------------------------
  */
@@ -185,6 +185,13 @@ TclpCreateTempFile(
     if (name == NULL) {
 	return NULL;
     }
+    /*
+     * The file is made new, never opened over one that exists (another
+     * shell's, or a link planted under the name): a name that is taken
+     * gives way to the next.
+     */
+
+    rc = ERROR_OPEN_FAILED;
     for (attempts = 0; attempts < 0x10000; attempts++, stamp++) {
 	length = snprintf(name, maxPath, "%s\\Tcl%04hx.TMP", directory, stamp);
 	if (length < 0 || (ULONG) length >= maxPath) {
@@ -192,22 +199,22 @@ TclpCreateTempFile(
 	    errno = ENAMETOOLONG;
 	    return NULL;
 	}
-	if (!TempNameInUse(name)) {
+	if (TempNameInUse(name)) {
+	    continue;
+	}
+	rc = DosOpen(name, &handle, &action, 0, FILE_NORMAL,
+		OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS,
+		OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE, NULL);
+	if (rc != ERROR_OPEN_FAILED) {
 	    break;
 	}
     }
-    if (attempts == 0x10000) {
-	ckfree(name);
-	errno = EEXIST;
-	return NULL;
-    }
-
-    rc = DosOpen(name, &handle, &action, 0, FILE_NORMAL,
-	    OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
-	    OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE, NULL);
     if (rc != NO_ERROR) {
-	TclOS2ConvertError(rc);
-	DosDelete(name);
+	if (rc == ERROR_OPEN_FAILED) {
+	    errno = EEXIST;
+	} else {
+	    TclOS2ConvertError(rc);
+	}
 	ckfree(name);
 	return NULL;
     }
@@ -346,6 +353,8 @@ TclGetStdHandles(
  *
  *	Records the executable's name as given, with slashes for
  *	backslashes: no search along PATH, no conversion to an absolute path.
+ *	A name without a drive, from a start by the host, is the system's
+ *	name of the program instead.
  *
  *----------------------------------------------------------------------
  */
@@ -355,11 +364,34 @@ TclpFindExecutable(
     const char *argv0)
 {
     Tcl_DString utfName;
+    char fullName[CCHMAXPATH];
     char *p;
 
     if (argv0 == NULL) {
 	TclSetObjNameOfExecutable(Tcl_NewObj(), NULL);
 	return;
+    }
+
+    /*
+     * The system names a program it starts with the drive that holds it.
+     * A program started from the host has its host path instead, without
+     * a drive: the system knows the program's own name.
+     */
+
+    if (!(isalpha((unsigned char) argv0[0]) && argv0[1] == ':')) {
+	const char *base = argv0 + strlen(argv0);
+	HMODULE program;
+
+	while (base > argv0 && base[-1] != '/' && base[-1] != '\\') {
+	    base--;
+	}
+	if (*base != '\0'
+		&& DosQueryModuleHandle(base, &program) == NO_ERROR
+		&& DosQueryModuleName(program, sizeof(fullName), fullName)
+		== NO_ERROR && isalpha((unsigned char) fullName[0])
+		&& fullName[1] == ':') {
+	    argv0 = fullName;
+	}
     }
     Tcl_ExternalToUtfDString(NULL, argv0, -1, &utfName);
     for (p = Tcl_DStringValue(&utfName); *p != '\0'; p++) {

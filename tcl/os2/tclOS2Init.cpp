@@ -42,7 +42,7 @@ static const char initScript[] =
 "    if {[info exists env(TCL_LIBRARY)]} {\n"
 "        lappend dirs $env(TCL_LIBRARY)\n"
 "    }\n"
-"    set beside [file dirname [file dirname [info nameofexecutable]]]/lib/tcl$tcl_version\n"
+"    set beside [file join [file dirname [file dirname [info nameofexecutable]]] lib tcl$tcl_version]\n"
 "    if {[file pathtype [info library]] eq \"relative\"\n"
 "            && [file isdirectory $beside]} {\n"
 "        lappend dirs $beside [info library]\n"
@@ -54,8 +54,8 @@ static const char initScript[] =
 "    } else {\n"
 "        set lib tcl$tcl_version\n"
 "    }\n"
-"    lappend dirs [file dirname [file dirname [pwd]]]/$lib/library\n"
-"    lappend dirs [file dirname [pwd]]/library\n"
+"    lappend dirs [file join [file dirname [file dirname [pwd]]] $lib library]\n"
+"    lappend dirs [file join [file dirname [pwd]] library]\n"
 "    foreach i $dirs {\n"
 "        set tcl_library $i\n"
 "        if {![catch {uplevel #0 source [list $i/init.tcl]}]} {\n"
@@ -421,8 +421,18 @@ TclpInitLibraryPath(
 	Tcl_Obj *dirPtr = TclPathPart(NULL, exePtr, TCL_PATH_DIRNAME);
 	Tcl_Obj *topPtr = TclPathPart(NULL, dirPtr, TCL_PATH_DIRNAME);
 	Tcl_Obj *libPtr = Tcl_DuplicateObj(topPtr);
+	int length;
+	const char *top = Tcl_GetStringFromObj(libPtr, &length);
 
-	Tcl_AppendToObj(libPtr, "/lib/tcl" TCL_VERSION, -1);
+	/*
+	 * A drive's root already ends in its separator.
+	 */
+
+	if (length > 0 && (top[length - 1] == '/' || top[length - 1] == '\\')) {
+	    Tcl_AppendToObj(libPtr, "lib/tcl" TCL_VERSION, -1);
+	} else {
+	    Tcl_AppendToObj(libPtr, "/lib/tcl" TCL_VERSION, -1);
+	}
 	Tcl_ListObjAppendElement(NULL, pathPtr, libPtr);
 	Tcl_DecrRefCount(dirPtr);
 	Tcl_DecrRefCount(topPtr);

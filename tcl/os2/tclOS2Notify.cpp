@@ -376,8 +376,8 @@ TclOS2FlushEvents(void)
  * TclUnixWaitForFile --
  *
  *	The events of mask that a handle satisfies, waiting up to timeout
- *	milliseconds (-1: for ever) for a socket or pipe; disk files are
- *	ready at once, devices never, as in the event loop.
+ *	milliseconds (-1: for ever) on the descriptor of a socket or pipe;
+ *	disk files are ready at once, devices never, as in the event loop.
  *
  *----------------------------------------------------------------------
  */
@@ -400,9 +400,15 @@ TclUnixWaitForFile(
 		&& handler.kind != TCL_OS2_PIPE)) {
 	    return ready;
 	}
-	if (timeout > 0 && WinGetCurrentTime(hab) - start >= (ULONG) timeout) {
-	    return 0;
+	LONG wait = -1;
+	if (timeout > 0) {
+	    ULONG elapsed = WinGetCurrentTime(hab) - start;
+
+	    if (elapsed >= (ULONG) timeout) {
+		return 0;
+	    }
+	    wait = (LONG) ((ULONG) timeout - elapsed);
 	}
-	DosSleep(1);
+	Os2HostWaitDescriptor(fd, WaitEvents(mask), wait);
     }
 }

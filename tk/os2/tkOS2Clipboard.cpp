@@ -297,6 +297,30 @@ TkOS2ClipboardRender(
 }
 
 /*
+ * An owner about to go renders the text it announced, so that other
+ * programs keep it, and leaves the clipboard without an owner.
+ */
+
+static void
+RenderBeforeLeaving(
+    HWND hwnd,
+    TkOS2Drawable *todPtr)
+{
+    TkWindow *winPtr = (todPtr != NULL && todPtr->type != TKOS2_PIXMAP)
+	    ? todPtr->window.winPtr : NULL;
+    TkMainInfo *mainPtr = TkGetMainInfoList();
+
+    if (winPtr == NULL && mainPtr != NULL) {
+	winPtr = mainPtr->winPtr;
+    }
+    if (winPtr != NULL && WinOpenClipbrd(hab)) {
+	TkOS2ClipboardRender(winPtr, CF_TEXT);
+	WinCloseClipbrd(hab);
+    }
+    WinSetClipbrdOwner(hab, NULLHANDLE);
+}
+
+/*
  *----------------------------------------------------------------------
  *
  * TkOS2ClipboardMessage --
@@ -305,7 +329,7 @@ TkOS2ClipboardRender(
  *	text; WM_DESTROYCLIPBOARD tells that another program emptied the
  *	clipboard, and the window stops being its owner, so that Tk's next
  *	claim takes it again (the SelectionClear that tells Tk follows as an
- *	event).
+ *	event); an owner that is destroyed renders its text first.
  *
  *----------------------------------------------------------------------
  */
@@ -326,6 +350,8 @@ TkOS2ClipboardMessage(
     } else if (message == WM_DESTROYCLIPBOARD
 	    && WinQueryClipbrdOwner(hab) == hwnd) {
 	WinSetClipbrdOwner(hab, NULLHANDLE);
+    } else if (message == WM_DESTROY && WinQueryClipbrdOwner(hab) == hwnd) {
+	RenderBeforeLeaving(hwnd, todPtr);
     }
 }
 
@@ -451,11 +477,8 @@ TkClipCleanup(
 	TkWindow *clipPtr = (TkWindow *) dispPtr->clipWindow;
 	HWND hwnd = PMWindow(clipPtr->window);
 
-	if (hwnd != NULLHANDLE && WinQueryClipbrdOwner(hab) == hwnd
-		&& WinOpenClipbrd(hab)) {
-	    TkOS2ClipboardRender(clipPtr, CF_TEXT);
-	    WinCloseClipbrd(hab);
-	    WinSetClipbrdOwner(hab, NULLHANDLE);
+	if (hwnd != NULLHANDLE && WinQueryClipbrdOwner(hab) == hwnd) {
+	    RenderBeforeLeaving(hwnd, (TkOS2Drawable *) clipPtr->window);
 	}
 	Tk_DeleteSelHandler(dispPtr->clipWindow, dispPtr->clipboardAtom,
 		dispPtr->applicationAtom);

@@ -451,6 +451,26 @@ BlitThroughStipple(
 }
 
 /*
+ * Cuts a PM rectangle (right and top edges exclusive) to the drawable's
+ * extent, so that a stippled shape's scratch never exceeds what can show;
+ * 0 when nothing is left.
+ */
+
+static int
+ClipToDrawable(
+    Drawable d,
+    RECTL *rect)
+{
+    TkOS2Drawable *todPtr = (TkOS2Drawable *) d;
+
+    rect->xLeft = std::max<LONG>(rect->xLeft, 0);
+    rect->yBottom = std::max<LONG>(rect->yBottom, 0);
+    rect->xRight = std::min<LONG>(rect->xRight, TkOS2WindowWidth(todPtr));
+    rect->yTop = std::min<LONG>(rect->yTop, TkOS2WindowHeight(todPtr));
+    return rect->xLeft < rect->xRight && rect->yBottom < rect->yTop;
+}
+
+/*
  *----------------------------------------------------------------------
  *
  * XFillRectangles --
@@ -483,22 +503,28 @@ FillStippledRectangles(
 	for (int i = 0; i < nrectangles; i++) {
 	    LONG x = rectangles[i].x, y = rectangles[i].y;
 	    LONG w = rectangles[i].width, h = rectangles[i].height;
-	    RECTL rect = {0, 0, w + 1, h + 1};
+	    RECTL area = {x, height - y - h, x + w + 1, height - y + 1};
+	    RECTL rect = {0, 0, 0, 0};
 	    LONG pattern;
 
-	    if (w == 0 || h == 0
-		    || !TkOS2SelectScratchBitmap(&scratch, w + 1, h + 1, depth)) {
+	    if (w == 0 || h == 0 || !ClipToDrawable(d, &area)) {
+		continue;
+	    }
+	    rect.xRight = area.xRight - area.xLeft;
+	    rect.yTop = area.yTop - area.yBottom;
+	    if (!TkOS2SelectScratchBitmap(&scratch, rect.xRight, rect.yTop,
+		    depth)) {
 		continue;
 	    }
 	    pattern = GpiQueryPattern(scratch.hps);
 	    GpiSetPattern(scratch.hps, PATSYM_SOLID);
 	    WinFillRect(scratch.hps, &rect, (LONG) gcPtr->foreground);
-	    BlitThroughStipple(hps, scratch.hps, x, height - y - h, x + w + 1,
-		    height - y + 1, ROP_STIPPLE);
+	    BlitThroughStipple(hps, scratch.hps, area.xLeft, area.yBottom,
+		    area.xRight, area.yTop, ROP_STIPPLE);
 	    if (gcPtr->fill_style == FillOpaqueStippled) {
 		WinFillRect(scratch.hps, &rect, (LONG) gcPtr->background);
-		BlitThroughStipple(hps, scratch.hps, x, height - y - h,
-			x + w + 1, height - y + 1, ROP_OPAQUE_STIPPLE);
+		BlitThroughStipple(hps, scratch.hps, area.xLeft, area.yBottom,
+			area.xRight, area.yTop, ROP_OPAQUE_STIPPLE);
 	    }
 	    GpiSetPattern(scratch.hps, pattern);
 	    TkOS2ReleaseScratchBitmap(&scratch);
@@ -607,13 +633,20 @@ RenderStippled(
     Stipple stipple;
     LONG height = TkOS2WindowHeight((TkOS2Drawable *) d);
 
+    /*
+     * A wide line reaches half its width beyond its points.
+     */
+
     if (func == RENDER_POLYLINE) {
-	LONG reach = gcPtr->line_width / 2 + 1;
+	LONG reach = std::max<LONG>(gcPtr->line_width, 0) / 2 + 1;
 
 	bbox.xLeft -= reach;
 	bbox.yBottom -= reach;
 	bbox.xRight += reach;
 	bbox.yTop += reach;
+    }
+    if (!ClipToDrawable(d, &bbox)) {
+	return;
     }
     LONG bw = bbox.xRight - bbox.xLeft, bh = bbox.yTop - bbox.yBottom;
 
@@ -803,14 +836,15 @@ XDrawSegments(
 static void
 DrawOutline(
     HPS hps,
-    LONG height,
+    LONG drawableHeight,
     int x,
     int y,
     unsigned int width,
-    unsigned int height2)
+    unsigned int height)
 {
-    POINTL start = {x, height - y};
-    POINTL corner = {x + (LONG) width + 1, height - y - (LONG) height2 - 1};
+    POINTL start = {x, drawableHeight - y};
+    POINTL corner = {x + (LONG) width + 1,
+	    drawableHeight - y - (LONG) height - 1};
 
     GpiSetCurrentPosition(hps, &start);
     GpiBox(hps, DRO_OUTLINE, &corner, 0, 0);
@@ -1031,34 +1065,42 @@ DrawOrFillArc(
 	GpiSetArcParams(hps, &savedParams);
     } else {
 	LONG lw = std::max<LONG>(gcPtr->line_width, 0), hw = lw / 2;
-	LONG sw = lw + (LONG) width + 1, sh = lw + (LONG) height + 1;
 	LONG left = x - hw, bottom = top - (LONG) height + 1 - hw;
+	RECTL area = {left, bottom, x + (LONG) width + 1 + hw, top + 2 + hw};
+	LONG sw, sh;
 	TkOS2Scratch scratch;
 	Stipple stipple;
 
-	if (TkOS2OpenScratch(&scratch)) {
+	/*
+	 * The scratch holds the part of the arc's box on the drawable.
+	 */
+
+	if (ClipToDrawable(d, &area) && TkOS2OpenScratch(&scratch)) {
+	    sw = area.xRight - area.xLeft;
+	    sh = area.yTop - area.yBottom;
 	    GpiSetArcParams(scratch.hps, &arcParams);
 	    if (TkOS2SelectScratchBitmap(&scratch, sw, sh,
 		    TkOS2DrawableDepth(display, d))) {
-		POINTL copy[3] = {{0, 0}, {sw, sh}, {left, bottom}};
-		AREABUNDLE area;
+		POINTL copy[3] = {{0, 0}, {sw, sh}, {area.xLeft, area.yBottom}};
+		AREABUNDLE areaBundle;
 
 		TkOS2SelectPalette(scratch.hps, HWND_DESKTOP,
 			StipplePixmap(gcPtr)->bitmap.colormap);
 		GpiSetColor(scratch.hps, (LONG) gcPtr->foreground);
 		GpiBitBlt(scratch.hps, hps, 3, copy, ROP_SRCCOPY, BBO_IGNORE);
 		InstallStipple(&stipple, gcPtr, hps, drawableHeight);
-		arc.centre.x = (LONG) (hw + width * 0.5);
-		arc.centre.y = (LONG) (hw + height * 0.5);
+		arc.centre.x = (LONG) (hw + width * 0.5) - (area.xLeft - left);
+		arc.centre.y = (LONG) (hw + height * 0.5)
+			- (area.yBottom - bottom);
 		arc.start.x = (LONG) (width * 0.5 * cosA) + arc.centre.x;
 		arc.start.y = (LONG) (height * 0.5 * sinA) + arc.centre.y;
 		GpiSetAttrs(scratch.hps, PRIM_LINE, LINE_MASK, 0, &lineBundle);
-		memset(&area, 0, sizeof(area));
-		area.lColor = (LONG) gcPtr->foreground;
-		GpiSetAttrs(scratch.hps, PRIM_AREA, ABB_COLOR, 0, &area);
+		memset(&areaBundle, 0, sizeof(areaBundle));
+		areaBundle.lColor = (LONG) gcPtr->foreground;
+		GpiSetAttrs(scratch.hps, PRIM_AREA, ABB_COLOR, 0, &areaBundle);
 		DrawArcFigure(scratch.hps, &arc, fill, gcPtr->arc_mode);
-		BlitThroughStipple(hps, scratch.hps, left, bottom,
-			x + (LONG) width + 1 + hw, top + 2 + hw, ROP_STIPPLE);
+		BlitThroughStipple(hps, scratch.hps, area.xLeft, area.yBottom,
+			area.xRight, area.yTop, ROP_STIPPLE);
 		TkOS2CloseScratch(&scratch);
 		RemoveStipple(&stipple);
 	    } else {

@@ -557,6 +557,7 @@ TkOS2ChildProc(
 	return 0;
     }
     case WM_DESTROY:
+	TkOS2ClipboardMessage(hwnd, message, mp1);
 	DeleteWindow(hwnd);
 	return 0;
     case WM_BUTTON1DOWN:

@@ -3,6 +3,8 @@
 // a display), the start-up file of interactive mode.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -200,13 +202,16 @@ TEST_P(Shell, AFailingStartupFileShowsAWarning)
 
 TEST_P(Shell, NoUsableInitTclIsAWarningAndTheScriptStillRuns)
 {
-    // A program whose directory holds no library, started elsewhere.
+    // A copy of the program in a directory that holds no library (the
+    // system names a program by the file it was started from; the host
+    // would resolve a link to the original).
     std::string dir = Scratch("noinit");
     std::string bin = dir + "/bin";
     mkdir(bin.c_str(), 0777);
     std::string program = bin + "/" + GetParam();
     unlink(program.c_str());
-    ASSERT_EQ(symlink(Program().c_str(), program.c_str()), 0);
+    std::filesystem::copy_file(Program(), program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     std::string script = WriteFile(dir + "/s.tcl",
 	    "puts [list [info commands testchannel] [info exists tcl_rcFileName]]\n");
 

@@ -140,6 +140,11 @@ TEST_F(Colour, ColormapWindowsOfAToplevel)
     EXPECT_EQ(TkOS2WmGetColormapWindows(topPtr, &reported), 0);
     EXPECT_EQ(wmPtr->cmapCount, 1);
     HWND handle = ((TkOS2Drawable *) topPtr->window)->window.handle;
+    HWND frame = WinQueryWindow(handle, QW_PARENT);
+    TkOS2Drawable *frameRecord = TkOS2GetDrawableFromHandle(frame);
+    ASSERT_NE(frameRecord, nullptr);
+    EXPECT_EQ(frameRecord->type, TKOS2_FRAME);
+    EXPECT_EQ(TkOS2WmInstallColormaps(frame, WM_REALIZEPALETTE, 0), 1);
     EXPECT_EQ(TkOS2WmInstallColormaps(handle, WM_REALIZEPALETTE, 0), 1);
     ASSERT_EQ(Eval("destroy .cmaps"), "");
 }

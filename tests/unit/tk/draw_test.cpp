@@ -445,3 +445,61 @@ TEST_F(Draws, ConvertedPointsAndTheirBoundingBox)
 	nullptr);
     FreePixmap(pixmap);
 }
+
+TEST_F(Draws, WideStippledLineKeepsItsWidth)
+{
+    static const char *const all[] = {"XX", "XX"};
+    Pixmap pixmap = NewPixmap(40, 40, black);
+    Pixmap stipple = Bitmap(all, 2);
+    XPoint line[] = {{5, 20}, {35, 20}};
+
+    XSetFillStyle(display, gc, FillStippled);
+    XSetStipple(display, gc, stipple);
+    XSetLineAttributes(display, gc, 7, LineSolid, CapButt, JoinMiter);
+    XDrawLines(display, pixmap, gc, line, 2, CoordModeOrigin);
+    XSetFillStyle(display, gc, FillSolid);
+    Pixmap plain = NewPixmap(40, 40, black);
+    XDrawLines(display, plain, gc, line, 2, CoordModeOrigin);
+    for (int y = 10; y < 30; y++) {
+	EXPECT_EQ(Pel(pixmap, 20, y), Pel(plain, 20, y)) << "row " << y;
+    }
+    EXPECT_EQ(Count(pixmap, 0, 0, 40, 40, white), Count(plain, 0, 0, 40, 40,
+	white));
+    EXPECT_GE(Count(plain, 20, 0, 1, 40, white), 7);
+    FreePixmap(plain);
+    FreePixmap(stipple);
+    FreePixmap(pixmap);
+}
+
+TEST_F(Draws, HugeStippledShapesShowWhereTheyCoverTheDrawable)
+{
+    Pixmap stipple = Dot();
+    XPoint square[] = {{-20000, -20000}, {20000, -20000}, {20000, 20000},
+	{-20000, 20000}};
+
+    XSetFillStyle(display, gc, FillStippled);
+    XSetStipple(display, gc, stipple);
+    for (int shape = 0; shape < 3; shape++) {
+	Pixmap pixmap = NewPixmap(40, 40, black);
+
+	switch (shape) {
+	case 0:
+	    XFillRectangle(display, pixmap, gc, -10000, -10000, 30000, 30000);
+	    break;
+	case 1:
+	    XFillPolygon(display, pixmap, gc, square, 4, Convex,
+		CoordModeOrigin);
+	    break;
+	case 2:
+	    XFillArc(display, pixmap, gc, -20000, -20000, 40040, 40040, 0,
+		360 * 64);
+	    break;
+	}
+	EXPECT_EQ(Pel(pixmap, 0, 0), white) << "shape " << shape;
+	EXPECT_EQ(Pel(pixmap, 1, 0), black) << "shape " << shape;
+	EXPECT_EQ(Pel(pixmap, 36, 36), white) << "shape " << shape;
+	EXPECT_EQ(Count(pixmap, 0, 0, 40, 40, white), 100) << "shape " << shape;
+	FreePixmap(pixmap);
+    }
+    FreePixmap(stipple);
+}

@@ -7,6 +7,8 @@
 
 #include "wintest.h"
 
+#include <atomic>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -123,7 +125,7 @@ TEST_F(QueueTest, SendToAnotherThreadRunsInThatThread)
         ranIn = std::this_thread::get_id();
         return MRFROMLONG(7);
     };
-    ULONG result = 0;
+    std::atomic<ULONG> result{0};
     std::thread other([&] {
         HAB h = WinInitialize(0);
         HMQ q = WinCreateMsgQueue(h, 0);

@@ -14,8 +14,9 @@ trap 'kill $app 2>/dev/null; rm -rf "$work"' EXIT
 
 OS2_HOST=x11 "$demo" --timeout 20000 >"$work/out" 2>"$work/err" &
 app=$!
+# Up to 30 s: a loaded machine under the sanitizers is slow.
 waitfor() {
-    for i in $(seq 100); do
+    for i in $(seq 300); do
         grep -q "$1" "$work/out" && return 0
         kill -0 $app 2>/dev/null || break
         sleep 0.1
