@@ -18,3 +18,22 @@ puts "\nTime the 200 idle watched sockets add to each echo of the busy one:"
 puts [format "  quelmor %.1f us, tclsh8.6 %.1f us (20,000 us if each idle socket waited)" \
     [expr {($qIdle - $qAlone) * 1000.0 / 20000}] \
     [expr {($tIdle - $tAlone) * 1000.0 / 20000}]]
+
+# A server that holds 500 idle connections and takes 1,000 more in a
+# burst: the client (tclsh8.6 for both) reports the burst's time.
+puts "\n1,000 connections in a burst against a server holding 500 idle ones:"
+foreach {name shell} [list quelmor $::build/bin/quelmor tclsh8.6 [info nameofexecutable]] {
+    set best {}
+    set lost 0
+    for {set i 0} {$i < 3} {incr i} {
+	lassign [lindex [split [string trim [exec $shell $here/burst.tcl \
+		[info nameofexecutable] $here/burstclient.tcl 2>@stderr]] \n] end] ms failed
+	incr lost $failed
+	if {$best eq {} || $ms < $best} {
+	    set best $ms
+	}
+    }
+    set burst($name) $best
+    puts [format "  %-9s %6d ms, %d connections without an answer in 3 runs" $name $best $lost]
+}
+puts [format "  ratio %.2f" [expr {double($burst(quelmor)) / max($burst(tclsh8.6), 1)}]]

@@ -661,6 +661,26 @@ TclpObjCopyDirectory(
 }
 
 /*
+ * Whether a native name is the root of a drive ("C:\\", or "\\" of the
+ * current one).
+ */
+
+static int
+IsDriveRoot(
+    const char *native)
+{
+    char fullName[CCHMAXPATH];
+
+    if (DosQueryPathInfo(native, FIL_QUERYFULLNAME, fullName,
+	    sizeof(fullName)) != NO_ERROR) {
+	return 0;
+    }
+    return isalpha((unsigned char) fullName[0]) && fullName[1] == ':'
+	    && (fullName[2] == '\\' || fullName[2] == '/')
+	    && fullName[3] == '\0';
+}
+
+/*
  * A file renamed onto an existing file replaces it, as the generic code
  * expects; a directory is never replaced.
  */
@@ -676,6 +696,15 @@ TclpObjRenameFile(
     APIRET rc;
 
     if (source == NULL || target == NULL) {
+	return TCL_ERROR;
+    }
+
+    /*
+     * A drive's root cannot move; EINVAL makes the generic message say so.
+     */
+
+    if (IsDriveRoot(source)) {
+	errno = EINVAL;
 	return TCL_ERROR;
     }
     rc = DosMove(source, target);

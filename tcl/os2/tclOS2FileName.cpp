@@ -149,6 +149,61 @@ TclpNativeToNormalized(
 }
 
 /*
+ * Completes an absolute name that the system cannot complete (a device,
+ * a drive that is not there, a name too long for it): the drive letter in
+ * upper case, the current drive for a name without one, the drive's root
+ * for a drive letter alone, the current directory for a device name.
+ * Network names stay as they are.
+ */
+
+static void
+CompleteName(
+    Tcl_Obj *pathPtr)
+{
+    int len;
+    const char *path = Tcl_GetStringFromObj(pathPtr, &len);
+    Tcl_DString full;
+
+    Tcl_DStringInit(&full);
+    if (isalpha((unsigned char) path[0]) && path[1] == ':') {
+	char drive[3] = {(char) toupper((unsigned char) path[0]), ':', '\0'};
+
+	Tcl_DStringAppend(&full, drive, 2);
+	if (path[2] != '/' && path[2] != '\\') {
+	    Tcl_DStringAppend(&full, "/", 1);
+	}
+	Tcl_DStringAppend(&full, path + 2, len - 2);
+    } else if ((path[0] == '/' || path[0] == '\\')
+	    && path[1] != '/' && path[1] != '\\') {
+	ULONG disk, logical;
+	char drive[3] = {'C', ':', '\0'};
+
+	if (DosQueryCurrentDisk(&disk, &logical) == NO_ERROR
+		&& disk >= 1 && disk <= 26) {
+	    drive[0] = (char) ('A' + disk - 1);
+	}
+	Tcl_DStringAppend(&full, drive, 2);
+	Tcl_DStringAppend(&full, path, len);
+    } else if (path[0] != '/' && path[0] != '\\' && path[0] != '\0'
+	    && TclpGetCwd(NULL, &full) != NULL) {
+	/*
+	 * A device name ("nul"), which the generic code takes for absolute:
+	 * the device in the current directory.
+	 */
+
+	if (Tcl_DStringValue(&full)[Tcl_DStringLength(&full) - 1] != '/') {
+	    Tcl_DStringAppend(&full, "/", 1);
+	}
+	Tcl_DStringAppend(&full, path, len);
+    } else {
+	return;
+    }
+    Tcl_SetStringObj(pathPtr, Tcl_DStringValue(&full),
+	    Tcl_DStringLength(&full));
+    Tcl_DStringFree(&full);
+}
+
+/*
  *----------------------------------------------------------------------
  *
  * TclpObjNormalizePath --
@@ -157,8 +212,10 @@ TclpNativeToNormalized(
  *	".." elements; the system completes it: a drive letter alone stands
  *	for that drive's current directory, a name without a drive ("/tcl")
  *	lies on the current drive, the drive letter is upper case and the
- *	existing elements take the case the file system stores.  Names the
- *	system cannot complete (network names) stay as they are.
+ *	existing elements take the case the file system stores.  A name the
+ *	system cannot complete, or completes without a drive (a device),
+ *	gets the drive and its case all the same; network names stay as they
+ *	are.
  *
  *----------------------------------------------------------------------
  */
@@ -174,20 +231,24 @@ TclpObjNormalizePath(
     Tcl_DString native, full;
     char fullName[CCHMAXPATH];
 
-    if (TclOS2ExternalName(path, len, &native) == NULL) {
-	return len;
+    if (TclOS2ExternalName(path, len, &native) != NULL) {
+	ReplaceChar(Tcl_DStringValue(&native), '/', '\\');
+	if (DosQueryPathInfo(Tcl_DStringValue(&native), FIL_QUERYFULLNAME,
+		fullName, sizeof(fullName)) == NO_ERROR
+		&& isalpha((unsigned char) fullName[0]) && fullName[1] == ':') {
+	    Tcl_ExternalToUtfDString(NULL, fullName, -1, &full);
+	    ReplaceChar(Tcl_DStringValue(&full), '\\', '/');
+	    Tcl_SetStringObj(pathPtr, Tcl_DStringValue(&full),
+		    Tcl_DStringLength(&full));
+	    Tcl_DStringFree(&full);
+	    Tcl_DStringFree(&native);
+	    Tcl_GetStringFromObj(pathPtr, &len);
+	    return len;
+	}
+	Tcl_DStringFree(&native);
     }
-    ReplaceChar(Tcl_DStringValue(&native), '/', '\\');
-    if (DosQueryPathInfo(Tcl_DStringValue(&native), FIL_QUERYFULLNAME,
-	    fullName, sizeof(fullName)) == NO_ERROR) {
-	Tcl_ExternalToUtfDString(NULL, fullName, -1, &full);
-	ReplaceChar(Tcl_DStringValue(&full), '\\', '/');
-	Tcl_SetStringObj(pathPtr, Tcl_DStringValue(&full),
-		Tcl_DStringLength(&full));
-	Tcl_DStringFree(&full);
-	Tcl_GetStringFromObj(pathPtr, &len);
-    }
-    Tcl_DStringFree(&native);
+    CompleteName(pathPtr);
+    Tcl_GetStringFromObj(pathPtr, &len);
     return len;
 }
 

@@ -69,6 +69,7 @@ typedef struct SocketState {
 
 #define SOCKET_NONBLOCKING 1	/* The channel is in non-blocking mode. */
 #define SOCKET_WATCHED 2	/* The notifier has watched the socket. */
+#define SOCKET_CLOSED 4		/* Closed; the record waits for its users. */
 
 static SocketState *socketList;
 
@@ -232,7 +233,8 @@ FreeSocketState(
 	    && socketByDescriptor[statePtr->socket] == statePtr) {
 	socketByDescriptor[statePtr->socket] = NULL;
     }
-    ckfree(statePtr);
+    statePtr->flags |= SOCKET_CLOSED;
+    Tcl_EventuallyFree(statePtr, TCL_DYNAMIC);
 }
 
 static SocketState *
@@ -340,7 +342,7 @@ CreateTcpSocket(
 		sizeof(sockaddr)) == -1) {
 	    goto error;
 	}
-	(*socketCalls.listen)(sock, 5);
+	(*socketCalls.listen)(sock, SOMAXCONN);
     } else {
 	if (hasLocal && (*socketCalls.bind)(sock,
 		(struct sockaddr *) &mysockaddr, sizeof(mysockaddr)) == -1) {
@@ -478,10 +480,11 @@ Tcl_MakeTcpClientChannel(
  *
  * TcpAccept --
  *
- *	Run when a listening socket is readable: accepts one connection,
- *	gives it a channel and hands that to the server's callback with the
- *	peer's address and port.  Failures are silent; the server keeps
- *	listening.
+ *	Run when a listening socket is readable: accepts the connections
+ *	waiting in its queue, up to a queue's length at a time, gives each a
+ *	channel and hands that to the server's callback with the peer's
+ *	address and port.  A callback may close the server, which ends the
+ *	round.  Failures are silent; the server keeps listening.
  *
  *----------------------------------------------------------------------
  */
@@ -492,30 +495,37 @@ TcpAccept(
     int mask)
 {
     SocketState *listenPtr = (SocketState *) clientData;
-    struct sockaddr_in addr;
-    int len = sizeof(addr);
-    int newSock;
-    Tcl_Channel chan;
+    int accepted;
 
-    newSock = (*socketCalls.accept)(listenPtr->socket,
-	    (struct sockaddr *) &addr, &len);
-    if (newSock == -1) {
-	return;
+    Tcl_Preserve(listenPtr);
+    for (accepted = 0; accepted < SOMAXCONN
+	    && !(listenPtr->flags & SOCKET_CLOSED); accepted++) {
+	struct sockaddr_in addr;
+	int len = sizeof(addr);
+	int newSock;
+	Tcl_Channel chan;
+
+	newSock = (*socketCalls.accept)(listenPtr->socket,
+		(struct sockaddr *) &addr, &len);
+	if (newSock == -1) {
+	    break;
+	}
+	if (SetNonBlocking(newSock) != 0) {
+	    (*socketCalls.close)(newSock);
+	    continue;
+	}
+	chan = MakeSocketChannel(NULL, NewSocketState(newSock),
+		TCL_READABLE | TCL_WRITABLE);
+	if (chan == NULL) {
+	    continue;
+	}
+	if (listenPtr->acceptProc != NULL) {
+	    listenPtr->acceptProc(listenPtr->acceptProcData, chan,
+		    (*socketCalls.inet_ntoa)(addr.sin_addr),
+		    (*socketCalls.ntohs)(addr.sin_port));
+	}
     }
-    if (SetNonBlocking(newSock) != 0) {
-	(*socketCalls.close)(newSock);
-	return;
-    }
-    chan = MakeSocketChannel(NULL, NewSocketState(newSock),
-	    TCL_READABLE | TCL_WRITABLE);
-    if (chan == NULL) {
-	return;
-    }
-    if (listenPtr->acceptProc != NULL) {
-	listenPtr->acceptProc(listenPtr->acceptProcData, chan,
-		(*socketCalls.inet_ntoa)(addr.sin_addr),
-		(*socketCalls.ntohs)(addr.sin_port));
-    }
+    Tcl_Release(listenPtr);
 }
 
 /*

@@ -370,7 +370,12 @@ TkWmMapWindow(
 
     switch (wmPtr->hints.initial_state) {
     case IconicState:
-	SetFramePos(wmPtr, HWND_TOP, 0, 0, 0, 0, SWP_MINIMIZE);
+	/*
+	 * Shown minimized: a frame made, or withdrawn, hidden would else
+	 * leave an iconic toplevel nowhere on the screen.
+	 */
+
+	SetFramePos(wmPtr, HWND_TOP, 0, 0, 0, 0, SWP_MINIMIZE | SWP_SHOW);
 	if (!wmPtr->withdrawn && (winPtr->flags & TK_MAPPED)) {
 	    XUnmapWindow(winPtr->display, winPtr->window);
 	}
@@ -378,14 +383,17 @@ TkWmMapWindow(
     case NormalState: {
 	/*
 	 * A frame made visible takes the focus before it is subclassed;
-	 * activating it then tells the toplevel nothing.
+	 * activating it then tells the toplevel nothing.  Menus and other
+	 * override-redirect toplevels come to the front without taking the
+	 * activation from the frame they belong to.
 	 */
 
 	int hadFocus = WinQueryFocus(HWND_DESKTOP) == FrameHandle(wmPtr);
 
 	XMapWindow(winPtr->display, winPtr->window);
-	SetFramePos(wmPtr, HWND_TOP, 0, 0, 0, 0,
-		SWP_RESTORE | SWP_ACTIVATE | SWP_SHOW | SWP_ZORDER);
+	SetFramePos(wmPtr, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE | SWP_SHOW
+		| SWP_ZORDER | (wmPtr->exStyle == FRAME_OVERRIDE
+		? 0 : SWP_ACTIVATE));
 	if (hadFocus && WinQueryFocus(HWND_DESKTOP) == FrameHandle(wmPtr)) {
 	    TranslateEvent(FrameHandle(wmPtr), WM_SETFOCUS,
 		    MPFROMHWND(NULLHANDLE), MPFROMSHORT(TRUE));
@@ -672,6 +680,12 @@ IconifyWindow(
 
     wmPtr->hints.initial_state = IconicState;
     if (wmPtr->flags & WM_NEVER_MAPPED) {
+	/*
+	 * A toplevel withdrawn before its first map and then iconified is
+	 * iconic, not withdrawn, when it is mapped.
+	 */
+
+	wmPtr->withdrawn = 0;
 	return;
     }
     if (wmPtr->withdrawn) {
