@@ -39,10 +39,10 @@ bool readFormat(const BITMAPINFO2 *bmi, LONG defaultCx, bool readTable, ScanForm
 {
     if (bmi == nullptr || bmi->cbFix < BITMAPINFOHEADER2_MIN_CB || bmi->cPlanes != 1
         || !supportedDepth(bmi->cBitCount)) {
-        return fail(PMERR_INV_INFO_TABLE, false);
+        return Fail(PMERR_INV_INFO_TABLE, false);
     }
     if (bmi->cbFix >= 20 && bmi->ulCompression != BCA_UNCOMP) {
-        return fail(PMERR_INV_INFO_TABLE, false);
+        return Fail(PMERR_INV_INFO_TABLE, false);
     }
     f.cx = bmi->cx > 0 && bmi->cx <= (ULONG)MAX_BITMAP_SIDE ? (LONG)bmi->cx : defaultCx;
     f.bitCount = bmi->cBitCount;
@@ -93,15 +93,15 @@ void writeScans(Bitmap &bm, LONG start, LONG scans, const BYTE *data, const Scan
 bool validHeader(const BITMAPINFOHEADER2 *h)
 {
     if (h == nullptr || h->cbFix < BITMAPINFOHEADER2_MIN_CB) {
-        return fail(PMERR_INV_INFO_TABLE, false);
+        return Fail(PMERR_INV_INFO_TABLE, false);
     }
     if (h->cPlanes != 1 || !supportedDepth(h->cBitCount)) {
-        return fail(PMERR_INV_INFO_TABLE, false);
+        return Fail(PMERR_INV_INFO_TABLE, false);
     }
     if (h->cx == 0 || h->cy == 0 || h->cx > (ULONG)MAX_BITMAP_SIDE
         || h->cy > (ULONG)MAX_BITMAP_SIDE
         || (uint64_t)bytesPerRowFor((LONG)h->cx, h->cBitCount) * h->cy > MAX_BITMAP_BYTES) {
-        return fail(PMERR_INV_BITMAP_DIMENSION, false);
+        return Fail(PMERR_INV_BITMAP_DIMENSION, false);
     }
     return true;
 }
@@ -287,14 +287,14 @@ HBITMAP OS2API GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2 *pbmpNew, ULONG 
         return GPI_ERROR;
     }
     if (flOptions & ~(ULONG)CBM_INIT) {
-        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, (HBITMAP)GPI_ERROR);
+        return Fail(PMERR_INV_OR_INCOMPAT_OPTIONS, (HBITMAP)GPI_ERROR);
     }
     ScanFormat format;
     bool init = (flOptions & CBM_INIT) != 0;
     if (init) {
         const BITMAPINFO2 *info = pbmiInfoTable ? pbmiInfoTable : (const BITMAPINFO2 *)pbmpNew;
         if (pbInitData == nullptr || !readFormat(info, (LONG)pbmpNew->cx, true, format)) {
-            return fail(PMERR_INV_INFO_TABLE, (HBITMAP)GPI_ERROR);
+            return Fail(PMERR_INV_INFO_TABLE, (HBITMAP)GPI_ERROR);
         }
     }
     auto bm = std::make_unique<Bitmap>();
@@ -310,13 +310,12 @@ HBITMAP OS2API GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2 *pbmpNew, ULONG 
 
 BOOL OS2API GpiDeleteBitmap(HBITMAP hbm)
 {
-    Guard g(state().lock);
-    Bitmap *bm = findBitmap(hbm);
+    auto bm = lockBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
     if (bm->selectedIn != nullptr || bm->patternUses > 0) {
-        return fail(PMERR_BITMAP_IN_USE, FALSE);
+        return Fail(PMERR_BITMAP_IN_USE, FALSE);
     }
     state().bitmaps.erase(hbm);
     return TRUE;
@@ -324,13 +323,12 @@ BOOL OS2API GpiDeleteBitmap(HBITMAP hbm)
 
 HBITMAP OS2API GpiSetBitmap(HPS hps, HBITMAP hbm)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return HBM_ERROR;
     }
     if (ps->dc == nullptr || ps->dc->kind != DcKind::Memory) {
-        return fail(PMERR_INV_HDC, HBM_ERROR);
+        return Fail(PMERR_INV_HDC, HBM_ERROR);
     }
     Bitmap *bm = nullptr;
     if (hbm != 0) {
@@ -339,7 +337,7 @@ HBITMAP OS2API GpiSetBitmap(HPS hps, HBITMAP hbm)
             return HBM_ERROR;
         }
         if ((bm->selectedIn != nullptr && bm->selectedIn != ps) || bm->patternUses > 0) {
-            return fail(PMERR_BITMAP_IN_USE, HBM_ERROR);
+            return Fail(PMERR_BITMAP_IN_USE, HBM_ERROR);
         }
     }
     HBITMAP previous = ps->bitmap ? ps->bitmap->handle : 0;
@@ -356,13 +354,12 @@ HBITMAP OS2API GpiSetBitmap(HPS hps, HBITMAP hbm)
 LONG OS2API GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE *pbBuffer,
     const BITMAPINFO2 *pbmiInfoTable)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
     if (ps->bitmap == nullptr || ps->onScreen) {
-        return fail(PMERR_BITMAP_NOT_SELECTED, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_BITMAP_NOT_SELECTED, (LONG)GPI_ALTERROR);
     }
     Bitmap &bm = *ps->bitmap;
     ScanFormat format;
@@ -371,10 +368,10 @@ LONG OS2API GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE *
         return GPI_ALTERROR;
     }
     if (lScanStart < 0 || lScanStart > bm.cy) {
-        return fail(PMERR_INV_SCAN_START, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_INV_SCAN_START, (LONG)GPI_ALTERROR);
     }
     if (lScans < 0 || (lScans > 0 && pbBuffer == nullptr)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)GPI_ALTERROR);
     }
     LONG scans = std::min(lScans, bm.cy - lScanStart);
     writeScans(bm, lScanStart, scans, pbBuffer, format);
@@ -384,13 +381,12 @@ LONG OS2API GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE *
 LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer,
     PBITMAPINFO2 pbmiInfoTable)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
     if (ps->bitmap == nullptr) {
-        return fail(PMERR_BITMAP_NOT_SELECTED, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_BITMAP_NOT_SELECTED, (LONG)GPI_ALTERROR);
     }
     const Bitmap &bm = *ps->bitmap;
     ScanFormat format;
@@ -398,10 +394,10 @@ LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBu
         return GPI_ALTERROR;
     }
     if (lScanStart < 0 || lScanStart > bm.cy) {
-        return fail(PMERR_INV_SCAN_START, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_INV_SCAN_START, (LONG)GPI_ALTERROR);
     }
     if (lScans < 0) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)GPI_ALTERROR);
     }
     format.cx = bm.cx;
     format.stride = bytesPerRowFor(bm.cx, format.bitCount);
@@ -445,14 +441,13 @@ LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBu
 
 BOOL OS2API GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
 {
-    Guard g(state().lock);
-    Bitmap *bm = findBitmap(hbm);
+    auto bm = lockBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
     if (pbmpData == nullptr || pbmpData->cbFix < BITMAPINFOHEADER2_MIN_CB
         || pbmpData->cbFix > sizeof(BITMAPINFOHEADER2)) {
-        return fail(PMERR_INV_INFO_TABLE, FALSE);
+        return Fail(PMERR_INV_INFO_TABLE, FALSE);
     }
     BITMAPINFOHEADER2 h = {};
     h.cbFix = pbmpData->cbFix;
@@ -468,13 +463,12 @@ BOOL OS2API GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
 
 BOOL OS2API GpiSetBitmapDimension(HBITMAP hbm, const SIZEL *psizlBitmapDimension)
 {
-    Guard g(state().lock);
-    Bitmap *bm = findBitmap(hbm);
+    auto bm = lockBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
     if (psizlBitmapDimension == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     bm->dimension = *psizlBitmapDimension;
     return TRUE;
@@ -482,13 +476,12 @@ BOOL OS2API GpiSetBitmapDimension(HBITMAP hbm, const SIZEL *psizlBitmapDimension
 
 BOOL OS2API GpiQueryBitmapDimension(HBITMAP hbm, PSIZEL psizlBitmapDimension)
 {
-    Guard g(state().lock);
-    Bitmap *bm = findBitmap(hbm);
+    auto bm = lockBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
     if (psizlBitmapDimension == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     *psizlBitmapDimension = bm->dimension;
     return TRUE;
@@ -496,8 +489,7 @@ BOOL OS2API GpiQueryBitmapDimension(HBITMAP hbm, PSIZEL psizlBitmapDimension)
 
 BOOL OS2API GpiSetBitmapId(HPS hps, HBITMAP hbm, LONG lLcid)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -506,13 +498,13 @@ BOOL OS2API GpiSetBitmapId(HPS hps, HBITMAP hbm, LONG lLcid)
         return FALSE;
     }
     if (lLcid < MIN_LCID || lLcid > MAX_LCID) {
-        return fail(PMERR_INV_SETID, FALSE);
+        return Fail(PMERR_INV_SETID, FALSE);
     }
     if (ps->lcids.count(lLcid) != 0) {
-        return fail(PMERR_SETID_IN_USE, FALSE);
+        return Fail(PMERR_SETID_IN_USE, FALSE);
     }
     if (bm->selectedIn != nullptr) {
-        return fail(PMERR_BITMAP_IN_USE, FALSE);
+        return Fail(PMERR_BITMAP_IN_USE, FALSE);
     }
     LcidEntry entry;
     entry.bitmap = hbm;
@@ -523,8 +515,7 @@ BOOL OS2API GpiSetBitmapId(HPS hps, HBITMAP hbm, LONG lLcid)
 
 HBITMAP OS2API GpiQueryBitmapHandle(HPS hps, LONG lLcid)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return 0;
     }
@@ -537,12 +528,11 @@ HBITMAP OS2API GpiQueryBitmapHandle(HPS hps, LONG lLcid)
 
 BOOL OS2API GpiDeleteSetId(HPS hps, LONG lLcid)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
-    auto release = [ps](const LcidEntry &entry) {
+    auto release = [&ps](const LcidEntry &entry) {
         if (!entry.isFont) {
             auto bm = state().bitmaps.find(entry.bitmap);
             if (bm != state().bitmaps.end()) {
@@ -561,10 +551,10 @@ BOOL OS2API GpiDeleteSetId(HPS hps, LONG lLcid)
     }
     auto it = ps->lcids.find(lLcid);
     if (it == ps->lcids.end()) {
-        return fail(PMERR_SETID_NOT_FOUND, FALSE);
+        return Fail(PMERR_SETID_NOT_FOUND, FALSE);
     }
     if (ps->charSet == lLcid || ps->patternSet == lLcid) {
-        return fail(PMERR_SETID_IN_USE, FALSE);
+        return Fail(PMERR_SETID_IN_USE, FALSE);
     }
     release(it->second);
     ps->lcids.erase(it);
@@ -574,21 +564,20 @@ BOOL OS2API GpiDeleteSetId(HPS hps, LONG lLcid)
 LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *aptlPoints,
     LONG lRop, ULONG flOptions)
 {
-    Guard g(state().lock);
-    PresSpace *target = findPS(hpsTarget);
+    auto target = lockPS(hpsTarget);
     if (target == nullptr) {
         return GPI_ERROR;
     }
     if (lRop < 0 || lRop > 0xFF) {
-        return fail(PMERR_INV_BITBLT_MIX, GPI_ERROR);
+        return Fail(PMERR_INV_BITBLT_MIX, GPI_ERROR);
     }
     if (flOptions & ~(ULONG)(BBO_AND | BBO_IGNORE | BBO_PAL_COLORS | BBO_NO_COLOR_INFO)) {
-        return fail(PMERR_INV_BITBLT_STYLE, GPI_ERROR);
+        return Fail(PMERR_INV_BITBLT_STYLE, GPI_ERROR);
     }
     unsigned rop = (unsigned)lRop;
     bool usesSource = ropUsesSource(rop), usesPattern = ropUsesPattern(rop);
     if (aptlPoints == nullptr || lCount < 2 || lCount > 4 || (usesSource && lCount < 3)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
     }
     PresSpace *source = nullptr;
     if (usesSource) {
@@ -597,7 +586,7 @@ LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *a
             return GPI_ERROR;
         }
         if (source->bitmap == nullptr) {
-            return fail(PMERR_BITMAP_NOT_SELECTED, GPI_ERROR);
+            return Fail(PMERR_BITMAP_NOT_SELECTED, GPI_ERROR);
         }
     }
     Canvas cv;

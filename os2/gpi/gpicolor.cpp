@@ -307,14 +307,13 @@ OS2_EXTERN_C_BEGIN
 BOOL OS2API GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat,
     LONG lStart, LONG lCount, PLONG alTable)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (flOptions & ~(ULONG)(LCOL_RESET | LCOL_REALIZABLE | LCOL_PURECOLOR
             | LCOL_OVERRIDE_DEFAULT_COLORS)) {
-        return fail(PMERR_INV_COLOR_OPTIONS, FALSE);
+        return Fail(PMERR_INV_COLOR_OPTIONS, FALSE);
     }
     switch (lFormat) {
     case LCOLF_RGB:
@@ -327,27 +326,27 @@ BOOL OS2API GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat,
     case LCOLF_INDRGB:
         break;
     default:
-        return fail(PMERR_INV_COLOR_FORMAT, FALSE);
+        return Fail(PMERR_INV_COLOR_FORMAT, FALSE);
     }
     if (lCount < 0 || (lCount > 0 && alTable == nullptr)
         || (lFormat == LCOLF_INDRGB && lCount % 2 != 0)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
     }
     if (lFormat == LCOLF_CONSECRGB
         && (lStart < 0 || (size_t)lStart + (size_t)lCount > MAX_TABLE_ENTRIES)) {
-        return fail(PMERR_INV_COLOR_START_INDEX, FALSE);
+        return Fail(PMERR_INV_COLOR_START_INDEX, FALSE);
     }
     if (lFormat == LCOLF_INDRGB) {
         for (LONG i = 0; i < lCount; i += 2) {
             if (alTable[i] < 0 || (size_t)alTable[i] >= MAX_TABLE_ENTRIES) {
-                return fail(PMERR_INV_COLOR_INDEX, FALSE);
+                return Fail(PMERR_INV_COLOR_INDEX, FALSE);
             }
         }
     }
     if ((flOptions & LCOL_RESET) || ps->rgbMode) {
         resetTable(*ps);
     }
-    auto setEntry = [ps](size_t index, LONG rgb) {
+    auto setEntry = [&ps](size_t index, LONG rgb) {
         if (index >= ps->colorTable.size()) {
             ps->colorTable.resize(index + 1, 0);
         }
@@ -369,8 +368,7 @@ BOOL OS2API GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat,
 LONG OS2API GpiQueryLogColorTable(HPS hps, ULONG flOptions, LONG lStart,
     LONG lCount, PLONG alArray)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return QLCT_ERROR;
     }
@@ -378,7 +376,7 @@ LONG OS2API GpiQueryLogColorTable(HPS hps, ULONG flOptions, LONG lStart,
         return QLCT_RGB;
     }
     if (lStart < 0 || lCount < 0 || (lCount > 0 && alArray == nullptr)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)QLCT_ERROR);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)QLCT_ERROR);
     }
     bool pairs = (flOptions & LCOLOPT_INDEX) != 0;
     LONG n = 0;
@@ -398,13 +396,12 @@ LONG OS2API GpiQueryLogColorTable(HPS hps, ULONG flOptions, LONG lStart,
 
 BOOL OS2API GpiQueryColorData(HPS hps, LONG lCount, PLONG alArray)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (lCount < 0 || (lCount > 0 && alArray == nullptr)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
     }
     LONG data[4] = {
         (LONG)(ps->rgbMode ? LCOLF_RGB : ps->tableLoaded ? LCOLF_CONSECRGB : LCOLF_DEFAULT),
@@ -420,13 +417,12 @@ BOOL OS2API GpiQueryColorData(HPS hps, LONG lCount, PLONG alArray)
 
 LONG OS2API GpiQueryNearestColor(HPS hps, ULONG flOptions, LONG lRgbIn)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
     if (lRgbIn < 0 || lRgbIn > 0xFFFFFF) {
-        return fail(PMERR_INV_COLOR_DATA, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_INV_COLOR_DATA, (LONG)GPI_ALTERROR);
     }
     const Bitmap &surface = deviceSurface(*ps);
     return (LONG)pelToRGB(surface, nearestPel(surface, (ULONG)lRgbIn));
@@ -434,13 +430,12 @@ LONG OS2API GpiQueryNearestColor(HPS hps, ULONG flOptions, LONG lRgbIn)
 
 LONG OS2API GpiQueryColorIndex(HPS hps, ULONG flOptions, LONG lRgbColor)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
     if (lRgbColor < 0 || lRgbColor > 0xFFFFFF) {
-        return fail(PMERR_INV_COLOR_DATA, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_INV_COLOR_DATA, (LONG)GPI_ALTERROR);
     }
     if (ps->rgbMode) {
         return lRgbColor;
@@ -451,13 +446,12 @@ LONG OS2API GpiQueryColorIndex(HPS hps, ULONG flOptions, LONG lRgbColor)
 
 LONG OS2API GpiQueryRGBColor(HPS hps, ULONG flOptions, LONG lColorIndex)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
     if (!validColor(*ps, lColorIndex)) {
-        return fail(PMERR_INV_COLOR_INDEX, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_INV_COLOR_INDEX, (LONG)GPI_ALTERROR);
     }
     return (LONG)colorToRGB(*ps, lColorIndex, false);
 }
@@ -468,7 +462,7 @@ HPAL OS2API GpiCreatePalette(HAB hab, ULONG flOptions, ULONG ulFormat,
     Guard g(state().lock);
     ERRORID error = PMERR_OK;
     if (ulCount == 0 || !validPaletteTable(ulFormat, 0, ulCount, aulTable, &error)) {
-        return fail(error ? error : PMERR_INV_LENGTH_OR_COUNT, (HPAL)0);
+        return Fail(error ? error : PMERR_INV_LENGTH_OR_COUNT, (HPAL)0);
     }
     auto pal = std::make_unique<Palette>();
     pal->handle = newHandle(HandleKind::Palette);
@@ -482,13 +476,12 @@ HPAL OS2API GpiCreatePalette(HAB hab, ULONG flOptions, ULONG ulFormat,
 
 BOOL OS2API GpiDeletePalette(HPAL hpal)
 {
-    Guard g(state().lock);
-    Palette *pal = findPalette(hpal);
+    auto pal = lockPalette(hpal);
     if (pal == nullptr) {
         return FALSE;
     }
     if (pal->selectCount > 0) {
-        return fail(PMERR_PALETTE_SELECTED, FALSE);
+        return Fail(PMERR_PALETTE_SELECTED, FALSE);
     }
     state().palettes.erase(hpal);
     return TRUE;
@@ -496,8 +489,7 @@ BOOL OS2API GpiDeletePalette(HPAL hpal)
 
 HPAL OS2API GpiSelectPalette(HPS hps, HPAL hpal)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return (HPAL)PAL_ERROR;
     }
@@ -518,8 +510,7 @@ HPAL OS2API GpiSelectPalette(HPS hps, HPAL hpal)
 
 HPAL OS2API GpiQueryPalette(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return (HPAL)PAL_ERROR;
     }
@@ -529,8 +520,7 @@ HPAL OS2API GpiQueryPalette(HPS hps)
 LONG OS2API GpiQueryPaletteInfo(HPAL hpal, HPS hps, ULONG flOptions,
     ULONG ulStart, ULONG ulCount, PULONG aulArray)
 {
-    Guard g(state().lock);
-    Palette *pal = findPalette(hpal);
+    auto pal = lockPalette(hpal);
     if (pal == nullptr) {
         return PAL_ERROR;
     }
@@ -538,10 +528,10 @@ LONG OS2API GpiQueryPaletteInfo(HPAL hpal, HPS hps, ULONG flOptions,
         return PAL_ERROR;
     }
     if (ulCount > 0 && aulArray == nullptr) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)PAL_ERROR);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)PAL_ERROR);
     }
     if (ulStart > pal->entries.size()) {
-        return fail(PMERR_INV_COLOR_START_INDEX, (LONG)PAL_ERROR);
+        return Fail(PMERR_INV_COLOR_START_INDEX, (LONG)PAL_ERROR);
     }
     ULONG n = std::min<ULONG>(ulCount, (ULONG)pal->entries.size() - ulStart);
     for (ULONG i = 0; i < n; i++) {
@@ -553,14 +543,13 @@ LONG OS2API GpiQueryPaletteInfo(HPAL hpal, HPS hps, ULONG flOptions,
 BOOL OS2API GpiSetPaletteEntries(HPAL hpal, ULONG ulFormat, ULONG ulStart,
     ULONG ulCount, const ULONG *aulTable)
 {
-    Guard g(state().lock);
-    Palette *pal = findPalette(hpal);
+    auto pal = lockPalette(hpal);
     if (pal == nullptr) {
         return FALSE;
     }
     ERRORID error = PMERR_OK;
     if (!validPaletteTable(ulFormat, ulStart, ulCount, aulTable, &error)) {
-        return fail(error, FALSE);
+        return Fail(error, FALSE);
     }
     if (ulStart + ulCount > pal->entries.size()) {
         pal->entries.resize(ulStart + ulCount, 0);
@@ -573,8 +562,7 @@ BOOL OS2API GpiSetPaletteEntries(HPAL hpal, ULONG ulFormat, ULONG ulStart,
 
 LONG OS2API Os2ScreenRealizePalette(HPS hps, PULONG pcclr)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return PAL_ERROR;
     }

@@ -88,7 +88,7 @@ T *findIn(std::unordered_map<LHANDLE, std::unique_ptr<T>> &table, LHANDLE h, ERR
 {
     auto it = table.find(h);
     if (it == table.end()) {
-        setError(error);
+        SetError(error);
         return nullptr;
     }
     return it->second.get();
@@ -100,11 +100,6 @@ GpiState &state()
 {
     static GpiState *st = new GpiState;	/* lives as long as the process */
     return *st;
-}
-
-void setError(ERRORID error)
-{
-    lastError = error;
 }
 
 LHANDLE newHandle(HandleKind kind)
@@ -156,6 +151,20 @@ Palette *findPalette(HPAL hpal)
 {
     return findIn(state().palettes, hpal, PMERR_INV_HPAL);
 }
+
+template <typename T>
+static Locked<T> lockWith(T *(*find)(LHANDLE), LHANDLE handle)
+{
+    std::unique_lock<std::recursive_mutex> held(state().lock);
+    T *record = find(handle);
+    return Locked<T>(std::move(held), record);
+}
+
+Locked<DevContext> lockDC(HDC hdc) { return lockWith<DevContext>(findDC, hdc); }
+Locked<PresSpace> lockPS(HPS hps) { return lockWith<PresSpace>(findPS, hps); }
+Locked<Bitmap> lockBitmap(HBITMAP hbm) { return lockWith<Bitmap>(findBitmap, hbm); }
+Locked<Region> lockRegion(HRGN hrgn) { return lockWith<Region>(findRegion, hrgn); }
+Locked<Palette> lockPalette(HPAL hpal) { return lockWith<Palette>(findPalette, hpal); }
 
 Bitmap &screenBitmap()
 {
@@ -259,13 +268,13 @@ HDC OS2API DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount,
     Guard g(state().lock);
     screenBitmap();
     if (lType != OD_MEMORY) {
-        return fail(PMERR_INV_DC_TYPE, (HDC)DEV_ERROR);
+        return Fail(PMERR_INV_DC_TYPE, (HDC)DEV_ERROR);
     }
     if (lCount < 0 || (lCount > 0 && pdopData == nullptr)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, (HDC)DEV_ERROR);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, (HDC)DEV_ERROR);
     }
     if (!isDisplayDriver(lCount, pdopData)) {
-        return fail(PMERR_INV_DC_DATA, (HDC)DEV_ERROR);
+        return Fail(PMERR_INV_DC_DATA, (HDC)DEV_ERROR);
     }
     if (hdcComp != 0 && findDC(hdcComp) == nullptr) {
         return DEV_ERROR;
@@ -280,16 +289,15 @@ HDC OS2API DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount,
 
 HMF OS2API DevCloseDC(HDC hdc)
 {
-    Guard g(state().lock);
-    DevContext *dc = findDC(hdc);
+    auto dc = lockDC(hdc);
     if (dc == nullptr) {
         return DEV_ERROR;
     }
     if (dc->kind == DcKind::Screen) {
-        return fail(PMERR_NOT_CREATED_BY_DEVOPENDC, (HMF)DEV_ERROR);
+        return Fail(PMERR_NOT_CREATED_BY_DEVOPENDC, (HMF)DEV_ERROR);
     }
     if (dc->ps != nullptr) {
-        return fail(PMERR_HDC_BUSY, (HMF)DEV_ERROR);
+        return Fail(PMERR_HDC_BUSY, (HMF)DEV_ERROR);
     }
     state().dcs.erase(hdc);
     return DEV_OK;
@@ -303,7 +311,7 @@ BOOL OS2API DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
     }
     if (lStart < 0 || lCount < 0 || lStart > CAPS_COUNT || lCount > CAPS_COUNT - lStart
         || (lCount > 0 && alArray == nullptr)) {
-        return fail(PMERR_INV_DEVICE_CAPS_INDEX, FALSE);
+        return Fail(PMERR_INV_DEVICE_CAPS_INDEX, FALSE);
     }
     for (LONG i = 0; i < lCount; i++) {
         alArray[i] = deviceCaps(lStart + i);
@@ -314,7 +322,7 @@ BOOL OS2API DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
 BOOL OS2API Os2ScreenQuerySize(PSIZEL size)
 {
     if (size == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     size->cx = displaySettings().cx;
     size->cy = displaySettings().cy;
@@ -325,7 +333,7 @@ BOOL OS2API Os2ScreenQuery(OS2SCREENINFO *info)
 {
     Guard g(state().lock);
     if (info == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     const Bitmap &s = screenBitmap();
     info->bits = s.bits.data();
@@ -347,7 +355,7 @@ BOOL OS2API Os2ScreenReadRGB(LONG x, LONG y, LONG cx, PULONG prgb)
     Guard g(state().lock);
     const Bitmap &s = screenBitmap();
     if (prgb == nullptr || x < 0 || y < 0 || cx < 0 || y >= s.cy || x > s.cx - cx) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     for (LONG i = 0; i < cx; i++) {
         prgb[i] = pelToRGB(s, getPel(s, x + i, y));
@@ -366,7 +374,7 @@ HPS OS2API Os2ScreenCreatePS(LONG xOrigin, LONG yOrigin, const RECTL *clip, ULON
 {
     Guard g(state().lock);
     if (cRects > 0 && clip == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, (HPS)GPI_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, (HPS)GPI_ERROR);
     }
     Bitmap &screen = screenBitmap();
     auto ps = std::make_unique<PresSpace>();
@@ -386,13 +394,12 @@ HPS OS2API Os2ScreenCreatePS(LONG xOrigin, LONG yOrigin, const RECTL *clip, ULON
 BOOL OS2API Os2ScreenSetPSClip(HPS hps, LONG xOrigin, LONG yOrigin, const RECTL *clip,
     ULONG cRects)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (!ps->onScreen || (cRects > 0 && clip == nullptr)) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     setScreenClip(*ps, xOrigin, yOrigin, clip, cRects);
     return TRUE;
@@ -400,13 +407,12 @@ BOOL OS2API Os2ScreenSetPSClip(HPS hps, LONG xOrigin, LONG yOrigin, const RECTL 
 
 BOOL OS2API Os2ScreenDestroyPS(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (!ps->onScreen) {
-        return fail(PMERR_INV_HPS, FALSE);
+        return Fail(PMERR_INV_HPS, FALSE);
     }
     return GpiDestroyPS(hps);
 }

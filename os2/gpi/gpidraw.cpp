@@ -764,13 +764,12 @@ OS2_EXTERN_C_BEGIN
 
 LONG OS2API GpiLine(HPS hps, const POINTL *pptlEndPoint)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (pptlEndPoint == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
     }
     polyline(*ps, pptlEndPoint, 1);
     return GPI_OK;
@@ -778,13 +777,12 @@ LONG OS2API GpiLine(HPS hps, const POINTL *pptlEndPoint)
 
 LONG OS2API GpiPolyLine(HPS hps, LONG lCount, const POINTL *aptlPoints)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (lCount < 0 || (lCount > 0 && aptlPoints == nullptr)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
     }
     polyline(*ps, aptlPoints, (size_t)lCount);
     return GPI_OK;
@@ -792,13 +790,12 @@ LONG OS2API GpiPolyLine(HPS hps, LONG lCount, const POINTL *aptlPoints)
 
 LONG OS2API GpiSetPel(HPS hps, const POINTL *pptlPoint)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (pptlPoint == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
     }
     onCanvas(*ps, [&](Canvas &cv) {
         plotPel(cv, pptlPoint->x + cv.dx, pptlPoint->y + cv.dy,
@@ -809,21 +806,20 @@ LONG OS2API GpiSetPel(HPS hps, const POINTL *pptlPoint)
 
 LONG OS2API GpiQueryPel(HPS hps, const POINTL *pptlPoint)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return CLR_ERROR;
     }
     if (pptlPoint == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, (LONG)CLR_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, (LONG)CLR_ERROR);
     }
     Canvas cv;
     if (!makeCanvas(*ps, cv)) {
-        return fail(PMERR_BITMAP_NOT_SELECTED, (LONG)CLR_ERROR);
+        return Fail(PMERR_BITMAP_NOT_SELECTED, (LONG)CLR_ERROR);
     }
     int64_t x = pptlPoint->x + (int64_t)cv.dx, y = pptlPoint->y + (int64_t)cv.dy;
     if (!inClip(cv, x, y)) {
-        return fail(PMERR_INV_COORDINATE, (LONG)CLR_ERROR);
+        return Fail(PMERR_INV_COORDINATE, (LONG)CLR_ERROR);
     }
     ULONG rgb = pelToRGB(*cv.surface, getPel(*cv.surface, (LONG)x, (LONG)y));
     if (ps->rgbMode) {
@@ -835,16 +831,15 @@ LONG OS2API GpiQueryPel(HPS hps, const POINTL *pptlPoint)
 
 LONG OS2API GpiBox(HPS hps, LONG lControl, const POINTL *pptlPoint, LONG lHRound, LONG lVRound)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (pptlPoint == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
     }
     if (lControl != DRO_FILL && lControl != DRO_OUTLINE && lControl != DRO_OUTLINEFILL) {
-        return fail(PMERR_INV_ARC_CONTROL, GPI_ERROR);
+        return Fail(PMERR_INV_ARC_CONTROL, GPI_ERROR);
     }
     std::vector<POINTL> outline = boxOutline(ps->current, *pptlPoint, lHRound, lVRound);
     if (lControl == DRO_FILL && outline.size() == 4 && !inFigureMode(*ps)) {
@@ -862,16 +857,15 @@ LONG OS2API GpiBox(HPS hps, LONG lControl, const POINTL *pptlPoint, LONG lHRound
 
 LONG OS2API GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (lControl != DRO_FILL && lControl != DRO_OUTLINE && lControl != DRO_OUTLINEFILL) {
-        return fail(PMERR_INV_ARC_CONTROL, GPI_ERROR);
+        return Fail(PMERR_INV_ARC_CONTROL, GPI_ERROR);
     }
     if (fxMultiplier <= 0) {
-        return fail(PMERR_INV_MULTIPLIER, GPI_ERROR);
+        return Fail(PMERR_INV_MULTIPLIER, GPI_ERROR);
     }
     std::vector<POINTL> pts = arcPoints(ps->arc, ps->current, fxMultiplier / 65536.0, 0, 360);
     if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) {
@@ -884,16 +878,15 @@ LONG OS2API GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier)
 LONG OS2API GpiPartialArc(HPS hps, const POINTL *pptlCenter, FIXED fxMultiplier,
     FIXED fxStartAngle, FIXED fxSweepAngle)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (pptlCenter == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
     }
     if (fxMultiplier <= 0) {
-        return fail(PMERR_INV_MULTIPLIER, GPI_ERROR);
+        return Fail(PMERR_INV_MULTIPLIER, GPI_ERROR);
     }
     double sweep = std::clamp(fxSweepAngle / 65536.0, -360.0, 360.0);
     std::vector<POINTL> pts = arcPoints(ps->arc, *pptlCenter, fxMultiplier / 65536.0,
@@ -905,25 +898,24 @@ LONG OS2API GpiPartialArc(HPS hps, const POINTL *pptlCenter, FIXED fxMultiplier,
 LONG OS2API GpiPolygons(HPS hps, ULONG ulCount, const POLYGON *paplgn, ULONG flOptions,
     ULONG flModel)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (inFigureMode(*ps)) {
-        return fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, GPI_ERROR);
+        return Fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, GPI_ERROR);
     }
     if (flOptions & ~(ULONG)(POLYGON_BOUNDARY | POLYGON_WINDING | POLYGON_EXCL)) {
-        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, GPI_ERROR);
+        return Fail(PMERR_INV_OR_INCOMPAT_OPTIONS, GPI_ERROR);
     }
     if (ulCount > 0 && paplgn == nullptr) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
     }
     std::vector<Figure> figures;
     POINTL start = ps->current;
     for (ULONG i = 0; i < ulCount; i++) {
         if (paplgn[i].ulPoints > 0 && paplgn[i].aPointl == nullptr) {
-            return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
+            return Fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
         }
         Figure f;
         f.closed = true;
@@ -943,16 +935,15 @@ LONG OS2API GpiPolygons(HPS hps, ULONG ulCount, const POLYGON *paplgn, ULONG flO
 
 BOOL OS2API GpiBeginArea(HPS hps, ULONG flOptions)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (inFigureMode(*ps)) {
-        return fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, FALSE);
+        return Fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, FALSE);
     }
     if (flOptions & ~(ULONG)(BA_BOUNDARY | BA_WINDING | BA_EXCL)) {
-        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, FALSE);
+        return Fail(PMERR_INV_OR_INCOMPAT_OPTIONS, FALSE);
     }
     ps->inArea = true;
     ps->areaOptions = flOptions;
@@ -962,13 +953,12 @@ BOOL OS2API GpiBeginArea(HPS hps, ULONG flOptions)
 
 LONG OS2API GpiEndArea(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (!ps->inArea) {
-        return fail(PMERR_NOT_IN_AREA, GPI_ERROR);
+        return Fail(PMERR_NOT_IN_AREA, GPI_ERROR);
     }
     std::vector<Figure> figures;
     for (Figure &f : ps->figures) {
@@ -987,16 +977,15 @@ LONG OS2API GpiEndArea(HPS hps)
 
 BOOL OS2API GpiBeginPath(HPS hps, LONG lPath)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (lPath != 1) {
-        return fail(PMERR_PATH_UNKNOWN, FALSE);
+        return Fail(PMERR_PATH_UNKNOWN, FALSE);
     }
     if (inFigureMode(*ps)) {
-        return fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, FALSE);
+        return Fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, FALSE);
     }
     ps->inPath = true;
     ps->pathDone = false;
@@ -1006,13 +995,12 @@ BOOL OS2API GpiBeginPath(HPS hps, LONG lPath)
 
 BOOL OS2API GpiEndPath(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (!ps->inPath) {
-        return fail(PMERR_NOT_IN_PATH, FALSE);
+        return Fail(PMERR_NOT_IN_PATH, FALSE);
     }
     ps->inPath = false;
     ps->pathDone = true;
@@ -1021,13 +1009,12 @@ BOOL OS2API GpiEndPath(HPS hps)
 
 BOOL OS2API GpiCloseFigure(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (!ps->inPath) {
-        return fail(PMERR_NOT_IN_PATH, FALSE);
+        return Fail(PMERR_NOT_IN_PATH, FALSE);
     }
     if (!ps->figures.empty()) {
         ps->figures.back().closed = true;
@@ -1037,16 +1024,15 @@ BOOL OS2API GpiCloseFigure(HPS hps)
 
 LONG OS2API GpiStrokePath(HPS hps, LONG lPath, ULONG flOptions)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (lPath != 1 || !ps->pathDone) {
-        return fail(PMERR_PATH_UNKNOWN, GPI_ERROR);
+        return Fail(PMERR_PATH_UNKNOWN, GPI_ERROR);
     }
     if (flOptions != 0) {
-        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, GPI_ERROR);
+        return Fail(PMERR_INV_OR_INCOMPAT_OPTIONS, GPI_ERROR);
     }
     std::vector<Figure> figures = std::move(ps->figures);
     ps->figures.clear();
@@ -1063,16 +1049,15 @@ LONG OS2API GpiStrokePath(HPS hps, LONG lPath, ULONG flOptions)
 
 LONG OS2API GpiFillPath(HPS hps, LONG lPath, LONG lOptions)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (lPath != 1 || !ps->pathDone) {
-        return fail(PMERR_PATH_UNKNOWN, GPI_ERROR);
+        return Fail(PMERR_PATH_UNKNOWN, GPI_ERROR);
     }
     if (lOptions & ~(LONG)(FPATH_WINDING | FPATH_EXCL)) {
-        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, GPI_ERROR);
+        return Fail(PMERR_INV_OR_INCOMPAT_OPTIONS, GPI_ERROR);
     }
     std::vector<Figure> figures;
     for (Figure &f : ps->figures) {

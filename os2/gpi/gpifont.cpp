@@ -386,7 +386,7 @@ RenderedFont *renderFor(const PresSpace &ps, const Font &font)
     }
     RenderedFont *rf = render(key);
     if (rf == nullptr) {
-        setError(PMERR_INV_FONT_FILE_DATA);
+        SetError(PMERR_INV_FONT_FILE_DATA);
     }
     return rf;
 }
@@ -708,7 +708,7 @@ LONG charString(HPS hps, const POINTL *at, LONG lCount, PCSZ pchString)
         return GPI_ERROR;
     }
     if (lCount < 0 || lCount > GPI_MAX_CHARS || (lCount > 0 && pchString == nullptr)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
     }
     if (at != nullptr) {
         ps->current = *at;
@@ -734,7 +734,7 @@ LONG OS2API GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG plRe
     }
     if ((flOptions & (QF_PUBLIC | QF_PRIVATE)) == 0 || plReqFonts == nullptr || *plReqFonts < 0
         || lMetricsLength < 0 || (*plReqFonts > 0 && lMetricsLength > 0 && afmMetrics == nullptr)) {
-        return fail(PMERR_INVALID_PARAMETER, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_INVALID_PARAMETER, (LONG)GPI_ALTERROR);
     }
     std::vector<Published> fonts;
     if (flOptions & QF_PUBLIC) {
@@ -761,19 +761,18 @@ LONG OS2API GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG plRe
 
 LONG OS2API GpiCreateLogFont(HPS hps, const void *pName, LONG lLcid, const FATTRS *pfatAttrs)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (lLcid < 1 || lLcid > 254) {
-        return fail(PMERR_INV_SETID, GPI_ERROR);
+        return Fail(PMERR_INV_SETID, GPI_ERROR);
     }
     if (ps->lcids.count(lLcid) != 0) {
-        return fail(PMERR_SETID_IN_USE, GPI_ERROR);
+        return Fail(PMERR_SETID_IN_USE, GPI_ERROR);
     }
     if (pfatAttrs == nullptr || !validCodePage(pfatAttrs->usCodePage)) {
-        return fail(PMERR_INV_FONT_ATTRS, GPI_ERROR);
+        return Fail(PMERR_INV_FONT_ATTRS, GPI_ERROR);
     }
     auto font = std::make_shared<Font>();
     bool matched = chooseFont(*pfatAttrs, *font);
@@ -783,7 +782,7 @@ LONG OS2API GpiCreateLogFont(HPS hps, const void *pName, LONG lLcid, const FATTR
     font->selection = pfatAttrs->fsSelection;
     font->codePage = pfatAttrs->usCodePage;
     if (!faceAvailable(font->face)) {
-        return fail(PMERR_INV_FONT_FILE_DATA, GPI_ERROR);
+        return Fail(PMERR_INV_FONT_FILE_DATA, GPI_ERROR);
     }
     LcidEntry entry;
     entry.isFont = true;
@@ -794,15 +793,14 @@ LONG OS2API GpiCreateLogFont(HPS hps, const void *pName, LONG lLcid, const FATTR
 
 BOOL OS2API GpiSetCharSet(HPS hps, LONG llcid)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (llcid != LCID_DEFAULT) {
         auto it = ps->lcids.find(llcid);
         if (it == ps->lcids.end() || !it->second.isFont) {
-            return fail(PMERR_INV_CHAR_SET_ATTR, FALSE);
+            return Fail(PMERR_INV_CHAR_SET_ATTR, FALSE);
         }
     }
     ps->charSet = llcid;
@@ -811,8 +809,7 @@ BOOL OS2API GpiSetCharSet(HPS hps, LONG llcid)
 
 LONG OS2API GpiQueryCharSet(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     return ps ? ps->charSet : LCID_ERROR;
 }
 
@@ -826,7 +823,7 @@ BOOL OS2API GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMe
         return FALSE;
     }
     if (lMetricsLength < 0 || (lMetricsLength > 0 && pfmMetrics == nullptr)) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     FONTMETRICS fm;
     const CatalogFace &face = catalog[font->face];
@@ -862,10 +859,10 @@ BOOL OS2API GpiQueryWidthTable(HPS hps, LONG lFirstChar, LONG lCount, PLONG alDa
         return FALSE;
     }
     if (lFirstChar < 0 || lFirstChar > LAST_CHAR) {
-        return fail(PMERR_INV_FIRST_CHAR, FALSE);
+        return Fail(PMERR_INV_FIRST_CHAR, FALSE);
     }
     if (lCount < 0 || lCount > LAST_CHAR + 1 - lFirstChar || (lCount > 0 && alData == nullptr)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
     }
     for (LONG i = 0; i < lCount; i++) {
         alData[i] = glyphOf(*rf, (unsigned)(lFirstChar + i)).advance;
@@ -885,7 +882,7 @@ BOOL OS2API GpiQueryTextBox(HPS hps, LONG lCount1, PCSZ pchString, LONG lCount2,
     }
     if (lCount1 < 0 || lCount1 > GPI_MAX_CHARS || (lCount1 > 0 && pchString == nullptr)
         || lCount2 < 0 || lCount2 > TXTBOX_COUNT || (lCount2 > 0 && aptlPoints == nullptr)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
     }
     LONG w = textWidth(*rf, (const BYTE *)pchString, lCount1);
     LONG asc = rf->ascender, desc = rf->descender;
@@ -915,7 +912,7 @@ BOOL OS2API GpiQueryCharStringPos(HPS hps, ULONG flOptions, LONG lCount, PCSZ pc
     }
     if (lCount < 0 || lCount > GPI_MAX_CHARS || (lCount > 0 && pchString == nullptr)
         || aptlPositions == nullptr || (alXincrements == nullptr && flOptions != 0)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
     }
     POINTL p = ps->current;
     for (LONG i = 0; i < lCount; i++) {
@@ -934,7 +931,7 @@ LONG OS2API GpiCharString(HPS hps, LONG lCount, PCSZ pchString)
 LONG OS2API GpiCharStringAt(HPS hps, const POINTL *pptlPoint, LONG lCount, PCSZ pchString)
 {
     if (pptlPoint == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
     }
     return charString(hps, pptlPoint, lCount, pchString);
 }

@@ -21,6 +21,7 @@
 #include "os2def.h"
 #include "pmgpi.h"
 #include "os2screen.h"
+#include "../pmerror.h"
 
 namespace gpi {
 
@@ -222,7 +223,36 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 enum class HandleKind : uint32_t { Dc = 1, Ps, Bitmap, Region, Palette };
 LHANDLE newHandle(HandleKind kind);
 
-/* Look-ups that set PMERR_* and return nullptr on a bad handle. */
+/* A record of the engine held under the engine's lock, for as long as the
+   value lives (the lock is held even when the look-up failed).  An entry
+   point reads "lock it or fail", then its work:
+       auto ps = lockPS(hps);
+       if (ps == nullptr) {
+           return GPI_ERROR;
+       }
+   The look-up has set PMERR_* for a bad handle. */
+template <typename T> class Locked {
+public:
+    Locked(std::unique_lock<std::recursive_mutex> &&held, T *record)
+        : held_(std::move(held)), record_(record) {}
+    T *get() const { return record_; }
+    T *operator->() const { return record_; }
+    T &operator*() const { return *record_; }
+    operator T *() const { return record_; }
+
+private:
+    std::unique_lock<std::recursive_mutex> held_;
+    T *record_;
+};
+
+Locked<DevContext> lockDC(HDC hdc);
+Locked<PresSpace> lockPS(HPS hps);
+Locked<Bitmap> lockBitmap(HBITMAP hbm);
+Locked<Region> lockRegion(HRGN hrgn);
+Locked<Palette> lockPalette(HPAL hpal);
+
+/* Look-ups under a lock already held, that set PMERR_* and return nullptr
+   on a bad handle. */
 DevContext *findDC(HDC hdc);
 PresSpace *findPS(HPS hps);
 void forgetPS(HPS hps);	/* removes a space and any look-up kept of it */
@@ -232,13 +262,8 @@ Palette *findPalette(HPAL hpal);
 
 Bitmap &screenBitmap();		/* created on first use from the settings */
 LONG deviceCaps(LONG index);
-void setError(ERRORID error);
-
-template <typename T> T fail(ERRORID error, T result)
-{
-    setError(error);
-    return result;
-}
+using os2pm::Fail;
+using os2pm::SetError;
 
 /* ---- Colour resolution of a space (gpicolor.cpp). */
 

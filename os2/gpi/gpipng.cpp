@@ -18,7 +18,7 @@ bool writePNG(const Bitmap &bm, const RECTL &area, PCSZ path)
 {
     FILE *file = fopen(path, "wb");
     if (file == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, false);
+        return Fail(PMERR_INVALID_PARAMETER, false);
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -47,7 +47,7 @@ bool writePNG(const Bitmap &bm, const RECTL &area, PCSZ path)
     ok = fclose(file) == 0 && ok;
     if (!ok) {
         remove(path);
-        setError(PMERR_INSUFFICIENT_MEMORY);
+        SetError(PMERR_INSUFFICIENT_MEMORY);
     }
     return ok;
 }
@@ -60,26 +60,25 @@ BOOL OS2API Os2ScreenWritePNG(const RECTL *rcl, PCSZ path)
 {
     Guard g(state().lock);
     if (path == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     const Bitmap &screen = screenBitmap();
     RECTL all = {0, 0, screen.cx, screen.cy};
     RECTL area = rcl ? intersectRects(*rcl, all) : all;
     if (rectIsEmpty(area)) {
-        return fail(PMERR_INV_COORDINATE, FALSE);
+        return Fail(PMERR_INV_COORDINATE, FALSE);
     }
     return writePNG(screen, area, path) ? TRUE : FALSE;
 }
 
 BOOL OS2API Os2BitmapWritePNG(HBITMAP hbm, PCSZ path)
 {
-    Guard g(state().lock);
-    Bitmap *bm = findBitmap(hbm);
+    auto bm = lockBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
     if (path == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     RECTL all = {0, 0, bm->cx, bm->cy};
     return writePNG(*bm, all, path) ? TRUE : FALSE;

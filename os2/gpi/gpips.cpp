@@ -91,16 +91,16 @@ struct CommonValues {
 bool checkCommon(const PresSpace &ps, ULONG mask, const CommonValues &v)
 {
     if ((mask & 1) && !validColor(ps, v.color)) {
-        return fail(PMERR_INV_COLOR_ATTR, false);
+        return Fail(PMERR_INV_COLOR_ATTR, false);
     }
     if ((mask & 2) && !validColor(ps, v.backColor)) {
-        return fail(PMERR_INV_BACKGROUND_COL_ATTR, false);
+        return Fail(PMERR_INV_BACKGROUND_COL_ATTR, false);
     }
     if ((mask & 4) && mixToRop(v.mix) < 0) {
-        return fail(PMERR_INV_MIX_ATTR, false);
+        return Fail(PMERR_INV_MIX_ATTR, false);
     }
     if ((mask & 8) && !validBackMix(v.backMix)) {
-        return fail(PMERR_INV_BACKGROUND_MIX_ATTR, false);
+        return Fail(PMERR_INV_BACKGROUND_MIX_ATTR, false);
     }
     return true;
 }
@@ -131,10 +131,10 @@ bool validPatternSet(const PresSpace &ps, LONG set)
     }
     auto it = ps.lcids.find(set);
     if (it == ps.lcids.end()) {
-        return fail(PMERR_INV_PATTERN_SET_ATTR, false);
+        return Fail(PMERR_INV_PATTERN_SET_ATTR, false);
     }
     if (it->second.isFont) {
-        return fail(PMERR_INV_PATTERN_SET_FONT, false);
+        return Fail(PMERR_INV_PATTERN_SET_FONT, false);
     }
     return true;
 }
@@ -143,26 +143,26 @@ BOOL setLineBundle(PresSpace &ps, ULONG mask, ULONG defMask, const LINEBUNDLE *b
 {
     const ULONG known = 0x1FF;
     if ((mask | defMask) & ~known) {
-        return fail(PMERR_INV_ATTR_MASK, FALSE);
+        return Fail(PMERR_INV_ATTR_MASK, FALSE);
     }
     CommonValues v = {b->lColor, b->lBackColor, b->usMixMode, b->usBackMixMode};
     if (!checkCommon(ps, mask, v)) {
         return FALSE;
     }
     if ((mask & LBB_WIDTH) && b->fxWidth < 0) {
-        return fail(PMERR_INV_LINE_WIDTH_ATTR, FALSE);
+        return Fail(PMERR_INV_LINE_WIDTH_ATTR, FALSE);
     }
     if ((mask & LBB_GEOM_WIDTH) && b->lGeomWidth < 0) {
-        return fail(PMERR_INV_GEOM_LINE_WIDTH_ATTR, FALSE);
+        return Fail(PMERR_INV_GEOM_LINE_WIDTH_ATTR, FALSE);
     }
     if ((mask & LBB_TYPE) && !validLineType(b->usType)) {
-        return fail(PMERR_INV_LINE_TYPE_ATTR, FALSE);
+        return Fail(PMERR_INV_LINE_TYPE_ATTR, FALSE);
     }
     if ((mask & LBB_END) && !validLineEnd(b->usEnd)) {
-        return fail(PMERR_INV_LINE_END_ATTR, FALSE);
+        return Fail(PMERR_INV_LINE_END_ATTR, FALSE);
     }
     if ((mask & LBB_JOIN) && !validLineJoin(b->usJoin)) {
-        return fail(PMERR_INV_LINE_JOIN_ATTR, FALSE);
+        return Fail(PMERR_INV_LINE_JOIN_ATTR, FALSE);
     }
     applyCommon(ps, PrimLine, mask, defMask, v);
     if (mask & LBB_WIDTH) ps.lineWidth = b->fxWidth;
@@ -185,7 +185,7 @@ bool validFontSet(const PresSpace &ps, LONG set)
     }
     auto it = ps.lcids.find(set);
     if (it == ps.lcids.end() || !it->second.isFont) {
-        return fail(PMERR_INV_CHAR_SET_ATTR, false);
+        return Fail(PMERR_INV_CHAR_SET_ATTR, false);
     }
     return true;
 }
@@ -195,7 +195,7 @@ BOOL setCharBundle(PresSpace &ps, ULONG mask, ULONG defMask, const CHARBUNDLE *b
     const ULONG known = CBB_COLOR | CBB_BACK_COLOR | CBB_MIX_MODE | CBB_BACK_MIX_MODE
         | CBB_SET | CBB_MODE | CBB_BOX | CBB_ANGLE | CBB_SHEAR | CBB_TEXT_ALIGN;
     if ((mask | defMask) & ~known) {
-        return fail(PMERR_INV_ATTR_MASK, FALSE);
+        return Fail(PMERR_INV_ATTR_MASK, FALSE);
     }
     CommonValues v = {b->lColor, b->lBackColor, b->usMixMode, b->usBackMixMode};
     if (!checkCommon(ps, mask, v)) {
@@ -205,13 +205,13 @@ BOOL setCharBundle(PresSpace &ps, ULONG mask, ULONG defMask, const CHARBUNDLE *b
         return FALSE;
     }
     if ((mask & CBB_MODE) && b->usPrecision > CM_MODE3) {
-        return fail(PMERR_INV_CHAR_MODE_ATTR, FALSE);
+        return Fail(PMERR_INV_CHAR_MODE_ATTR, FALSE);
     }
     if ((mask & CBB_SHEAR) && b->ptlShear.y == 0) {
-        return fail(PMERR_INV_CHAR_SHEAR_ATTR, FALSE);
+        return Fail(PMERR_INV_CHAR_SHEAR_ATTR, FALSE);
     }
     if ((mask & CBB_ANGLE) && b->ptlAngle.x == 0 && b->ptlAngle.y == 0) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     applyCommon(ps, PrimChar, mask, defMask, v);
     if (mask & CBB_SET) ps.charSet = b->usSet;
@@ -241,7 +241,7 @@ BOOL setAreaBundle(PresSpace &ps, ULONG mask, ULONG defMask, const AREABUNDLE *b
 {
     const ULONG known = 0x7F;
     if ((mask | defMask) & ~known) {
-        return fail(PMERR_INV_ATTR_MASK, FALSE);
+        return Fail(PMERR_INV_ATTR_MASK, FALSE);
     }
     CommonValues v = {b->lColor, b->lBackColor, b->usMixMode, b->usBackMixMode};
     if (!checkCommon(ps, mask, v)) {
@@ -251,7 +251,7 @@ BOOL setAreaBundle(PresSpace &ps, ULONG mask, ULONG defMask, const AREABUNDLE *b
         return FALSE;
     }
     if ((mask & ABB_SYMBOL) && !validPatternSymbol(b->usSymbol)) {
-        return fail(PMERR_INV_PATTERN_ATTR, FALSE);
+        return Fail(PMERR_INV_PATTERN_ATTR, FALSE);
     }
     applyCommon(ps, PrimArea, mask, defMask, v);
     if (mask & ABB_SET) ps.patternSet = b->usSet;
@@ -268,7 +268,7 @@ template <typename Bundle>
 BOOL setCommonBundle(PresSpace &ps, Prim prim, ULONG mask, ULONG defMask, const Bundle *b)
 {
     if ((mask | defMask) & ~0xFu) {
-        return fail(PMERR_INV_ATTR_MASK, FALSE);
+        return Fail(PMERR_INV_ATTR_MASK, FALSE);
     }
     CommonValues v = {b->lColor, b->lBackColor, b->usMixMode, b->usBackMixMode};
     if (!checkCommon(ps, mask, v)) {
@@ -293,8 +293,7 @@ ULONG defaultCommonBits(const PrimAttrs &p, ULONG mask)
 template <typename T>
 T queryValue(HPS hps, T PresSpace::*field, T error)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     return ps ? ps->*field : error;
 }
 
@@ -303,13 +302,12 @@ T queryValue(HPS hps, T PresSpace::*field, T error)
 template <typename T>
 BOOL setChecked(HPS hps, T value, T PresSpace::*field, bool valid, ERRORID error)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (!valid) {
-        return fail(error, FALSE);
+        return Fail(error, FALSE);
     }
     ps->*field = value;
     return TRUE;
@@ -320,13 +318,12 @@ BOOL setChecked(HPS hps, T value, T PresSpace::*field, bool valid, ERRORID error
 template <typename T>
 BOOL setAttribute(HPS hps, const T *value, T PresSpace::*field)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (value == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     ps->*field = *value;
     return TRUE;
@@ -335,13 +332,12 @@ BOOL setAttribute(HPS hps, const T *value, T PresSpace::*field)
 template <typename T>
 BOOL queryAttribute(HPS hps, T *value, T PresSpace::*field)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (value == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     *value = ps->*field;
     return TRUE;
@@ -355,15 +351,15 @@ HPS OS2API GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions)
 {
     Guard g(state().lock);
     if ((flOptions & UNITS_MASK) != PU_PELS) {
-        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, (HPS)GPI_ERROR);
+        return Fail(PMERR_INV_OR_INCOMPAT_OPTIONS, (HPS)GPI_ERROR);
     }
     bool micro = (flOptions & GPIT_MICRO) != 0;
     bool assoc = (flOptions & GPIA_ASSOC) != 0;
     if (micro && !assoc) {
-        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, (HPS)GPI_ERROR);
+        return Fail(PMERR_INV_OR_INCOMPAT_OPTIONS, (HPS)GPI_ERROR);
     }
     if (psizlSize != nullptr && (psizlSize->cx < 0 || psizlSize->cy < 0)) {
-        return fail(PMERR_INV_PS_SIZE, (HPS)GPI_ERROR);
+        return Fail(PMERR_INV_PS_SIZE, (HPS)GPI_ERROR);
     }
     DevContext *dc = nullptr;
     if (assoc) {
@@ -372,7 +368,7 @@ HPS OS2API GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions)
             return GPI_ERROR;
         }
         if (dc->kind == DcKind::Memory && dc->ps != nullptr) {
-            return fail(PMERR_HDC_BUSY, (HPS)GPI_ERROR);
+            return Fail(PMERR_HDC_BUSY, (HPS)GPI_ERROR);
         }
     }
     auto ps = std::make_unique<PresSpace>();
@@ -399,8 +395,7 @@ HPS OS2API GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions)
 
 BOOL OS2API GpiDestroyPS(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -427,23 +422,22 @@ BOOL OS2API GpiDestroyPS(HPS hps)
         ps->dc->ps = nullptr;
     }
     forgetPS(hps);
-    setError(PMERR_OK);
+    SetError(PMERR_OK);
     return TRUE;
 }
 
 BOOL OS2API GpiAssociate(HPS hps, HDC hdc)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (ps->micro || ps->onScreen) {
-        return fail(PMERR_INV_OR_INCOMPAT_OPTIONS, FALSE);
+        return Fail(PMERR_INV_OR_INCOMPAT_OPTIONS, FALSE);
     }
     if (hdc == 0) {
         if (ps->dc == nullptr) {
-            return fail(PMERR_INV_HDC, FALSE);
+            return Fail(PMERR_INV_HDC, FALSE);
         }
         if (ps->bitmap != nullptr) {
             ps->bitmap->selectedIn = nullptr;
@@ -458,7 +452,7 @@ BOOL OS2API GpiAssociate(HPS hps, HDC hdc)
         return FALSE;
     }
     if (ps->dc != nullptr || dc->kind != DcKind::Memory || dc->ps != nullptr) {
-        return fail(PMERR_HDC_BUSY, FALSE);
+        return Fail(PMERR_HDC_BUSY, FALSE);
     }
     ps->dc = dc;
     dc->ps = ps;
@@ -467,8 +461,7 @@ BOOL OS2API GpiAssociate(HPS hps, HDC hdc)
 
 HDC OS2API GpiQueryDevice(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return HDC_ERROR;
     }
@@ -477,8 +470,7 @@ HDC OS2API GpiQueryDevice(HPS hps)
 
 BOOL OS2API GpiQueryPS(HPS hps, PSIZEL psizlSize)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -495,23 +487,22 @@ BOOL OS2API GpiConvert(HPS hps, LONG lSrc, LONG lTarg, LONG lCount, PPOINTL aptl
         return FALSE;
     }
     if (lSrc < CVTC_WORLD || lSrc > CVTC_DEVICE || lTarg < CVTC_WORLD || lTarg > CVTC_DEVICE) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     if (lCount < 0 || (lCount > 0 && aptlPoints == nullptr)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
     }
     return TRUE;
 }
 
 BOOL OS2API GpiSetColor(HPS hps, LONG lColor)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (!validColor(*ps, lColor)) {
-        return fail(PMERR_INV_COLOR_ATTR, FALSE);
+        return Fail(PMERR_INV_COLOR_ATTR, FALSE);
     }
     for (PrimAttrs &p : ps->prim) {
         p.color = lColor;
@@ -521,20 +512,18 @@ BOOL OS2API GpiSetColor(HPS hps, LONG lColor)
 
 LONG OS2API GpiQueryColor(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     return ps ? ps->prim[PrimLine].color : CLR_ERROR;
 }
 
 BOOL OS2API GpiSetBackColor(HPS hps, LONG lColor)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (!validColor(*ps, lColor)) {
-        return fail(PMERR_INV_BACKGROUND_COL_ATTR, FALSE);
+        return Fail(PMERR_INV_BACKGROUND_COL_ATTR, FALSE);
     }
     for (PrimAttrs &p : ps->prim) {
         p.backColor = lColor;
@@ -544,20 +533,18 @@ BOOL OS2API GpiSetBackColor(HPS hps, LONG lColor)
 
 LONG OS2API GpiQueryBackColor(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     return ps ? ps->prim[PrimLine].backColor : CLR_ERROR;
 }
 
 BOOL OS2API GpiSetMix(HPS hps, LONG lMixMode)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (mixToRop(lMixMode) < 0) {
-        return fail(PMERR_INV_MIX_ATTR, FALSE);
+        return Fail(PMERR_INV_MIX_ATTR, FALSE);
     }
     for (PrimAttrs &p : ps->prim) {
         p.mix = lMixMode;
@@ -567,20 +554,18 @@ BOOL OS2API GpiSetMix(HPS hps, LONG lMixMode)
 
 LONG OS2API GpiQueryMix(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     return ps ? ps->prim[PrimLine].mix : FM_ERROR;
 }
 
 BOOL OS2API GpiSetBackMix(HPS hps, LONG lMixMode)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (!validBackMix(lMixMode)) {
-        return fail(PMERR_INV_BACKGROUND_MIX_ATTR, FALSE);
+        return Fail(PMERR_INV_BACKGROUND_MIX_ATTR, FALSE);
     }
     for (PrimAttrs &p : ps->prim) {
         p.backMix = lMixMode;
@@ -590,21 +575,19 @@ BOOL OS2API GpiSetBackMix(HPS hps, LONG lMixMode)
 
 LONG OS2API GpiQueryBackMix(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     return ps ? ps->prim[PrimLine].backMix : BM_ERROR;
 }
 
 BOOL OS2API GpiSetAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, ULONG flDefMask,
     const void *ppbunAttrs)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (flAttrMask != 0 && ppbunAttrs == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     switch (lPrimType) {
     case PRIM_LINE:
@@ -620,18 +603,17 @@ BOOL OS2API GpiSetAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, ULONG flDefMa
         return setCommonBundle(*ps, PrimImage, flAttrMask, flDefMask,
             (const IMAGEBUNDLE *)ppbunAttrs);
     }
-    return fail(PMERR_INV_PRIMITIVE_TYPE, FALSE);
+    return Fail(PMERR_INV_PRIMITIVE_TYPE, FALSE);
 }
 
 LONG OS2API GpiQueryAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, PBUNDLE ppbunAttrs)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
     if (ppbunAttrs == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, (LONG)GPI_ALTERROR);
+        return Fail(PMERR_INVALID_PARAMETER, (LONG)GPI_ALTERROR);
     }
     switch (lPrimType) {
     case PRIM_LINE: {
@@ -685,18 +667,17 @@ LONG OS2API GpiQueryAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, PBUNDLE ppb
         return (LONG)defaultCommonBits(ps->prim[PrimImage], flAttrMask);
     }
     }
-    return fail(PMERR_INV_PRIMITIVE_TYPE, (LONG)GPI_ALTERROR);
+    return Fail(PMERR_INV_PRIMITIVE_TYPE, (LONG)GPI_ALTERROR);
 }
 
 BOOL OS2API GpiSetCurrentPosition(HPS hps, const POINTL *pptlPoint)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (pptlPoint == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     moveTo(*ps, *pptlPoint);
     return TRUE;
@@ -709,13 +690,12 @@ BOOL OS2API GpiMove(HPS hps, const POINTL *pptlPoint)
 
 BOOL OS2API GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (pptlPoint == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     *pptlPoint = ps->current;
     return TRUE;
@@ -733,13 +713,12 @@ LONG OS2API GpiQueryLineType(HPS hps)
 
 BOOL OS2API GpiSetLineWidth(HPS hps, FIXED fxLineWidth)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (fxLineWidth < 0) {
-        return fail(PMERR_INV_LINE_WIDTH_ATTR, FALSE);
+        return Fail(PMERR_INV_LINE_WIDTH_ATTR, FALSE);
     }
     ps->lineWidth = fxLineWidth == LINEWIDTH_DEFAULT ? LINEWIDTH_NORMAL : fxLineWidth;
     return TRUE;
@@ -752,13 +731,12 @@ FIXED OS2API GpiQueryLineWidth(HPS hps)
 
 BOOL OS2API GpiSetLineWidthGeom(HPS hps, LONG lLineWidth)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (lLineWidth < 0) {
-        return fail(PMERR_INV_GEOM_LINE_WIDTH_ATTR, FALSE);
+        return Fail(PMERR_INV_GEOM_LINE_WIDTH_ATTR, FALSE);
     }
     ps->lineGeomWidth = lLineWidth;
     return TRUE;
@@ -801,8 +779,7 @@ LONG OS2API GpiQueryPattern(HPS hps)
 
 BOOL OS2API GpiSetPatternSet(HPS hps, LONG lSet)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -850,13 +827,12 @@ BOOL OS2API GpiQueryCharBox(HPS hps, PSIZEF psizfxSize)
 
 BOOL OS2API GpiSetCharShear(HPS hps, const POINTL *pptlShear)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (pptlShear == nullptr || pptlShear->y == 0) {
-        return fail(PMERR_INV_CHAR_SHEAR_ATTR, FALSE);
+        return Fail(PMERR_INV_CHAR_SHEAR_ATTR, FALSE);
     }
     ps->charShear = *pptlShear;
     return TRUE;
@@ -864,13 +840,12 @@ BOOL OS2API GpiSetCharShear(HPS hps, const POINTL *pptlShear)
 
 BOOL OS2API GpiQueryCharShear(HPS hps, PPOINTL pptlShear)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (pptlShear == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     *pptlShear = ps->charShear;
     return TRUE;
@@ -878,13 +853,12 @@ BOOL OS2API GpiQueryCharShear(HPS hps, PPOINTL pptlShear)
 
 BOOL OS2API GpiSetCharMode(HPS hps, LONG lMode)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (lMode < CM_DEFAULT || lMode > CM_MODE3) {
-        return fail(PMERR_INV_CHAR_MODE_ATTR, FALSE);
+        return Fail(PMERR_INV_CHAR_MODE_ATTR, FALSE);
     }
     ps->charMode = lMode == CM_DEFAULT ? CM_MODE1 : lMode;
     return TRUE;
@@ -897,14 +871,13 @@ LONG OS2API GpiQueryCharMode(HPS hps)
 
 BOOL OS2API GpiSetTextAlignment(HPS hps, LONG lHoriz, LONG lVert)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (lHoriz < TA_NORMAL_HORIZ || lHoriz > TA_STANDARD_HORIZ || lVert < TA_NORMAL_VERT
         || lVert > TA_STANDARD_VERT || (lVert & 0xFF) != 0) {
-        return fail(PMERR_INV_CHAR_ALIGN_ATTR, FALSE);
+        return Fail(PMERR_INV_CHAR_ALIGN_ATTR, FALSE);
     }
     ps->textAlignH = lHoriz;
     ps->textAlignV = lVert;
@@ -913,13 +886,12 @@ BOOL OS2API GpiSetTextAlignment(HPS hps, LONG lHoriz, LONG lVert)
 
 BOOL OS2API GpiQueryTextAlignment(HPS hps, PLONG plHoriz, PLONG plVert)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (plHoriz == nullptr || plVert == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     *plHoriz = ps->textAlignH;
     *plVert = ps->textAlignV;

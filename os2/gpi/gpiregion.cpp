@@ -308,7 +308,7 @@ HRGN OS2API GpiCreateRegion(HPS hps, LONG lCount, const RECTL *arclRectangles)
         return RGN_ERROR;
     }
     if (!validCount(lCount, arclRectangles)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, (HRGN)RGN_ERROR);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, (HRGN)RGN_ERROR);
     }
     auto region = std::make_unique<Region>();
     region->handle = newHandle(HandleKind::Region);
@@ -329,7 +329,7 @@ BOOL OS2API GpiDestroyRegion(HPS hps, HRGN hrgn)
         return FALSE;
     }
     if (r->clipOf != nullptr) {
-        return fail(PMERR_REGION_IS_CLIP_REGION, FALSE);
+        return Fail(PMERR_REGION_IS_CLIP_REGION, FALSE);
     }
     state().regions.erase(hrgn);
     return TRUE;
@@ -346,10 +346,10 @@ BOOL OS2API GpiSetRegion(HPS hps, HRGN hrgn, LONG lcount, const RECTL *arclRecta
         return FALSE;
     }
     if (r->clipOf != nullptr) {
-        return fail(PMERR_REGION_IS_CLIP_REGION, FALSE);
+        return Fail(PMERR_REGION_IS_CLIP_REGION, FALSE);
     }
     if (!validCount(lcount, arclRectangles)) {
-        return fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
+        return Fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
     }
     r->set = RectSet::fromRects(arclRectangles, (size_t)lcount);
     return TRUE;
@@ -367,7 +367,7 @@ LONG OS2API GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc
         return RGN_ERROR;
     }
     if (dest->clipOf != nullptr) {
-        return fail(PMERR_REGION_IS_CLIP_REGION, RGN_ERROR);
+        return Fail(PMERR_REGION_IS_CLIP_REGION, RGN_ERROR);
     }
     if (lMode == CRGN_COPY) {
         dest->set = src1->set;
@@ -379,7 +379,7 @@ LONG OS2API GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc
     case CRGN_AND: op = SetOp::And; break;
     case CRGN_XOR: op = SetOp::Xor; break;
     case CRGN_DIFF: op = SetOp::Diff; break;
-    default: return fail(PMERR_INV_REGION_MIX_MODE, RGN_ERROR);
+    default: return Fail(PMERR_INV_REGION_MIX_MODE, RGN_ERROR);
     }
     Region *src2 = findRegion(hrgnSrc2);
     if (src2 == nullptr) {
@@ -414,7 +414,7 @@ LONG OS2API GpiQueryRegionBox(HPS hps, HRGN hrgn, PRECTL prclBound)
         return RGN_ERROR;
     }
     if (prclBound == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, RGN_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, RGN_ERROR);
     }
     *prclBound = r->set.bounds();
     return r->set.complexity();
@@ -435,7 +435,7 @@ BOOL OS2API GpiQueryRegionRects(HPS hps, HRGN hrgn, const RECTL *prclBound,
         || prgnrcControl->ulDirection < RECTDIR_LFRT_TOPBOT
         || prgnrcControl->ulDirection > RECTDIR_RTLF_BOTTOP
         || (prgnrcControl->crc > 0 && prclRect == nullptr)) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     std::vector<RECTL> rects;
     for (const RECTL &rc : r->set.rects) {
@@ -473,7 +473,7 @@ LONG OS2API GpiPtInRegion(HPS hps, HRGN hrgn, const POINTL *pptlPoint)
         return PRGN_ERROR;
     }
     if (pptlPoint == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, PRGN_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, PRGN_ERROR);
     }
     return r->set.contains(pptlPoint->x, pptlPoint->y) ? PRGN_INSIDE : PRGN_OUTSIDE;
 }
@@ -489,7 +489,7 @@ LONG OS2API GpiRectInRegion(HPS hps, HRGN hrgn, const RECTL *prclRect)
         return RRGN_ERROR;
     }
     if (prclRect == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, RRGN_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, RRGN_ERROR);
     }
     RectSet probe = RectSet::fromRect(*prclRect);
     if (probe.empty()) {
@@ -512,10 +512,10 @@ BOOL OS2API GpiOffsetRegion(HPS hps, HRGN hrgn, const POINTL *pptlOffset)
         return FALSE;
     }
     if (pptlOffset == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, FALSE);
+        return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     if (r->clipOf != nullptr) {
-        return fail(PMERR_REGION_IS_CLIP_REGION, FALSE);
+        return Fail(PMERR_REGION_IS_CLIP_REGION, FALSE);
     }
     r->set.offset(pptlOffset->x, pptlOffset->y);
     return TRUE;
@@ -523,8 +523,7 @@ BOOL OS2API GpiOffsetRegion(HPS hps, HRGN hrgn, const POINTL *pptlOffset)
 
 LONG OS2API GpiPaintRegion(HPS hps, HRGN hrgn)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -548,8 +547,7 @@ LONG OS2API GpiPaintRegion(HPS hps, HRGN hrgn)
 
 LONG OS2API GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return RGN_ERROR;
     }
@@ -560,7 +558,7 @@ LONG OS2API GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld)
             return RGN_ERROR;
         }
         if (r->clipOf != nullptr && r->clipOf != ps) {
-            return fail(PMERR_REGION_IS_CLIP_REGION, RGN_ERROR);
+            return Fail(PMERR_REGION_IS_CLIP_REGION, RGN_ERROR);
         }
     }
     if (Region *old = ps->clipRegion ? findRegion(ps->clipRegion) : nullptr) {
@@ -580,20 +578,18 @@ LONG OS2API GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld)
 
 HRGN OS2API GpiQueryClipRegion(HPS hps)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     return ps ? ps->clipRegion : HRGN_ERROR;
 }
 
 LONG OS2API GpiQueryClipBox(HPS hps, PRECTL prclBound)
 {
-    Guard g(state().lock);
-    PresSpace *ps = findPS(hps);
+    auto ps = lockPS(hps);
     if (ps == nullptr) {
         return RGN_ERROR;
     }
     if (prclBound == nullptr) {
-        return fail(PMERR_INVALID_PARAMETER, RGN_ERROR);
+        return Fail(PMERR_INVALID_PARAMETER, RGN_ERROR);
     }
     Canvas cv;
     makeCanvas(*ps, cv);

@@ -375,11 +375,6 @@ void DestroyQueue(std::shared_ptr<MessageQueue> q)
 } // namespace
 
 /* The window and graphics calls share the thread's last error. */
-void SetError(ULONG code)
-{
-    Os2PmSetLastError(code);
-}
-
 ULONG CurrentTime()
 {
     return ULONG(MonotonicMs() - startMs);

@@ -17,6 +17,7 @@
 #define OS2_WIN_WININT_H
 
 #include "os2.h"
+#include "../pmerror.h"
 #include "os2test.h"
 #include "rectset.h"
 
@@ -68,15 +69,10 @@ struct Window {
 
 using WindowRef = std::shared_ptr<Window>;
 
-/* ---- Errors (queue.cpp): the calling thread's last error. */
+/* ---- Errors (../pmerror.h): the calling thread's last PM error. */
 
-void SetError(ULONG code);
-/* Returns v after recording code: for "fail with an error" one-liners. */
-template <typename T> T Fail(ULONG code, T v)
-{
-    SetError(code);
-    return v;
-}
+using os2pm::Fail;
+using os2pm::SetError;
 
 /* ---- Clock. */
 

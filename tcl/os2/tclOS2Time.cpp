@@ -2,8 +2,8 @@
  * tclOS2Time.cpp --
  *
  *	The clock procedures of Tcl's porting interface: seconds, clicks,
- *	the current time (millisecond resolution, as the runtime's ftime
- *	gives it), the time zone, and the broken-down time conversions.
+ *	the current time (the host clock cut to milliseconds, the system's
+ *	resolution), the time zone, and the broken-down time conversions.
  */
 
 #include "tclOS2Port.h"
