@@ -28,6 +28,16 @@ extern HBITMAP globalBitmap;
 extern ULONG nextColor;
 
 void TkOS2InitPM(void);
+
+/*
+ * A procedure run after each successful call of one of Tk's commands
+ * (tkOS2Init).
+ */
+
+typedef void (TkOS2AfterCommandProc)(Tcl_Interp *interp, int objc,
+	Tcl_Obj *const objv[]);
+void TkOS2FollowCommand(Tcl_Interp *interp, const char *name,
+	TkOS2AfterCommandProc *afterProc);
 void TkOS2ExitPM(void);
 HAB TkOS2GetAppInstance(void);
 
@@ -295,6 +305,7 @@ void TkOS2ClipboardInit(Tcl_Interp *interp);
 const char *TkOS2GetDefaultOption(const char *className, const char *dbName,
 	int monochrome);
 void TkOS2AddDefaultOptions(Tk_Window mainWin);
+void TkOS2DefaultsInit(Tcl_Interp *interp);
 
 /*
  * Presentation spaces of drawables (tkOS2Draw).
@@ -303,9 +314,26 @@ void TkOS2AddDefaultOptions(Tk_Window mainWin);
 typedef struct TkOS2PSState {
     HPAL palette;
     HBITMAP bitmap;
+    HRGN clip;			/* Clip region set from a GC, or 0. */
 } TkOS2PSState;
 
 extern const LONG mixModes[16];
+
+/*
+ * A GC: X's values and the GC's own copy of the region set by XSetRegion
+ * (Tk's region coordinates), NULL when it has none.  clip_mask is None
+ * while a region is set.
+ */
+
+typedef struct TkOS2GC {
+    XGCValues values;
+    Region clipRegion;
+} TkOS2GC;
+
+#define TkOS2GCClipRegion(gc) (((TkOS2GC *) (gc))->clipRegion)
+
+void TkOS2CopyRegion(Region src, Region dest);
+void TkOS2ClipToGC(HPS hps, Drawable d, GC gc, TkOS2PSState *state);
 
 HPS TkOS2GetDrawablePS(Display *display, Drawable d, TkOS2PSState *state);
 void TkOS2ReleaseDrawablePS(Drawable d, HPS hps, TkOS2PSState *state);
