@@ -34,8 +34,9 @@ static const struct {
 };
 
 /*
- * The case rule of the drive that holds a native absolute name; a network
- * name has no drive and gets rule 0.  *knownPtr tells whether the drive's
+ * The case rule of the drive that holds a native absolute name, the
+ * current drive for a name from the root ("\dir"); a network name has no
+ * drive and gets rule 0.  *knownPtr tells whether the drive's
  * file system is one of the table, whose directory search then compares
  * names as the rule does.
  */
@@ -51,14 +52,21 @@ CaseRule(
     } buffer;
     ULONG size = sizeof(buffer);
     int letter = toupper((unsigned char) native[0]);
+    ULONG drive, logical;
     const char *fsName;
     size_t offset;
 
     *knownPtr = 0;
-    if (letter < 'A' || letter > 'Z' || native[1] != ':') {
+    if (letter >= 'A' && letter <= 'Z' && native[1] == ':') {
+	drive = (ULONG) (letter - 'A' + 1);
+    } else if (native[0] == '\\' && native[1] != '\\') {
+	if (DosQueryCurrentDisk(&drive, &logical) != NO_ERROR) {
+	    return 0;
+	}
+    } else {
 	return 0;
     }
-    if (DosQueryFSAttach(NULL, (ULONG) (letter - 'A' + 1), FSAIL_DRVNUMBER,
+    if (DosQueryFSAttach(NULL, drive, FSAIL_DRVNUMBER,
 	    &buffer.info, &size) != NO_ERROR) {
 	return 0;
     }
@@ -189,6 +197,18 @@ IsSearchPattern(
     return 1;
 }
 
+/*
+ * A drive's root: "C:\" or, on the current drive, "\".
+ */
+
+static int
+IsRootName(
+    const char *native)
+{
+    return (native[0] != '\0' && native[1] == ':' && native[2] == '\\'
+	    && native[3] == '\0') || (native[0] == '\\' && native[1] == '\0');
+}
+
 static int
 IsAscii(
     const char *name)
@@ -281,8 +301,7 @@ TclpMatchInDirectory(
      * that holds nothing is an error, as with every pattern.
      */
 
-    handOver = known && IsSearchPattern(pattern)
-	    && strlen(native) > 3;
+    handOver = known && IsSearchPattern(pattern) && !IsRootName(native);
 
     Tcl_DStringInit(&spec);
     Tcl_DStringAppend(&spec, native, -1);

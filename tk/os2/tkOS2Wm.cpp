@@ -675,6 +675,12 @@ IconifyWindow(
 
     wmPtr->hints.initial_state = IconicState;
     if (wmPtr->flags & WM_NEVER_MAPPED) {
+	/*
+	 * A toplevel withdrawn before its first map and then iconified is
+	 * iconic, not withdrawn, when it is mapped.
+	 */
+
+	wmPtr->withdrawn = 0;
 	return;
     }
     if (wmPtr->withdrawn) {
