@@ -104,14 +104,28 @@ APIRET storeAttributes(const std::string &host, ULONG attributes)
     return NO_ERROR;
 }
 
+/* The stamps of one entry are mostly the same second, and a directory's
+   entries often share it too: the last conversion is kept. */
 void dateTimeFromHost(time_t when, FDATE &date, FTIME &time)
 {
+    static thread_local struct {
+        bool valid = false;
+        time_t when;
+        FDATE date;
+        FTIME time;
+    } last;
+    if (last.valid && last.when == when) {
+        date = last.date;
+        time = last.time;
+        return;
+    }
     struct tm local;
     date = FDATE();
     time = FTIME();
     if (localtime_r(&when, &local) == nullptr || local.tm_year < 80) {
         date.day = 1;
         date.month = 1;
+        last = {true, when, date, time};
         return;
     }
     int year = local.tm_year - 80;
@@ -121,6 +135,7 @@ void dateTimeFromHost(time_t when, FDATE &date, FTIME &time)
     time.hours = static_cast<USHORT>(local.tm_hour);
     time.minutes = static_cast<USHORT>(local.tm_min);
     time.twosecs = static_cast<USHORT>(local.tm_sec / 2);
+    last = {true, when, date, time};
 }
 
 /* A zero date and time leave the stamp unchanged. */

@@ -13,6 +13,14 @@ proc ::tcltest::cleanupTestsHook {} {
     incr ::failedTests $numTests(Failed)
     incr ::ranTests [expr {$numTests(Total) - $numTests(Skipped)}]
 }
+# With Tk loaded, tcltest ends the program itself (with status 0) once a
+# file's tests are done: the status must say what happened.
+proc ::tcltest::exit {{status 0}} {
+    if {$status == 0 && ($::failedTests > 0 || $::ranTests == 0)} {
+	set status 1
+    }
+    ::exit $status
+}
 ::tcltest::configure -verbose {body error} -singleproc 1 \
     -testdir [file dirname [file normalize [lindex $argv 0]]]
 

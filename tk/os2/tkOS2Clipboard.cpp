@@ -387,58 +387,25 @@ AnnounceAgain(
     }
 }
 
-typedef struct ClipboardCommand {
-    Tcl_ObjCmdProc *proc;	/* Tk's own "clipboard" */
-    ClientData clientData;
-} ClipboardCommand;
-
-static int
-ClipboardObjCmd(
-    ClientData clientData,
+static void
+ClipboardChanged(
     Tcl_Interp *interp,
     int objc,
     Tcl_Obj *const objv[])
 {
-    ClipboardCommand *cmdPtr = (ClipboardCommand *) clientData;
     Tk_Window tkwin = Tk_MainWindow(interp);
-    int result;
 
-    Tcl_Preserve(cmdPtr);
-    result = cmdPtr->proc(cmdPtr->clientData, interp, objc, objv);
-    if (result == TCL_OK && tkwin != NULL && objc > 1
+    if (tkwin != NULL && objc > 1
 	    && strcmp(Tcl_GetString(objv[1]), "get") != 0) {
 	AnnounceAgain(tkwin);
     }
-    Tcl_Release(cmdPtr);
-    return result;
-}
-
-static void
-FreeClipboardCommand(
-    ClientData clientData)
-{
-    Tcl_EventuallyFree(clientData, TCL_DYNAMIC);
 }
 
 void
 TkOS2ClipboardInit(
     Tcl_Interp *interp)
 {
-    Tcl_CmdInfo info;
-    ClipboardCommand *cmdPtr;
-
-    if (!Tcl_GetCommandInfo(interp, "clipboard", &info)
-	    || info.objProc == ClipboardObjCmd || info.objProc == NULL) {
-	return;
-    }
-    cmdPtr = (ClipboardCommand *) ckalloc(sizeof(ClipboardCommand));
-    cmdPtr->proc = info.objProc;
-    cmdPtr->clientData = info.objClientData;
-    info.objProc = ClipboardObjCmd;
-    info.objClientData = cmdPtr;
-    info.deleteProc = FreeClipboardCommand;
-    info.deleteData = cmdPtr;
-    Tcl_SetCommandInfo(interp, "clipboard", &info);
+    TkOS2FollowCommand(interp, "clipboard", ClipboardChanged);
 }
 
 void

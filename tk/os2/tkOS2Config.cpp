@@ -2,10 +2,10 @@
  * tkOS2Config.cpp --
  *
  *	Widget defaults of the port: PM's system colours for the colour
- *	options of Tk's classic widgets.  Widgets configured through option
- *	tables ask TkpGetSystemDefault; the canvas and the scrollbar, which
- *	Tk still configures the old way, find the same defaults in the option
- *	database, where anything the user adds wins over them.
+ *	options of Tk's classic widgets.  They are entries of the option
+ *	database, where anything the user adds wins over them, and the
+ *	answers of TkpGetSystemDefault for widgets configured through option
+ *	tables (so that they hold after "option clear" as well).
  */
 
 #include "tkOS2Port.h"
@@ -40,13 +40,6 @@ static const DefaultOption defaultOptions[] = {
     {" Scale Scrollbar ", "troughColor", TROUGH, WHITE},
     {NULL, NULL, NULL, NULL}
 };
-
-/*
- * The classes configured the old way, whose defaults go into the option
- * database.
- */
-
-static const char *const databaseClasses[] = {"Canvas", "Scrollbar", NULL};
 
 /*
  *----------------------------------------------------------------------
@@ -125,39 +118,90 @@ TkpGetSystemDefault(
  *
  * TkOS2AddDefaultOptions --
  *
- *	Enters the defaults of the classes configured the old way into the
- *	option database of an application, at the priority of widget
- *	defaults.
+ *	Enters the port's defaults into the option database of an
+ *	application, at the priority of widget defaults: the canvas and the
+ *	scrollbar find them only there, and Tk's script library
+ *	(tk_setPalette) reads them there to tell which colours are still
+ *	the defaults.  The main window's class takes the toplevel's, unless
+ *	it cannot be part of a pattern (a script name such as "run.tcl").
  *
  *----------------------------------------------------------------------
  */
+
+static void
+AddOption(
+    Tk_Window mainWin,
+    Tcl_DString *patternPtr,
+    const char *className,
+    size_t length,
+    const DefaultOption *optPtr,
+    int monochrome)
+{
+    Tcl_DStringSetLength(patternPtr, 0);
+    Tcl_DStringAppend(patternPtr, "*", 1);
+    Tcl_DStringAppend(patternPtr, className, (int) length);
+    Tcl_DStringAppend(patternPtr, ".", 1);
+    Tcl_DStringAppend(patternPtr, optPtr->dbName, -1);
+    Tk_AddOption(mainWin, Tcl_DStringValue(patternPtr),
+	    monochrome ? optPtr->monoValue : optPtr->value,
+	    TK_WIDGET_DEFAULT_PRIO);
+}
 
 void
 TkOS2AddDefaultOptions(
     Tk_Window mainWin)
 {
     int monochrome = Tk_Depth(mainWin) <= 1;
+    const char *mainClass = Tk_Class(mainWin);
     Tcl_DString pattern;
 
     Tcl_DStringInit(&pattern);
-    for (const char *const *classPtr = databaseClasses; *classPtr != NULL;
-	    classPtr++) {
-	for (const DefaultOption *optPtr = defaultOptions;
-		optPtr->dbName != NULL; optPtr++) {
-	    const char *value = TkOS2GetDefaultOption(*classPtr,
-		    optPtr->dbName, monochrome);
+    for (const DefaultOption *optPtr = defaultOptions; optPtr->dbName != NULL;
+	    optPtr++) {
+	for (const char *p = optPtr->classes; *p != '\0'; ) {
+	    size_t length;
 
-	    if (value == NULL) {
-		continue;
+	    p += strspn(p, " ");
+	    length = strcspn(p, " ");
+	    if (length > 0) {
+		AddOption(mainWin, &pattern, p, length, optPtr, monochrome);
 	    }
-	    Tcl_DStringSetLength(&pattern, 0);
-	    Tcl_DStringAppend(&pattern, "*", 1);
-	    Tcl_DStringAppend(&pattern, *classPtr, -1);
-	    Tcl_DStringAppend(&pattern, ".", 1);
-	    Tcl_DStringAppend(&pattern, optPtr->dbName, -1);
-	    Tk_AddOption(mainWin, Tcl_DStringValue(&pattern), value,
-		    TK_WIDGET_DEFAULT_PRIO);
+	    p += length;
+	}
+	if (mainClass != NULL && strpbrk(mainClass, ".*?") == NULL
+		&& strstr(optPtr->classes, " Toplevel ") != NULL
+		&& TkOS2GetDefaultOption(mainClass, optPtr->dbName, 0) == NULL) {
+	    AddOption(mainWin, &pattern, mainClass, strlen(mainClass), optPtr,
+		    monochrome);
 	}
     }
     Tcl_DStringFree(&pattern);
+}
+
+/*
+ * "option clear" empties the database, the port's defaults included: they
+ * go in again, as compiled-in defaults would stay.
+ */
+
+static void
+OptionCommandDone(
+    Tcl_Interp *interp,
+    int objc,
+    Tcl_Obj *const objv[])
+{
+    Tk_Window tkwin = Tk_MainWindow(interp);
+    const char *subcommand = objc > 1 ? Tcl_GetString(objv[1]) : "";
+
+    if (tkwin != NULL && subcommand[0] != '\0'
+	    && strncmp(subcommand, "clear", strlen(subcommand)) == 0) {
+	TkOS2AddDefaultOptions(tkwin);
+    }
+}
+
+void
+TkOS2DefaultsInit(
+    Tcl_Interp *interp)
+{
+    TkOS2AddDefaultOptions(Tk_MainWindow(interp));
+    TkOS2FollowCommand(interp, "option", OptionCommandDone);
 }

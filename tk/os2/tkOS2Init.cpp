@@ -150,11 +150,89 @@ TkOS2GetAppInstance(void)
 /*
  *----------------------------------------------------------------------
  *
+ * TkOS2FollowCommand --
+ *
+ *	Has a procedure of the layer run after each successful call of one
+ *	of Tk's commands in an interpreter, for what Tk 8.6 does not tell
+ *	the platform (clipboard text changed, the option database cleared).
+ *
+ *----------------------------------------------------------------------
+ */
+
+typedef struct FollowedCommand {
+    Tcl_ObjCmdProc *proc;	/* Tk's own */
+    ClientData clientData;
+    Tcl_CmdDeleteProc *deleteProc;
+    ClientData deleteData;
+    TkOS2AfterCommandProc *afterProc;
+} FollowedCommand;
+
+static int
+FollowedObjCmd(
+    ClientData clientData,
+    Tcl_Interp *interp,
+    int objc,
+    Tcl_Obj *const objv[])
+{
+    FollowedCommand *cmdPtr = (FollowedCommand *) clientData;
+    int result;
+
+    Tcl_Preserve(cmdPtr);
+    result = cmdPtr->proc(cmdPtr->clientData, interp, objc, objv);
+    if (result == TCL_OK) {
+	cmdPtr->afterProc(interp, objc, objv);
+    }
+    Tcl_Release(cmdPtr);
+    return result;
+}
+
+static void
+DeleteFollowedCommand(
+    ClientData clientData)
+{
+    FollowedCommand *cmdPtr = (FollowedCommand *) clientData;
+
+    if (cmdPtr->deleteProc != NULL) {
+	cmdPtr->deleteProc(cmdPtr->deleteData);
+    }
+    Tcl_EventuallyFree(cmdPtr, TCL_DYNAMIC);
+}
+
+void
+TkOS2FollowCommand(
+    Tcl_Interp *interp,
+    const char *name,
+    TkOS2AfterCommandProc *afterProc)
+{
+    Tcl_CmdInfo info;
+    FollowedCommand *cmdPtr;
+
+    if (!Tcl_GetCommandInfo(interp, name, &info) || info.objProc == NULL
+	    || info.objProc == FollowedObjCmd) {
+	return;
+    }
+    cmdPtr = (FollowedCommand *) ckalloc(sizeof(FollowedCommand));
+    cmdPtr->proc = info.objProc;
+    cmdPtr->clientData = info.objClientData;
+    cmdPtr->deleteProc = info.deleteProc;
+    cmdPtr->deleteData = info.deleteData;
+    cmdPtr->afterProc = afterProc;
+    info.objProc = FollowedObjCmd;
+    info.objClientData = cmdPtr;
+    info.deleteProc = DeleteFollowedCommand;
+    info.deleteData = cmdPtr;
+    Tcl_SetCommandInfo(interp, name, &info);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
  * TkpInit --
  *
  *	Tk's platform initialisation of an interpreter: the port's widget
- *	defaults enter the option database, the clipboard command learns to
- *	announce changed text, tk_library defaults to "." and
+ *	defaults enter the option database (and do again after "option
+ *	clear"), the clipboard command learns to announce changed text,
+ *	tk_library defaults to "." and
  *	tkInit, which generic Tk runs next, is defined.
  *
  *----------------------------------------------------------------------
@@ -164,7 +242,7 @@ int
 TkpInit(
     Tcl_Interp *interp)
 {
-    TkOS2AddDefaultOptions(Tk_MainWindow(interp));
+    TkOS2DefaultsInit(interp);
     TkOS2ClipboardInit(interp);
     if (Tcl_GetVar(interp, "tk_library", TCL_GLOBAL_ONLY) == NULL) {
 	Tcl_SetVar(interp, "tk_library", ".", TCL_GLOBAL_ONLY);

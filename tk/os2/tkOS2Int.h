@@ -28,6 +28,16 @@ extern HBITMAP globalBitmap;
 extern ULONG nextColor;
 
 void TkOS2InitPM(void);
+
+/*
+ * A procedure run after each successful call of one of Tk's commands
+ * (tkOS2Init).
+ */
+
+typedef void (TkOS2AfterCommandProc)(Tcl_Interp *interp, int objc,
+	Tcl_Obj *const objv[]);
+void TkOS2FollowCommand(Tcl_Interp *interp, const char *name,
+	TkOS2AfterCommandProc *afterProc);
 void TkOS2ExitPM(void);
 HAB TkOS2GetAppInstance(void);
 
@@ -295,6 +305,7 @@ void TkOS2ClipboardInit(Tcl_Interp *interp);
 const char *TkOS2GetDefaultOption(const char *className, const char *dbName,
 	int monochrome);
 void TkOS2AddDefaultOptions(Tk_Window mainWin);
+void TkOS2DefaultsInit(Tcl_Interp *interp);
 
 /*
  * Presentation spaces of drawables (tkOS2Draw).

@@ -370,7 +370,12 @@ TkWmMapWindow(
 
     switch (wmPtr->hints.initial_state) {
     case IconicState:
-	SetFramePos(wmPtr, HWND_TOP, 0, 0, 0, 0, SWP_MINIMIZE);
+	/*
+	 * Shown minimized: a frame made, or withdrawn, hidden would else
+	 * leave an iconic toplevel nowhere on the screen.
+	 */
+
+	SetFramePos(wmPtr, HWND_TOP, 0, 0, 0, 0, SWP_MINIMIZE | SWP_SHOW);
 	if (!wmPtr->withdrawn && (winPtr->flags & TK_MAPPED)) {
 	    XUnmapWindow(winPtr->display, winPtr->window);
 	}

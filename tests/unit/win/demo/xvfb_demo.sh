@@ -26,6 +26,12 @@ waitfor() {
 }
 waitfor '^ready'
 set -- $(grep '^ready' "$work/out")
+# The desktop's window may not be mapped yet when the program says it is
+# ready: a click before that goes to the root window and is lost.
+if ! timeout 30 xdotool search --sync --onlyvisible --name '^Desktop$' >/dev/null; then
+    echo "FAILED: the desktop window was never shown"; cat "$work/out" "$work/err"
+    exit 1
+fi
 # The desktop window has no window manager, so it sits at the origin.
 xdotool mousemove $2 $3 click 1
 waitfor '^click'
