@@ -209,42 +209,106 @@ TakeInputLine(
 }
 
 /*
- * Whether text follows insPoint: input typed or pasted and not yet taken.
+ * Takes all of the input: the text from insPoint to the end, typed or
+ * pasted, in lines that end in line feeds, and removes it from the
+ * window, whose end insPoint is then.  Returns FALSE if the buffer cannot
+ * be set.
  */
 
 static BOOL
-InputPending(void)
+TakeInput(
+    Tcl_DString *inputBuf)
 {
-    return insPoint < (IPT) LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH,
-	    MPVOID, MPVOID));
+    IPT start = insPoint;
+    ULONG length = LONGFROMMR(WinSendMsg(hwndEdit, MLM_QUERYTEXTLENGTH,
+	    MPVOID, MPVOID)) - (ULONG) insPoint;
+    IPT from = insPoint;
+    Tcl_DString exported;
+    const char *p;
+
+    if ((LONG) length < 0 || !WinSendMsg(hwndEdit, MLM_SETIMPORTEXPORT,
+	    MPFROMP(cmdBuf), MPFROMLONG(sizeof(cmdBuf) - 2))) {
+	return FALSE;
+    }
+    Tcl_DStringInit(&exported);
+    while (length > 0) {
+	ULONG bytes = LONGFROMMR(WinSendMsg(hwndEdit, MLM_EXPORT,
+		MPFROMP(&from), MPFROMP(&length)));
+
+	if (bytes == 0) {
+	    break;
+	}
+	Tcl_DStringAppend(&exported, cmdBuf, (int) bytes);
+    }
+    WinSendMsg(hwndEdit, MLM_DELETE, MPFROMLONG(start),
+	    MPFROMLONG(from - start));
+    insPoint = start;
+    for (p = Tcl_DStringValue(&exported); *p != '\0'; p++) {
+	if (*p != '\r') {
+	    Tcl_DStringAppend(inputBuf, p, 1);
+	}
+    }
+    Tcl_DStringFree(&exported);
+    return TRUE;
 }
 
 /*
- * Takes the next line of input: the text from insPoint to the end of its
- * line.  insPoint passes the line and its line break; the last line of
- * the text gets a break of its own.
+ * What one line of input does: it is shown and added to the command; a
+ * complete command is recorded in the history and evaluated, its result
+ * and the next prompt shown.  The command is evaluated from a copy and
+ * the dynamic string emptied first, so that lines entered while it runs
+ * in a nested event loop (vwait, update) start a command of their own and
+ * cannot disturb it.
  */
 
-static BOOL
-TakeNextLine(
-    Tcl_DString *lineBuf)
+static void
+EnterOneLine(
+    Tcl_Interp *interp,
+    const char *line,
+    int length)
 {
-    LONG line;
+    Tcl_DString native, utf;
+    const char *text;
 
-    if (!TakeInputLine(lineBuf)) {
-	return FALSE;
+    Tcl_DStringInit(&native);
+    Tcl_DStringAppend(&native, line, length);
+    DisplayString(Tcl_DStringValue(&native), 1);
+    Tcl_DStringAppend(&native, "\n", 1);
+    text = Tcl_DStringValue(&native);
+    if (text[0] == '%' || text[0] == '>') {
+	text += (text[1] == ' ') ? 2 : 1;
     }
-    if (InputPending()) {
-	line = LONGFROMMR(WinSendMsg(hwndEdit, MLM_LINEFROMCHAR,
-		MPFROMLONG(insPoint), MPVOID));
-	insPoint = LONGFROMMR(WinSendMsg(hwndEdit, MLM_CHARFROMLINE,
-		MPFROMLONG(line + 1), MPVOID));
-	WinSendMsg(hwndEdit, MLM_SETSEL, MPFROMLONG(insPoint),
-		MPFROMLONG(insPoint));
+    Tcl_ExternalToUtfDString(NULL, text, -1, &utf);
+    Tcl_DStringAppend(&command, Tcl_DStringValue(&utf),
+	    Tcl_DStringLength(&utf));
+    Tcl_DStringFree(&utf);
+    Tcl_DStringFree(&native);
+
+    if (Tcl_CommandComplete(Tcl_DStringValue(&command))) {
+	Tcl_DString script;
+	const char *result;
+
+	Tcl_DStringInit(&script);
+	Tcl_DStringAppend(&script, Tcl_DStringValue(&command),
+		Tcl_DStringLength(&command));
+	Tcl_DStringFree(&command);
+	Tcl_Preserve(interp);
+	/*
+	 * Typed commands run at the global level, as they would from the
+	 * shell's own event loop, also when a proc waits in vwait.
+	 */
+
+	Tcl_RecordAndEval(interp, Tcl_DStringValue(&script), TCL_EVAL_GLOBAL);
+	Tcl_DStringFree(&script);
+	result = Tcl_GetStringResult(interp);
+	if (*result != '\0') {
+	    DisplayUtf(result, 1);
+	}
+	Tcl_Release(interp);
+	DisplayString("% ", 0);
     } else {
-	DisplayString("", 1);
+	DisplayString("> ", 0);
     }
-    return TRUE;
 }
 
 /*
@@ -252,13 +316,10 @@ TakeNextLine(
  *
  * EnterLine --
  *
- *	What Enter does: every line of input after insPoint is taken in
- *	turn, as a terminal feeds the lines of a paste: each is added to the
- *	command, and a complete command is recorded in the history and
- *	evaluated, its result and the next prompt shown after its line.
- *	The command is evaluated from a copy and the dynamic string emptied
- *	first, so that lines entered while it runs in a nested event loop
- *	(vwait, update) start a command of their own and cannot disturb it.
+ *	What Enter does: all of the input after insPoint is taken, and its
+ *	lines are entered one after the other, as a terminal feeds the
+ *	lines of a paste; Enter ends the last one (or is the end of a paste
+ *	that ends in a line break).
  *
  *----------------------------------------------------------------------
  */
@@ -267,53 +328,26 @@ static void
 EnterLine(
     Tcl_Interp *interp)
 {
-    do {
-	Tcl_DString lineBuf, utf;
-	const char *line;
+    Tcl_DString input;
+    const char *line, *end;
 
-	Tcl_DStringInit(&lineBuf);
-	if (!TakeNextLine(&lineBuf)) {
-	    Tcl_DStringFree(&lineBuf);
-	    return;
+    Tcl_DStringInit(&input);
+    if (!TakeInput(&input)) {
+	Tcl_DStringFree(&input);
+	return;
+    }
+    line = Tcl_DStringValue(&input);
+    end = line + Tcl_DStringLength(&input);
+    for (;;) {
+	const char *lf = (const char *) memchr(line, '\n', end - line);
+
+	EnterOneLine(interp, line, (int) ((lf ? lf : end) - line));
+	if (lf == NULL || lf + 1 == end) {
+	    break;
 	}
-	Tcl_DStringAppend(&lineBuf, "\n", 1);
-	line = Tcl_DStringValue(&lineBuf);
-	if (line[0] == '%' || line[0] == '>') {
-	    line += (line[1] == ' ') ? 2 : 1;
-	}
-	Tcl_ExternalToUtfDString(NULL, line, -1, &utf);
-	Tcl_DStringAppend(&command, Tcl_DStringValue(&utf),
-		Tcl_DStringLength(&utf));
-	Tcl_DStringFree(&utf);
-	Tcl_DStringFree(&lineBuf);
-
-	if (Tcl_CommandComplete(Tcl_DStringValue(&command))) {
-	    Tcl_DString script;
-	    const char *result;
-
-	    Tcl_DStringInit(&script);
-	    Tcl_DStringAppend(&script, Tcl_DStringValue(&command),
-		    Tcl_DStringLength(&command));
-	    Tcl_DStringFree(&command);
-	    Tcl_Preserve(interp);
-	    /*
-	     * Typed commands run at the global level, as they would from the
-	     * shell's own event loop, also when a proc waits in vwait.
-	     */
-
-	    Tcl_RecordAndEval(interp, Tcl_DStringValue(&script),
-		    TCL_EVAL_GLOBAL);
-	    Tcl_DStringFree(&script);
-	    result = Tcl_GetStringResult(interp);
-	    if (*result != '\0') {
-		DisplayUtf(result, 1);
-	    }
-	    Tcl_Release(interp);
-	    DisplayString("% ", 0);
-	} else {
-	    DisplayString("> ", 0);
-	}
-    } while (InputPending());
+	line = lf + 1;
+    }
+    Tcl_DStringFree(&input);
 }
 
 /*

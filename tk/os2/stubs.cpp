@@ -11,7 +11,6 @@
 
 #include "tkOS2Port.h"
 
-int XSetRegion(Display *display, GC gc, Region r) { return 0; }
 void _XInitImageFuncPtrs(XImage *image) {}
 void XSetWMClientMachine(Display *display, Window w, XTextProperty *prop) {}
 Status XStringListToTextProperty(char **list, int count, XTextProperty *prop)

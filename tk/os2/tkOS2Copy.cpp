@@ -102,6 +102,21 @@ BeginCopy(
     return 1;
 }
 
+/*
+ * Clips the destination's space to the GC's region.
+ */
+
+static void
+ClipCopy(
+    Drawable src,
+    Drawable dest,
+    GC gc,
+    CopySpaces *spaces)
+{
+    TkOS2ClipToGC(spaces->destPS, dest, gc,
+	    src == dest ? &spaces->srcState : &spaces->destState);
+}
+
 static void
 EndCopy(
     Drawable src,
@@ -144,6 +159,7 @@ XCopyArea(
 
     if (BeginCopy(display, src, dest, srcX, srcY, width, height, destX,
 	    destY, points, &spaces)) {
+	ClipCopy(src, dest, gc, &spaces);
 	GpiBitBlt(spaces.destPS, spaces.srcPS, 3, points,
 		bltModes[gcPtr->function & 0xF], BBO_IGNORE);
 	EndCopy(src, dest, &spaces);
@@ -254,6 +270,7 @@ XCopyPlane(
 	    destY, points, &spaces)) {
 	return 0;
     }
+    ClipCopy(src, dest, gc, &spaces);
     destPS = spaces.destPS;
     if (gcPtr->clip_mask == src) {
 	LONG color = GpiQueryColor(destPS);
@@ -537,8 +554,9 @@ TkPutImage(
     destHeight = TkOS2WindowHeight((TkOS2Drawable *) d);
     destDepth = TkOS2DrawableDepth(display, d);
     hps = TkOS2GetDrawablePS(display, d, &state);
+    TkOS2ClipToGC(hps, d, gc, &state);
     info = ImageInfo(hps, gcPtr, image, (int) h, ncolors, destDepth);
-    if (info != NULL && IsWholeRows((TkOS2Drawable *) d, gcPtr, image,
+    if (info != NULL && TkOS2GCClipRegion(gc) == NULL && IsWholeRows((TkOS2Drawable *) d, gcPtr, image,
 	    srcX, destX, w, destY, h, destHeight)) {
 	/*
 	 * Whole scan lines of a pixmap of the image's depth and width take

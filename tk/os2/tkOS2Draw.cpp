@@ -89,7 +89,8 @@ TkOS2GetMixMode(
  *
  *	The space to draw a drawable on, and giving it back: the colormap's
  *	palette is selected on the way in and the previous one on the way
- *	out.  A window's space is released; a pixmap keeps its own.
+ *	out, and a clip region set by TkOS2ClipToGC is taken away.  A
+ *	window's space is released; a pixmap keeps its own.
  *
  *----------------------------------------------------------------------
  */
@@ -105,6 +106,7 @@ TkOS2GetDrawablePS(
     Colormap colormap;
 
     state->bitmap = NULLHANDLE;
+    state->clip = NULLHANDLE;
     if (todPtr->type == TKOS2_PIXMAP) {
 	hps = todPtr->bitmap.hps;
 	state->palette = TkOS2SelectPalette(hps, todPtr->bitmap.parent,
@@ -129,6 +131,11 @@ TkOS2ReleaseDrawablePS(
     TkOS2Drawable *todPtr = (TkOS2Drawable *) d;
     ULONG count;
 
+    if (state->clip != NULLHANDLE) {
+	GpiSetClipRegion(hps, NULLHANDLE, NULL);
+	GpiDestroyRegion(hps, state->clip);
+	state->clip = NULLHANDLE;
+    }
     GpiSelectPalette(hps, state->palette);
     if (todPtr->type == TKOS2_PIXMAP) {
 	WinRealizePalette(todPtr->bitmap.parent, hps, &count);
@@ -552,6 +559,7 @@ XFillRectangles(
     }
     height = TkOS2WindowHeight((TkOS2Drawable *) d);
     hps = TkOS2GetDrawablePS(display, d, &state);
+    TkOS2ClipToGC(hps, d, gc, &state);
     GpiSetMix(hps, MIX_MODE(gcPtr));
     if (IsStippled(gcPtr)) {
 	FillStippledRectangles(display, d, gcPtr, hps, height, rectangles,
@@ -763,6 +771,7 @@ Render(
 	return;
     }
     hps = TkOS2GetDrawablePS(display, d, &state);
+    TkOS2ClipToGC(hps, d, gc, &state);
     RenderObject(hps, gc, d, points, npoints, mode, &lineBundle, func);
     TkOS2ReleaseDrawablePS(d, hps, &state);
 }
@@ -810,6 +819,7 @@ XDrawSegments(
 	return 0;
     }
     hps = TkOS2GetDrawablePS(display, d, &state);
+    TkOS2ClipToGC(hps, d, gc, &state);
     for (int i = 0; i < nsegments; i++) {
 	XPoint points[2] = {
 	    {segments[i].x1, segments[i].y1}, {segments[i].x2, segments[i].y2}
@@ -867,6 +877,7 @@ DrawRectangles(
 
     height = TkOS2WindowHeight((TkOS2Drawable *) d);
     hps = TkOS2GetDrawablePS(display, d, &state);
+    TkOS2ClipToGC(hps, d, gc, &state);
     GpiQueryAttrs(hps, PRIM_LINE, LINE_MASK, &saved);
     memset(&lineBundle, 0, sizeof(lineBundle));
     lineBundle.lColor = (LONG) gcPtr->foreground;
@@ -1035,6 +1046,7 @@ DrawOrFillArc(
     }
 
     hps = TkOS2GetDrawablePS(display, d, &state);
+    TkOS2ClipToGC(hps, d, gc, &state);
     color = GpiQueryColor(hps);
     pattern = GpiQueryPattern(hps);
     mix = GpiQueryMix(hps);
@@ -1237,6 +1249,7 @@ XDrawPoints(
 	return 0;
     }
     hps = TkOS2GetDrawablePS(display, d, &state);
+    TkOS2ClipToGC(hps, d, gc, &state);
     color = GpiQueryColor(hps);
     GpiSetColor(hps, (LONG) gcPtr->foreground);
     GpiSetMix(hps, MIX_MODE(gcPtr));

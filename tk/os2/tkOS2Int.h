@@ -314,9 +314,26 @@ void TkOS2DefaultsInit(Tcl_Interp *interp);
 typedef struct TkOS2PSState {
     HPAL palette;
     HBITMAP bitmap;
+    HRGN clip;			/* Clip region set from a GC, or 0. */
 } TkOS2PSState;
 
 extern const LONG mixModes[16];
+
+/*
+ * A GC: X's values and the GC's own copy of the region set by XSetRegion
+ * (Tk's region coordinates), NULL when it has none.  clip_mask is None
+ * while a region is set.
+ */
+
+typedef struct TkOS2GC {
+    XGCValues values;
+    Region clipRegion;
+} TkOS2GC;
+
+#define TkOS2GCClipRegion(gc) (((TkOS2GC *) (gc))->clipRegion)
+
+void TkOS2CopyRegion(Region src, Region dest);
+void TkOS2ClipToGC(HPS hps, Drawable d, GC gc, TkOS2PSState *state);
 
 HPS TkOS2GetDrawablePS(Display *display, Drawable d, TkOS2PSState *state);
 void TkOS2ReleaseDrawablePS(Drawable d, HPS hps, TkOS2PSState *state);

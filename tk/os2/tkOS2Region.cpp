@@ -76,6 +76,61 @@ Combine(
     return 0;
 }
 
+void
+TkOS2CopyRegion(
+    Region src,
+    Region dest)
+{
+    HPS hps = WinGetPS(HWND_DESKTOP);
+
+    GpiCombineRegion(hps, HRGN_OF(dest), HRGN_OF(src), NULLHANDLE,
+	    CRGN_COPY);
+    WinReleasePS(hps);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * TkOS2ClipToGC --
+ *
+ *	Makes a drawable's space clip to its GC's region, moved by the clip
+ *	origin into the drawable's bottom-up coordinates, until the space
+ *	is released.  Nothing happens for a GC without a region.
+ *
+ *----------------------------------------------------------------------
+ */
+
+void
+TkOS2ClipToGC(
+    HPS hps,
+    Drawable d,
+    GC gc,
+    TkOS2PSState *state)
+{
+    XGCValues *gcPtr = (XGCValues *) gc;
+    HRGN clip;
+    POINTL offset;
+
+    if (gc == NULL || TkOS2GCClipRegion(gc) == NULL) {
+	return;
+    }
+    clip = GpiCreateRegion(hps, 0, NULL);
+    if (clip == NULLHANDLE || clip == HRGN_ERROR) {
+	return;
+    }
+    GpiCombineRegion(hps, clip, HRGN_OF(TkOS2GCClipRegion(gc)), NULLHANDLE,
+	    CRGN_COPY);
+    offset.x = gcPtr->clip_x_origin;
+    offset.y = TkOS2WindowHeight((TkOS2Drawable *) d) - yScreen
+	    - gcPtr->clip_y_origin;
+    GpiOffsetRegion(hps, clip, &offset);
+    if (GpiSetClipRegion(hps, clip, NULL) == RGN_ERROR) {
+	GpiDestroyRegion(hps, clip);
+	return;
+    }
+    state->clip = clip;
+}
+
 int
 XIntersectRegion(
     Region sra,

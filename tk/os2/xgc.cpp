@@ -3,11 +3,28 @@
  *
  *	Graphics contexts of the Xlib emulation.  A GC is a plain XGCValues
  *	record owned by its creator, changed in place by the setters and read
- *	by the drawing code at each call; it holds no reference to anything,
- *	so one GC serves every drawable of any depth.
+ *	by the drawing code at each call, and the GC's own copy of its clip
+ *	region; it holds no reference to anything else, so one GC serves
+ *	every drawable of any depth.
  */
 
 #include "tkOS2Port.h"
+
+/*
+ * Drops the GC's clip region, as a new clip mask does.
+ */
+
+static void
+DropClipRegion(
+    GC gc)
+{
+    TkOS2GC *gcPtr = (TkOS2GC *) gc;
+
+    if (gcPtr->clipRegion != NULL) {
+	XDestroyRegion(gcPtr->clipRegion);
+	gcPtr->clipRegion = NULL;
+    }
+}
 
 /*
  * Copies the members that mask selects; bits that name no member are
@@ -65,12 +82,15 @@ XCreateGC(
     unsigned long mask,
     XGCValues *values)
 {
-    XGCValues *gcPtr = (XGCValues *) malloc(sizeof(XGCValues));
+    TkOS2GC *record = (TkOS2GC *) malloc(sizeof(TkOS2GC));
+    XGCValues *gcPtr;
 
-    if (gcPtr == NULL) {
+    if (record == NULL) {
 	return NULL;
     }
-    memset(gcPtr, 0, sizeof(XGCValues));
+    memset(record, 0, sizeof(TkOS2GC));
+    record->clipRegion = NULL;
+    gcPtr = &record->values;
     gcPtr->function = GXcopy;
     gcPtr->plane_mask = 0xFFFFFFFF;
     gcPtr->foreground = 0;
@@ -108,6 +128,9 @@ XChangeGC(
     XGCValues *values)
 {
     if (gc != NULL && mask != 0) {
+	if (mask & GCClipMask) {
+	    DropClipRegion(gc);
+	}
 	CopyValues((XGCValues *) gc, mask, values);
     }
     return Success;
@@ -118,7 +141,10 @@ XFreeGC(
     Display *display,
     GC gc)
 {
-    free(gc);
+    if (gc != NULL) {
+	DropClipRegion(gc);
+	free(gc);
+    }
     return Success;
 }
 
@@ -236,7 +262,40 @@ XSetClipMask(
     GC gc,
     Pixmap pixmap)
 {
+    DropClipRegion(gc);
     GCVALUES(gc)->clip_mask = pixmap;
+    return Success;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * XSetRegion --
+ *
+ *	Clips the GC's drawing to a copy of a region, placed at the clip
+ *	origin; the caller may change or destroy its region afterwards.
+ *
+ *----------------------------------------------------------------------
+ */
+
+int
+XSetRegion(
+    Display *display,
+    GC gc,
+    Region r)
+{
+    TkOS2GC *gcPtr = (TkOS2GC *) gc;
+
+    if (gc == NULL || r == NULL) {
+	return Success;
+    }
+    if (gcPtr->clipRegion == NULL) {
+	gcPtr->clipRegion = XCreateRegion();
+    }
+    if (gcPtr->clipRegion != NULL) {
+	TkOS2CopyRegion(r, gcPtr->clipRegion);
+    }
+    gcPtr->values.clip_mask = None;
     return Success;
 }
 

@@ -24,7 +24,7 @@ endforeach()
 
 # The display kinds of the stand-in beyond true colour.
 foreach(depth 8 4)
-  foreach(name tkdisplays tkcolor tkdraw tkframe tkfont)
+  foreach(name tkdisplays tkcolor tkdraw tkframe tkfont tkclip)
     add_test(NAME tcl/${name}-depth${depth}
         COMMAND ${OS2_TEST_RUN} $<TARGET_FILE:quelmor>
             ${CMAKE_SOURCE_DIR}/tests/tcl/runtest.tcl
