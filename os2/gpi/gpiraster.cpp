@@ -216,15 +216,27 @@ inline LONG wrap(LONG v, LONG period)
 /* Fills bytes [dst, dst + count * 3) with one 3-byte pel, 16 pels a store. */
 void fill24(BYTE *dst, size_t count, ULONG pel)
 {
-    BYTE block[48];
-    for (size_t i = 0; i < sizeof block; i += 3) {
-        block[i] = (BYTE)pel;
-        block[i + 1] = (BYTE)(pel >> 8);
-        block[i + 2] = (BYTE)(pel >> 16);
+    /* Two pels in the low six bytes of a word, whose top two bytes are the
+       next pel's first two: word stores 6 bytes apart, the last pels apart. */
+    uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+    if (count < 32) {
+        size_t i = 0;
+        for (; i + 3 <= count; i += 2) {
+            memcpy(dst + i * 3, &two, 8);
+        }
+        for (; i < count; i++) {
+            memcpy(dst + i * 3, &two, 2);
+            dst[i * 3 + 2] = (BYTE)(pel >> 16);
+        }
+        return;
+    }
+    BYTE block[48 + 8];
+    for (size_t i = 0; i < 48; i += 6) {
+        memcpy(block + i, &two, 8);
     }
     size_t total = count * 3, done = 0;
-    for (; done + sizeof block <= total; done += sizeof block) {
-        memcpy(dst + done, block, sizeof block);
+    for (; done + 48 <= total; done += 48) {
+        memcpy(dst + done, block, 48);
     }
     memcpy(dst + done, block, total - done);
 }
@@ -330,6 +342,11 @@ void fillSpan(Canvas &cv, LONG y, LONG x0, LONG x1, const Brush &brush)
     x0 = std::max(x0, cv.clipBox.xLeft);
     x1 = std::min(x1, cv.clipBox.xRight);
     if (x0 >= x1) {
+        return;
+    }
+    if (cv.clip.rects.size() == 1) {	/* the clip box is the one rectangle */
+        paintRun(*cv.surface, y, x0, x1, brush);
+        markDamage(cv, x0, y, x1);
         return;
     }
     for (auto it = bandOf(cv.clip, y); it != cv.clip.rects.end() && it->yBottom <= y; ++it) {
