@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <memory>
 
 #include "gpiint.h"
 
@@ -272,27 +273,74 @@ inline bool inClip(const Canvas &cv, int64_t x, int64_t y)
     return cv.clip.rects.size() == 1 || cv.clip.contains((LONG)x, (LONG)y);
 }
 
-/* ---- Filling. */
+/* ---- Filling.
+ *
+ * A scan-line filler with an edge table: each edge is taken in at its first
+ * row and dropped after its last, so a row looks only at the edges that
+ * cross it.  Interior runs and the pels of the boundary are gathered as
+ * runs of rows, sorted once and merged, so every pel is painted once.  The
+ * working storage is kept per thread between calls. */
 
-void addRun(std::vector<std::vector<Run>> &rows, LONG yBase, LONG y, LONG x0, LONG x1)
+/* A polygon edge from a to a + d that crosses the centres of rows first..last. */
+struct Edge {
+    double ax, ay, dx, dy;
+    double lo, hi;
+    LONG first, last;
+    int dir;
+};
+
+struct Crossing {
+    double x;
+    int dir;
+};
+
+/* Pels x0..x1 (inclusive) of row y. */
+struct RowRun {
+    LONG y, x0, x1;
+};
+
+struct FillScratch {
+    std::vector<Edge> edges;
+    std::vector<const Edge *> active;
+    std::vector<Crossing> crossings;
+    std::vector<RowRun> runs, sorted;
+    std::vector<size_t> rowStart;
+};
+
+/* Reached through a pointer: code given the thread's own object as a
+   constant would look up its address at every use. */
+FillScratch &fillScratch()
 {
-    if (y < yBase || y >= yBase + (LONG)rows.size()) {
-        return;
+    thread_local std::unique_ptr<FillScratch> scratch;
+    if (!scratch) {
+        scratch = std::make_unique<FillScratch>();
     }
-    rows[(size_t)(y - yBase)].push_back({x0, x1});
+    return *scratch;
 }
 
-/* Fills device-space polygons; boundary adds the thin outline of integer edges. */
-void fillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &polys,
-    bool winding, const std::vector<std::vector<POINTL>> *boundary)
+/* Adds the edges of the closed polygon pts (offset by dx, dy) and widens [yMin, yMax]. */
+template <typename Point> void addEdges(std::vector<Edge> &edges, const Point *pts, size_t n,
+    double offX, double offY, double &yMin, double &yMax)
 {
-    double yMin = 1e300, yMax = -1e300;
-    for (const Polygon &poly : polys) {
-        for (const PointD &p : poly) {
-            yMin = std::min(yMin, p.y);
-            yMax = std::max(yMax, p.y);
+    for (size_t i = 0; i < n; i++) {
+        const Point &p = pts[i], &q = pts[(i + 1) % n];
+        double ax = (double)p.x + offX, ay = (double)p.y + offY;
+        double bx = (double)q.x + offX, by = (double)q.y + offY;
+        yMin = std::min(yMin, ay);
+        yMax = std::max(yMax, ay);
+        if (ay == by) {
+            continue;
         }
+        edges.push_back({ax, ay, bx - ax, by - ay, std::min(ay, by), std::max(ay, by), 0, 0,
+            by > ay ? 1 : -1});
     }
+}
+
+/* Fills the polygons whose edges are in scratch.edges, and the thin
+   outline of integer edges of the boundary figures when there are some. */
+void fillEdges(Canvas &cv, const Brush &brush, FillScratch &s, double yMin, double yMax,
+    bool winding, const std::vector<Figure> *boundary)
+{
     if (yMin > yMax) {
         return;
     }
@@ -301,78 +349,147 @@ void fillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &po
     if (lo > hi) {
         return;
     }
-    LONG rowLo = (LONG)lo, rowHi = (LONG)hi;
-    std::vector<std::vector<Run>> rows((size_t)(rowHi - rowLo + 1));
-    RECTL box = cv.clipBox;
-    if (boundary != nullptr) {
-        for (const std::vector<POINTL> &figure : *boundary) {
-            for (size_t i = 0; i < figure.size(); i++) {
-                const POINTL &a = figure[i], &b = figure[(i + 1) % figure.size()];
-                rasterLine(a.x + (int64_t)cv.dx, a.y + (int64_t)cv.dy, b.x + (int64_t)cv.dx,
-                    b.y + (int64_t)cv.dy, box, 0, [&](int64_t, int64_t x, int64_t y) {
-                        if (x >= box.xLeft && x < box.xRight) {
-                            addRun(rows, rowLo, (LONG)std::clamp<int64_t>(y, INT32_MIN, INT32_MAX),
-                                (LONG)x, (LONG)x);
-                        }
-                    });
-            }
+    const LONG rowLo = (LONG)lo, rowHi = (LONG)hi;
+    const RECTL box = cv.clipBox;
+    std::vector<RowRun> &runs = s.runs;
+    runs.clear();
+
+    /* An edge crosses the centre of row y when lo <= y < hi. */
+    size_t kept = 0;
+    for (Edge &e : s.edges) {
+        double first = std::max(std::ceil(e.lo), lo), last = std::min(std::ceil(e.hi) - 1, hi);
+        if (first <= last) {
+            e.first = (LONG)first;
+            e.last = (LONG)last;
+            s.edges[kept++] = e;
         }
     }
-    struct Crossing {
-        double x;
-        int dir;
-    };
-    std::vector<Crossing> crossings;
+    s.edges.resize(kept);
+    std::sort(s.edges.begin(), s.edges.end(),
+        [](const Edge &a, const Edge &b) { return a.first < b.first; });
+    s.active.clear();
+    size_t next = 0;
     for (LONG y = rowLo; y <= rowHi; y++) {
-        crossings.clear();
-        for (const Polygon &poly : polys) {
-            for (size_t i = 0; i < poly.size(); i++) {
-                const PointD &a = poly[i], &b = poly[(i + 1) % poly.size()];
-                if (a.y == b.y) {
-                    continue;
-                }
-                double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-                if (y < lo || y >= hi) {
-                    continue;
-                }
-                double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-                crossings.push_back({x, b.y > a.y ? 1 : -1});
+        if (s.active.empty()) {
+            if (next == s.edges.size()) {
+                break;
             }
+            y = std::max(y, s.edges[next].first);
         }
-        std::sort(crossings.begin(), crossings.end(),
+        while (next < s.edges.size() && s.edges[next].first <= y) {
+            s.active.push_back(&s.edges[next++]);
+        }
+        s.crossings.clear();
+        double yd = y;
+        size_t live = 0;
+        for (const Edge *e : s.active) {
+            if (e->last < y) {
+                continue;
+            }
+            s.active[live++] = e;
+            s.crossings.push_back({e->ax + (yd - e->ay) * e->dx / e->dy, e->dir});
+        }
+        s.active.resize(live);
+        std::sort(s.crossings.begin(), s.crossings.end(),
             [](const Crossing &p, const Crossing &q) { return p.x < q.x; });
         int count = 0;
-        for (size_t i = 0; i + 1 < crossings.size(); i++) {
-            count += winding ? crossings[i].dir : 1;
+        for (size_t i = 0; i + 1 < s.crossings.size(); i++) {
+            count += winding ? s.crossings[i].dir : 1;
             bool inside = winding ? count != 0 : (count & 1) != 0;
             if (!inside) {
                 continue;
             }
-            double xa = std::max<double>(std::ceil(crossings[i].x), box.xLeft);
-            double xb = std::min<double>(std::ceil(crossings[i + 1].x) - 1, box.xRight - 1);
+            double xa = std::max<double>(std::ceil(s.crossings[i].x), box.xLeft);
+            double xb = std::min<double>(std::ceil(s.crossings[i + 1].x) - 1, box.xRight - 1);
             if (xa <= xb) {
-                addRun(rows, rowLo, y, (LONG)xa, (LONG)xb);
+                runs.push_back({y, (LONG)xa, (LONG)xb});
             }
         }
     }
-    for (size_t r = 0; r < rows.size(); r++) {
-        std::vector<Run> &runs = rows[r];
-        if (runs.empty()) {
-            continue;
-        }
-        std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.x0 < b.x0; });
-        LONG y = rowLo + (LONG)r;
-        Run cur = runs[0];
-        for (size_t i = 1; i < runs.size(); i++) {
-            if (runs[i].x0 <= cur.x1 + 1) {
-                cur.x1 = std::max(cur.x1, runs[i].x1);
-            } else {
-                fillSpan(cv, y, cur.x0, cur.x1 + 1, brush);
-                cur = runs[i];
+
+    if (boundary != nullptr) {
+        /* The pels a line lights on one row are next to each other: one run. */
+        RowRun pending = {0, 0, -1};
+        auto flush = [&]() {
+            if (pending.x0 <= pending.x1 && pending.y >= rowLo && pending.y <= rowHi) {
+                runs.push_back(pending);
+            }
+        };
+        for (const Figure &figure : *boundary) {
+            const std::vector<POINTL> &pts = figure.points;
+            for (size_t i = 0; i < pts.size(); i++) {
+                const POINTL &a = pts[i], &b = pts[(i + 1) % pts.size()];
+                rasterLine(a.x + (int64_t)cv.dx, a.y + (int64_t)cv.dy, b.x + (int64_t)cv.dx,
+                    b.y + (int64_t)cv.dy, box, 0, [&](int64_t, int64_t x, int64_t y) {
+                        if (x < box.xLeft || x >= box.xRight) {
+                            return;
+                        }
+                        LONG px = (LONG)x, py = (LONG)std::clamp<int64_t>(y, INT32_MIN, INT32_MAX);
+                        if (py == pending.y && pending.x0 <= pending.x1 && px >= pending.x0 - 1
+                            && px <= pending.x1 + 1) {
+                            pending.x0 = std::min(pending.x0, px);
+                            pending.x1 = std::max(pending.x1, px);
+                            return;
+                        }
+                        flush();
+                        pending = {py, px, px};
+                    });
             }
         }
-        fillSpan(cv, y, cur.x0, cur.x1 + 1, brush);
+        flush();
     }
+
+    /* Runs in row order (a counting sort), each row's few by x, then merged. */
+    std::vector<size_t> &start = s.rowStart;
+    start.assign((size_t)(rowHi - rowLo) + 2, 0);
+    for (const RowRun &r : runs) {
+        start[(size_t)(r.y - rowLo) + 1]++;
+    }
+    for (size_t i = 1; i < start.size(); i++) {
+        start[i] += start[i - 1];
+    }
+    std::vector<RowRun> &sorted = s.sorted;
+    sorted.resize(runs.size());
+    for (const RowRun &r : runs) {
+        sorted[start[(size_t)(r.y - rowLo)]++] = r;
+    }
+    for (size_t i = 0; i < sorted.size();) {
+        size_t end = i + 1;
+        while (end < sorted.size() && sorted[end].y == sorted[i].y) {
+            end++;
+        }
+        if (end - i > 16) {
+            std::sort(sorted.begin() + (ptrdiff_t)i, sorted.begin() + (ptrdiff_t)end,
+                [](const RowRun &a, const RowRun &b) { return a.x0 < b.x0; });
+        }
+        for (size_t j = i + 1; j < end; j++) {
+            RowRun r = sorted[j];
+            size_t k = j;
+            for (; k > i && sorted[k - 1].x0 > r.x0; k--) {
+                sorted[k] = sorted[k - 1];
+            }
+            sorted[k] = r;
+        }
+        while (i < end) {
+            RowRun cur = sorted[i++];
+            while (i < end && sorted[i].x0 <= cur.x1 + 1) {
+                cur.x1 = std::max(cur.x1, sorted[i++].x1);
+            }
+            fillSpan(cv, cur.y, cur.x0, cur.x1 + 1, brush);
+        }
+    }
+}
+
+/* Fills device-space polygons by the winding or alternate rule. */
+void fillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &polys, bool winding)
+{
+    FillScratch &s = fillScratch();
+    s.edges.clear();
+    double yMin = 1e300, yMax = -1e300;
+    for (const Polygon &poly : polys) {
+        addEdges(s.edges, poly.data(), poly.size(), 0.0, 0.0, yMin, yMax);
+    }
+    fillEdges(cv, brush, s, yMin, yMax, winding, nullptr);
 }
 
 Polygon toDevice(const std::vector<POINTL> &points, const Canvas &cv)
@@ -558,7 +675,7 @@ void strokeWide(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
             ps.lineJoin == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : ps.lineJoin);
         pieces.insert(pieces.end(), more.begin(), more.end());
     }
-    fillPolygons(cv, brush, pieces, true, nullptr);
+    fillPolygons(cv, brush, pieces, true);
 }
 
 /* Runs draw(cv) on the space's canvas and reports the damage; nothing without a surface. */
@@ -744,16 +861,14 @@ void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
 void fillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figures,
     bool winding, bool inclusive)
 {
-    std::vector<Polygon> polys;
-    std::vector<std::vector<POINTL>> outlines;
+    FillScratch &s = fillScratch();
+    s.edges.clear();
+    double yMin = 1e300, yMax = -1e300;
     for (const Figure &f : figures) {
-        if (f.points.empty()) {
-            continue;
-        }
-        polys.push_back(toDevice(f.points, cv));
-        outlines.push_back(f.points);
+        addEdges(s.edges, f.points.data(), f.points.size(), (double)cv.dx, (double)cv.dy, yMin,
+            yMax);
     }
-    fillPolygons(cv, brush, polys, winding, inclusive ? &outlines : nullptr);
+    fillEdges(cv, brush, s, yMin, yMax, winding, inclusive ? &figures : nullptr);
 }
 
 }  // namespace gpi

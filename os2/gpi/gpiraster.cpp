@@ -216,48 +216,29 @@ inline LONG wrap(LONG v, LONG period)
 /* Fills bytes [dst, dst + count * 3) with one 3-byte pel, 16 pels a store. */
 void fill24(BYTE *dst, size_t count, ULONG pel)
 {
-    BYTE block[48];
-    for (size_t i = 0; i < sizeof block; i += 3) {
-        block[i] = (BYTE)pel;
-        block[i + 1] = (BYTE)(pel >> 8);
-        block[i + 2] = (BYTE)(pel >> 16);
+    /* Two pels in the low six bytes of a word, whose top two bytes are the
+       next pel's first two: word stores 6 bytes apart, the last pels apart. */
+    uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+    if (count < 32) {
+        size_t i = 0;
+        for (; i + 3 <= count; i += 2) {
+            memcpy(dst + i * 3, &two, 8);
+        }
+        for (; i < count; i++) {
+            memcpy(dst + i * 3, &two, 2);
+            dst[i * 3 + 2] = (BYTE)(pel >> 16);
+        }
+        return;
+    }
+    BYTE block[48 + 8];
+    for (size_t i = 0; i < 48; i += 6) {
+        memcpy(block + i, &two, 8);
     }
     size_t total = count * 3, done = 0;
-    for (; done + sizeof block <= total; done += sizeof block) {
-        memcpy(dst + done, block, sizeof block);
+    for (; done + 48 <= total; done += 48) {
+        memcpy(dst + done, block, 48);
     }
     memcpy(dst + done, block, total - done);
-}
-
-/* The same with 64-byte stores of a 192-byte period held in registers,
-   where the processor has them: as fast as memset, where memcpy from a
-   row would read as much as it writes. */
-__attribute__((target("avx512f"))) void fill24Wide(BYTE *dst, size_t count, ULONG pel)
-{
-    typedef BYTE Block __attribute__((vector_size(64), aligned(1)));
-    BYTE bytes[192];
-    for (size_t i = 0; i < sizeof bytes; i += 3) {
-        bytes[i] = (BYTE)pel;
-        bytes[i + 1] = (BYTE)(pel >> 8);
-        bytes[i + 2] = (BYTE)(pel >> 16);
-    }
-    Block b0, b1, b2;
-    memcpy(&b0, bytes, 64);
-    memcpy(&b1, bytes + 64, 64);
-    memcpy(&b2, bytes + 128, 64);
-    size_t total = count * 3, done = 0;
-    for (; done + 192 <= total; done += 192) {
-        memcpy(dst + done, &b0, 64);
-        memcpy(dst + done + 64, &b1, 64);
-        memcpy(dst + done + 128, &b2, 64);
-    }
-    memcpy(dst + done, bytes, total - done);
-}
-
-bool haveWideStores()
-{
-    static const bool wide = __builtin_cpu_supports("avx512f");
-    return wide;
 }
 
 struct PatternRow {
@@ -363,6 +344,11 @@ void fillSpan(Canvas &cv, LONG y, LONG x0, LONG x1, const Brush &brush)
     if (x0 >= x1) {
         return;
     }
+    if (cv.clip.rects.size() == 1) {	/* the clip box is the one rectangle */
+        paintRun(*cv.surface, y, x0, x1, brush);
+        markDamage(cv, x0, y, x1);
+        return;
+    }
     for (auto it = bandOf(cv.clip, y); it != cv.clip.rects.end() && it->yBottom <= y; ++it) {
         LONG a = std::max(x0, it->xLeft), b = std::min(x1, it->xRight);
         if (a < b) {
@@ -391,9 +377,8 @@ void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
        Each clip rectangle is filled whole. */
     BYTE b0 = (BYTE)brush.fgPel, b1 = (BYTE)(brush.fgPel >> 8), b2 = (BYTE)(brush.fgPel >> 16);
     bool grey = b0 == b1 && b1 == b2;
-    bool wide = !grey && haveWideStores();
     std::vector<BYTE> row;
-    if (!grey && !wide) {
+    if (!grey) {
         row.resize((size_t)(r.xRight - r.xLeft) * 3);
         fill24(row.data(), (size_t)(r.xRight - r.xLeft), brush.fgPel);
     }
@@ -408,8 +393,6 @@ void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
             BYTE *dst = cv.surface->row(y) + (size_t)piece.xLeft * 3;
             if (grey) {
                 memset(dst, b0, bytes);
-            } else if (wide) {
-                fill24Wide(dst, (size_t)(piece.xRight - piece.xLeft), brush.fgPel);
             } else {
                 memcpy(dst, row.data(), bytes);
             }
