@@ -241,37 +241,6 @@ void fill24(BYTE *dst, size_t count, ULONG pel)
     memcpy(dst + done, block, total - done);
 }
 
-/* The same with 64-byte stores of a 192-byte period held in registers,
-   where the processor has them: as fast as memset, where memcpy from a
-   row would read as much as it writes. */
-__attribute__((target("avx512f"))) void fill24Wide(BYTE *dst, size_t count, ULONG pel)
-{
-    typedef BYTE Block __attribute__((vector_size(64), aligned(1)));
-    BYTE bytes[192];
-    for (size_t i = 0; i < sizeof bytes; i += 3) {
-        bytes[i] = (BYTE)pel;
-        bytes[i + 1] = (BYTE)(pel >> 8);
-        bytes[i + 2] = (BYTE)(pel >> 16);
-    }
-    Block b0, b1, b2;
-    memcpy(&b0, bytes, 64);
-    memcpy(&b1, bytes + 64, 64);
-    memcpy(&b2, bytes + 128, 64);
-    size_t total = count * 3, done = 0;
-    for (; done + 192 <= total; done += 192) {
-        memcpy(dst + done, &b0, 64);
-        memcpy(dst + done + 64, &b1, 64);
-        memcpy(dst + done + 128, &b2, 64);
-    }
-    memcpy(dst + done, bytes, total - done);
-}
-
-bool haveWideStores()
-{
-    static const bool wide = __builtin_cpu_supports("avx512f");
-    return wide;
-}
-
 struct PatternRow {
     const Brush *brush;
     const Bitmap *bm = nullptr;
@@ -408,9 +377,8 @@ void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
        Each clip rectangle is filled whole. */
     BYTE b0 = (BYTE)brush.fgPel, b1 = (BYTE)(brush.fgPel >> 8), b2 = (BYTE)(brush.fgPel >> 16);
     bool grey = b0 == b1 && b1 == b2;
-    bool wide = !grey && haveWideStores();
     std::vector<BYTE> row;
-    if (!grey && !wide) {
+    if (!grey) {
         row.resize((size_t)(r.xRight - r.xLeft) * 3);
         fill24(row.data(), (size_t)(r.xRight - r.xLeft), brush.fgPel);
     }
@@ -425,8 +393,6 @@ void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
             BYTE *dst = cv.surface->row(y) + (size_t)piece.xLeft * 3;
             if (grey) {
                 memset(dst, b0, bytes);
-            } else if (wide) {
-                fill24Wide(dst, (size_t)(piece.xRight - piece.xLeft), brush.fgPel);
             } else {
                 memcpy(dst, row.data(), bytes);
             }
