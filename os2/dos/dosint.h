@@ -6,8 +6,8 @@
  *	file status records and the translation of host errors.
  */
 
-#ifndef DOSINT_H
-#define DOSINT_H
+#ifndef OS2_DOS_DOSINT_H
+#define OS2_DOS_DOSINT_H
 
 #include "bsedos.h"
 
@@ -150,4 +150,4 @@ std::string libraryDirectory();
 
 } // namespace os2dos
 
-#endif /* DOSINT_H */
+#endif /* OS2_DOS_DOSINT_H */

@@ -8,8 +8,8 @@
  *	by gpidevice.cpp and guarded by its lock.
  */
 
-#ifndef GPIINT_H
-#define GPIINT_H
+#ifndef OS2_GPI_GPIINT_H
+#define OS2_GPI_GPIINT_H
 
 #include <cstdint>
 #include <map>
@@ -319,4 +319,4 @@ void fillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figu
 
 }  // namespace gpi
 
-#endif /* GPIINT_H */
+#endif /* OS2_GPI_GPIINT_H */

@@ -12,6 +12,5 @@
 #include "bsedos.h"
 #include "pmwin.h"
 #include "pmmle.h"
-#include "os2host.h"
 
 #endif /* OS2_H */

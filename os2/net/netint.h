@@ -6,8 +6,8 @@
  *	select).
  */
 
-#ifndef NETINT_H
-#define NETINT_H
+#ifndef OS2_NET_NETINT_H
+#define OS2_NET_NETINT_H
 
 #include "os2sock.h"
 

@@ -9,6 +9,7 @@
  */
 
 #include "os2.h"
+#include "os2host.h"
 #include "../dos/dosint.h"
 
 #include <cerrno>

@@ -1,5 +1,5 @@
 # The window manager: queues, windows, positions, painting, input, frames,
-# pointers, message boxes and the test control.
+# pointers, message boxes and the test control's calls.
 target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/rectset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/queue.cpp
@@ -8,7 +8,7 @@ target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/paint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/draw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sysdraw.cpp
     ${CMAKE_CURRENT_LIST_DIR}/router.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sysvalues.cpp
     ${CMAKE_CURRENT_LIST_DIR}/switchlist.cpp
@@ -17,14 +17,3 @@ target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/testctl.cpp)
-
-# The test control's Tcl package, built against Tcl's stubs so that any
-# Tcl library of the system can load it.
-read_config_value(${TCL_CONFIG_SH} TCL_STUB_LIB_PATH OS2_TCL_STUB_LIBRARY)
-add_library(os2test SHARED ${CMAKE_CURRENT_LIST_DIR}/os2testpkg.cpp)
-set_target_properties(os2test PROPERTIES PREFIX "" SUFFIX ".dll"
-    CXX_VISIBILITY_PRESET hidden)
-target_compile_definitions(os2test PRIVATE USE_TCL_STUBS)
-target_include_directories(os2test PRIVATE ${TCL_INCLUDE_DIR})
-target_link_libraries(os2test PRIVATE os2sys ${OS2_TCL_STUB_LIBRARY})
-target_link_options(os2test PRIVATE ${OS2_NO_UNDEFINED})

@@ -15,7 +15,7 @@
 #include "paint.h"
 #include "input.h"
 #include "switchlist.h"
-#include "draw.h"
+#include "sysdraw.h"
 
 #include <map>
 

@@ -18,7 +18,7 @@
  */
 
 #include "winint.h"
-#include "draw.h"
+#include "sysdraw.h"
 #include "pmgpi.h"
 
 #include <cstring>

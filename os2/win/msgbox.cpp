@@ -14,7 +14,7 @@
 
 #include "winint.h"
 #include "testctl.h"
-#include "draw.h"
+#include "sysdraw.h"
 #include "position.h"
 #include "../host/host.h"
 #include "pmgpi.h"

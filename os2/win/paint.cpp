@@ -9,7 +9,7 @@
 
 #include "paint.h"
 #include "position.h"
-#include "draw.h"
+#include "sysdraw.h"
 #include "frame.h"
 #include "os2screen.h"
 #include "pmgpi.h"

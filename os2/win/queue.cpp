@@ -12,6 +12,7 @@
 #include "winint.h"
 #include "../host/host.h"
 #include "os2screen.h"
+#include "os2host.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -8,6 +8,7 @@
 #include "testctl.h"
 #include "position.h"
 #include "os2screen.h"
+#include "os2host.h"
 
 #include <cstring>
 

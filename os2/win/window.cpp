@@ -11,7 +11,7 @@
 #include "position.h"
 #include "paint.h"
 #include "frame.h"
-#include "draw.h"
+#include "sysdraw.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -15,6 +15,7 @@
 
 #include "os2.h"
 #include "os2rt.h"
+#include "os2host.h"
 
 /*
  * Kinds of the handles that the layer's channels and file handlers hold.

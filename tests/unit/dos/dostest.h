@@ -10,6 +10,7 @@
 #define DOSTEST_H
 
 #include "os2.h"
+#include "os2host.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
  */
 
 #include "wintest.h"
+#include "os2host.h"
 
 #include <atomic>
 

@@ -3,6 +3,7 @@
    own handle. */
 
 #include "os2.h"
+#include "os2host.h"
 
 #include <cstdint>
 

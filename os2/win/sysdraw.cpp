@@ -1,12 +1,12 @@
 /*
- * draw.cpp --
+ * sysdraw.cpp --
  *
  *	The window manager's own drawing, in the system colours: the desktop
  *	background, frame borders, title bars and the frame buttons with
  *	their raised look.
  */
 
-#include "draw.h"
+#include "sysdraw.h"
 #include "frame.h"
 #include "paint.h"
 #include "input.h"

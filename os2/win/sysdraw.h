@@ -1,12 +1,12 @@
 /*
- * draw.h --
+ * sysdraw.h --
  *
  *	What the window manager draws itself: the desktop background, frame
  *	borders, title bars and frame buttons, in the system colours.
  */
 
-#ifndef OS2_WIN_DRAW_H
-#define OS2_WIN_DRAW_H
+#ifndef OS2_WIN_SYSDRAW_H
+#define OS2_WIN_SYSDRAW_H
 
 #include "winint.h"
 
