@@ -205,6 +205,19 @@ TclpCreateTempFile(
 	rc = DosOpen(name, &handle, &action, 0, FILE_NORMAL,
 		OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS,
 		OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE, NULL);
+	if (rc == ERROR_ACCESS_DENIED) {
+	    FILESTATUS3 info;
+
+	    /*
+	     * A directory under the name takes it too; a directory that
+	     * cannot be written to ends the search.
+	     */
+
+	    if (DosQueryPathInfo(name, FIL_STANDARD, &info, sizeof(info))
+		    == NO_ERROR) {
+		rc = ERROR_OPEN_FAILED;
+	    }
+	}
 	if (rc != ERROR_OPEN_FAILED) {
 	    break;
 	}

@@ -205,6 +205,51 @@ TEST_F(TkInput, CloseBecomesTheDeleteWindowProtocol)
     EXPECT_EQ(Eval("set ::closed"), "1");
 }
 
+TEST_F(TkInput, KeysReachingAFrameAreTheToplevelsMeasuredInItsClient)
+{
+    Eval("focus -force .intop; update");
+    HWND child = Record(".intop")->window.handle;
+    HWND frame = WinQueryWindow(child, QW_PARENT);
+    ASSERT_NE(frame, HWND_DESKTOP);
+    USHORT flags = KC_CHAR | KC_SCANCODE;
+    WinSendMsg(frame, WM_CHAR, MPFROMSH2CH(flags, 1, 0), MPFROM2SHORT('q', 0));
+    Eval("update");
+    std::vector<XEvent> keys;
+    for (const XEvent &e : seen) {
+	if (e.type == KeyPress) {
+	    keys.push_back(e);
+	}
+    }
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].xkey.window, Tk_WindowId(Win(".intop")));
+    POINTL p;
+    WinQueryMsgPos(hab, &p);
+    WinMapWindowPoints(HWND_DESKTOP, child, &p, 1);
+    EXPECT_EQ(keys[0].xkey.x, p.x);
+    EXPECT_EQ(keys[0].xkey.y, Tk_Height(Win(".intop")) - 1 - p.y);
+}
+
+TEST_F(TkInput, MessagesOfAWindowWithoutTkWindowMakeNoEvent)
+{
+    TkOS2Drawable *orphan = (TkOS2Drawable *) calloc(1, sizeof(TkOS2Drawable));
+    orphan->type = TKOS2_WINDOW;
+    HWND h = WinCreateWindow(Record(".in")->window.handle, "TkChild", "",
+	    WS_VISIBLE, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 1, orphan, nullptr);
+    ASSERT_NE(h, NULLHANDLE);
+    orphan->window.handle = h;
+    for (ULONG msg : {ULONG(WM_BUTTON1DOWN), ULONG(WM_BUTTON1DBLCLK),
+	    ULONG(WM_MOUSEMOVE), ULONG(WM_CHAR), ULONG(WM_SETFOCUS),
+	    ULONG(WM_CLOSE), ULONG(WM_PAINT)}) {
+	WinSendMsg(h, msg, MPFROM2SHORT(1, 1), MPFROM2SHORT(1, 1));
+    }
+    Eval("update");
+    for (const XEvent &e : seen) {
+	EXPECT_NE(e.xany.window, Window(orphan)) << e.type;
+    }
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+    WinDestroyWindow(h);
+}
+
 TEST(TkKeyboard, LookupStringCopiesWhatFits)
 {
     TkOS2KeyEvent key;
