@@ -293,10 +293,7 @@ struct Mle {
 using MleRef = std::shared_ptr<Mle>;
 
 /* Every control of the process, each used by its window's thread. */
-struct ControlTable {
-    std::mutex lock;
-    std::map<HWND, MleRef> controls;
-};
+using ControlTable = HandleTable<HWND, MleRef>;
 
 ControlTable &Controls()
 {
@@ -306,20 +303,18 @@ ControlTable &Controls()
 
 MleRef Find(HWND hwnd)
 {
-    ControlTable &t = Controls();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.controls.find(hwnd);
-    return it == t.controls.end() ? nullptr : it->second;
+    auto e = Controls().Lock(hwnd);
+    return e == nullptr ? nullptr : *e;
 }
 
 void Keep(HWND hwnd, MleRef m)
 {
     ControlTable &t = Controls();
-    std::lock_guard<std::mutex> guard(t.lock);
+    auto held = t.LockAll();
     if (m) {
-        t.controls[hwnd] = std::move(m);
+        t.records[hwnd] = std::move(m);
     } else {
-        t.controls.erase(hwnd);
+        t.records.erase(hwnd);
     }
 }
 

@@ -32,10 +32,7 @@ struct WindowSpace {
     RectSet paintRegion; /* window coordinates */
 };
 
-struct SpaceTable {
-    std::mutex lock;
-    std::map<HPS, WindowSpace> spaces;
-};
+using SpaceTable = HandleTable<HPS, WindowSpace>;
 
 SpaceTable &Spaces()
 {
@@ -80,21 +77,19 @@ HPS NewWindowSpace(Window *w, const WindowSpace &s)
     }
     ApplyClip(hps, s);
     SpaceTable &t = Spaces();
-    std::lock_guard<std::mutex> guard(t.lock);
-    t.spaces[hps] = s;
+    auto held = t.LockAll();
+    t.records[hps] = s;
     return hps;
 }
 
 bool ForgetSpace(HPS hps, WindowSpace *out)
 {
-    SpaceTable &t = Spaces();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.spaces.find(hps);
-    if (it == t.spaces.end()) {
+    auto e = Spaces().Lock(hps);
+    if (e == nullptr) {
         return false;
     }
-    *out = it->second;
-    t.spaces.erase(it);
+    *out = *e;
+    e.Erase();
     return true;
 }
 
@@ -205,8 +200,8 @@ void RefreshWindowSpaces()
     std::vector<std::pair<HPS, WindowSpace>> all;
     {
         SpaceTable &t = Spaces();
-        std::lock_guard<std::mutex> guard(t.lock);
-        all.assign(t.spaces.begin(), t.spaces.end());
+        auto held = t.LockAll();
+        all.assign(t.records.begin(), t.records.end());
     }
     for (auto &entry : all) {
         ApplyClip(entry.first, entry.second);
@@ -361,14 +356,12 @@ HPS OS2API WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
     if (!hps) {
         return NewWindowSpace(w, WindowSpace{w->hwnd, true, true, false, region});
     }
-    SpaceTable &t = Spaces();
-    std::unique_lock<std::mutex> guard(t.lock);
-    auto it = t.spaces.find(hps);
-    if (it != t.spaces.end()) {
-        it->second.painting = true;
-        it->second.paintRegion = region;
-        WindowSpace s = it->second;
-        guard.unlock();
+    auto e = Spaces().Lock(hps);
+    if (e != nullptr) {
+        e->painting = true;
+        e->paintRegion = region;
+        WindowSpace s = *e;
+        e.Unlock();
         ApplyClip(hps, s);
     }
     return hps;
@@ -376,21 +369,19 @@ HPS OS2API WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
 
 BOOL OS2API WinEndPaint(HPS hps)
 {
-    SpaceTable &t = Spaces();
-    std::unique_lock<std::mutex> guard(t.lock);
-    auto it = t.spaces.find(hps);
-    if (it == t.spaces.end()) {
+    auto e = Spaces().Lock(hps);
+    if (e == nullptr) {
         /* A space of the application's own: nothing was changed. */
         return TRUE;
     }
-    if (it->second.ownedByPaint) {
-        t.spaces.erase(it);
-        guard.unlock();
+    if (e->ownedByPaint) {
+        e.Erase();
+        e.Unlock();
         return Os2ScreenDestroyPS(hps);
     }
-    it->second.painting = false;
-    WindowSpace s = it->second;
-    guard.unlock();
+    e->painting = false;
+    WindowSpace s = *e;
+    e.Unlock();
     ApplyClip(hps, s);
     return TRUE;
 }

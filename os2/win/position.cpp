@@ -63,27 +63,45 @@ RectSet SubtreeArea(const Window *w)
     return VisibleRegion(w, false);
 }
 
-void ExposeIn(Window *w, const RectSet &area)
+/* Adds to the update regions of w's subtree what of the exposed area
+   shows of each window.  share is the part of the area inside w's
+   rectangle that its ancestors and the higher siblings clipping it leave
+   (desktop coordinates); each child's share is cut from it in z-order,
+   so nothing is computed twice for a subtree and windows outside the
+   area cost a rectangle test. */
+void ExposeIn(Window *w, POINTL origin, const RectSet &share)
 {
-    if (!(w->style & WS_VISIBLE)) {
+    if (share.Empty()) {
         return;
     }
-
-    /* A window shows only inside its own rectangle, and its subtree only
-       inside it too: one apart from the area has nothing exposed. */
-    RECTL bounds = area.Bounds();
-    if (RectIsEmpty(RectIntersect(DesktopRect(w), bounds))) {
-        return;
+    RECTL bounds = share.Bounds();
+    RectSet part = share;
+    if (w->style & WS_CLIPCHILDREN) {
+        std::vector<RECTL> holes;
+        CollectOverlapping(w->children, nullptr, origin, bounds, holes);
+        if (!holes.empty()) {
+            part.Subtract(holes.size() == 1 ? RectSet(holes.front())
+                                            : RectSet::FromRects(holes));
+        }
     }
-    RectSet part = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, &bounds);
-    part.Intersect(area);
     if (!part.Empty()) {
-        POINTL o = DesktopOrigin(w);
-        part.Offset(-o.x, -o.y);
+        part.Offset(-origin.x, -origin.y);
         AddToUpdate(w, part);
     }
+    RectSet rest = share; /* what the higher children leave */
     for (Window *c : w->children) {
-        ExposeIn(c, area);
+        if (!(c->style & WS_VISIBLE)) {
+            continue;
+        }
+        POINTL o = {origin.x + c->x, origin.y + c->y};
+        RECTL r = {o.x, o.y, o.x + c->cx, o.y + c->cy};
+        if (RectIsEmpty(r) || RectIsEmpty(RectIntersect(r, bounds))) {
+            continue;
+        }
+        RectSet mine = ClipsSiblings(c) ? rest : share;
+        mine.Intersect(r);
+        ExposeIn(c, o, mine);
+        rest.Subtract(r);
     }
 }
 
@@ -215,7 +233,13 @@ void ExposeDesktopArea(const RectSet &area)
     if (area.Empty()) {
         return;
     }
-    ExposeIn(Desktop(), area);
+    Window *desktop = Desktop();
+    if (!(desktop->style & WS_VISIBLE)) {
+        return;
+    }
+    RectSet share = area;
+    share.Intersect(DesktopRect(desktop));
+    ExposeIn(desktop, POINTL{0, 0}, share);
 }
 
 void RemoveFromScreen(Window *w)

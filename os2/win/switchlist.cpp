@@ -17,10 +17,8 @@ namespace os2win {
 
 namespace {
 
-struct SwitchList {
-    std::mutex lock;
-    std::map<HSWITCH, SWCNTRL> entries; /* in order of creation */
-};
+/* Handles grow, so handle order is the order of creation. */
+using SwitchList = HandleTable<HSWITCH, SWCNTRL>;
 
 SwitchList &List()
 {
@@ -62,23 +60,26 @@ HSWITCH OS2API WinAddSwitchEntry(const SWCNTRL *pswctl)
     }
     HSWITCH h = NewHandle();
     SwitchList &l = List();
-    std::lock_guard<std::mutex> guard(l.lock);
-    l.entries[h] = c;
+    auto held = l.LockAll();
+    l.records[h] = c;
     return h;
 }
 
 ULONG OS2API WinRemoveSwitchEntry(HSWITCH hsw)
 {
-    SwitchList &l = List();
-    std::lock_guard<std::mutex> guard(l.lock);
-    return l.entries.erase(hsw) ? 0 : kSwitchError;
+    auto e = List().Lock(hsw);
+    if (e == nullptr) {
+        return kSwitchError;
+    }
+    e.Erase();
+    return 0;
 }
 
 HSWITCH OS2API WinQuerySwitchHandle(HWND hwnd, PID pid)
 {
     SwitchList &l = List();
-    std::lock_guard<std::mutex> guard(l.lock);
-    for (auto &e : l.entries) {
+    auto held = l.LockAll();
+    for (auto &e : l.records) {
         if ((hwnd && e.second.hwnd == hwnd)
             || (!hwnd && pid && e.second.idProcess == pid)) {
             return e.first;
@@ -89,26 +90,22 @@ HSWITCH OS2API WinQuerySwitchHandle(HWND hwnd, PID pid)
 
 ULONG OS2API WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl)
 {
-    SwitchList &l = List();
-    std::lock_guard<std::mutex> guard(l.lock);
-    auto it = l.entries.find(hsw);
-    if (it == l.entries.end() || !pswctl) {
+    auto e = List().Lock(hsw);
+    if (e == nullptr || !pswctl) {
         return kSwitchError;
     }
-    *pswctl = it->second;
+    *pswctl = *e;
     return 0;
 }
 
 ULONG OS2API WinChangeSwitchEntry(HSWITCH hsw, const SWCNTRL *pswctl)
 {
-    SwitchList &l = List();
-    std::lock_guard<std::mutex> guard(l.lock);
-    auto it = l.entries.find(hsw);
-    if (it == l.entries.end() || !pswctl) {
+    auto e = List().Lock(hsw);
+    if (e == nullptr || !pswctl) {
         return kSwitchError;
     }
-    it->second = *pswctl;
-    it->second.szSwtitle[sizeof it->second.szSwtitle - 1] = '\0';
+    *e = *pswctl;
+    e->szSwtitle[sizeof e->szSwtitle - 1] = '\0';
     return 0;
 }
 
@@ -116,15 +113,15 @@ ULONG OS2API WinChangeSwitchEntry(HSWITCH hsw, const SWCNTRL *pswctl)
 ULONG OS2API WinQuerySwitchList(HAB hab, PSWBLOCK pswblk, ULONG cbBuf)
 {
     SwitchList &l = List();
-    std::lock_guard<std::mutex> guard(l.lock);
-    ULONG n = ULONG(l.entries.size());
+    auto held = l.LockAll();
+    ULONG n = ULONG(l.records.size());
     size_t header = offsetof(SWBLOCK, aswentry);
     if (!pswblk || cbBuf < header + sizeof(SWENTRY)) {
         return n;
     }
     ULONG room = ULONG((cbBuf - header) / sizeof(SWENTRY));
     ULONG i = 0;
-    for (auto &e : l.entries) {
+    for (auto &e : l.records) {
         if (i == room) {
             break;
         }

@@ -24,9 +24,11 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace os2win {
@@ -73,6 +75,61 @@ using WindowRef = std::shared_ptr<Window>;
 
 using os2pm::Fail;
 using os2pm::SetError;
+
+/* ---- Handle tables: one per kind of handle the window manager hands out
+   beside windows, each with its one look-up-and-lock helper.  An entry
+   point reads
+       auto e = table.Lock(handle);
+       if (e == nullptr) {
+           return error;
+       }
+   then its work; the table's lock is held while the value lives (Unlock
+   ends it early).  Work on the whole table (adding, listing) holds
+   LockAll. */
+
+template <typename Handle, typename Record> class HandleTable {
+public:
+    class Locked {
+    public:
+        Locked(std::unique_lock<std::mutex> &&held, HandleTable *table,
+            Handle handle, Record *record)
+            : held_(std::move(held)), table_(table), handle_(handle),
+              record_(record) {}
+        Record *operator->() const { return record_; }
+        Record &operator*() const { return *record_; }
+        operator Record *() const { return record_; }
+        /* Removes the record; the lock stays held. */
+        void Erase()
+        {
+            table_->records.erase(handle_);
+            record_ = nullptr;
+        }
+        void Unlock() { held_.unlock(); }
+
+    private:
+        std::unique_lock<std::mutex> held_;
+        HandleTable *table_;
+        Handle handle_;
+        Record *record_;
+    };
+
+    Locked Lock(Handle handle)
+    {
+        std::unique_lock<std::mutex> held(mutex_);
+        auto it = records.find(handle);
+        return Locked(std::move(held), this, handle,
+            it == records.end() ? nullptr : &it->second);
+    }
+    std::unique_lock<std::mutex> LockAll()
+    {
+        return std::unique_lock<std::mutex>(mutex_);
+    }
+
+    std::map<Handle, Record> records; /* under the lock; in handle order */
+
+private:
+    std::mutex mutex_;
+};
 
 /* ---- Clock. */
 
