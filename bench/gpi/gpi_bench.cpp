@@ -1,10 +1,11 @@
 /*
  * gpi_bench.cpp --
  *
- *	Throughput of the graphics engine in pels per second: solid fills and
- *	copies of large areas beside memset and memcpy over the same bytes,
- *	1-pel and wide lines, and text per character.  After the run it prints
- *	the ratios the engine is held to.
+ *	Throughput of the graphics engine: solid fills and copies of large
+ *	areas beside memset and memcpy over the same bytes, 1-pel and wide
+ *	lines, text (pels or characters per second), and small polygons and
+ *	ellipses as a canvas draws them (figures per second).  After the run it
+ *	prints the ratios the engine is held to.
  */
 
 #include <benchmark/benchmark.h>
@@ -167,6 +168,40 @@ void WideLines(benchmark::State &state)
     countPels(state, 20.0 * 1000 * 8);
 }
 
+/* Small figures as a canvas draws them: 1,000 filled triangles with their
+   boundary, and 1,000 filled ellipses, spread over the surface. */
+void SmallPolygons(benchmark::State &state)
+{
+    Surface s;
+    for (auto _ : state) {
+        for (LONG i = 0; i < 1000; i++) {
+            LONG x = (i * 37) % 980, y = (i * 53) % 730;
+            GpiSetColor(s.ps, (i * 0x10305) & 0xFFFFFF);
+            POINTL start = {x, y}, rest[2] = {{x + 20, y + 35}, {x + 40, y}};
+            POLYGON poly = {2, rest};
+            GpiMove(s.ps, &start);
+            GpiPolygons(s.ps, 1, &poly, POLYGON_NOBOUNDARY | POLYGON_ALTERNATE, POLYGON_INCL);
+        }
+    }
+    state.counters["figures/s"] = benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void SmallEllipses(benchmark::State &state)
+{
+    Surface s;
+    ARCPARAMS arc = {17, 15, 0, 0};
+    GpiSetArcParams(s.ps, &arc);
+    for (auto _ : state) {
+        for (LONG i = 0; i < 1000; i++) {
+            POINTL centre = {20 + (i * 37) % 980, 20 + (i * 53) % 730};
+            GpiSetColor(s.ps, (i * 0x10305) & 0xFFFFFF);
+            GpiMove(s.ps, &centre);
+            GpiFullArc(s.ps, DRO_FILL, (FIXED)0x10000);
+        }
+    }
+    state.counters["figures/s"] = benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void TextPerCharacter(benchmark::State &state)
 {
     Surface s;
@@ -188,6 +223,8 @@ BENCHMARK(BitBltCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemcpySameBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ThinLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WideLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SmallPolygons)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SmallEllipses)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextPerCharacter)->Unit(benchmark::kMicrosecond);
 
 /* Keeps the time per pel of every benchmark that counts pels. */

@@ -277,9 +277,10 @@ inline bool inClip(const Canvas &cv, int64_t x, int64_t y)
  *
  * A scan-line filler with an edge table: each edge is taken in at its first
  * row and dropped after its last, so a row looks only at the edges that
- * cross it.  Interior runs and the pels of the boundary are gathered as
- * runs of rows, sorted once and merged, so every pel is painted once.  The
- * working storage is kept per thread between calls. */
+ * cross it.  A row's interior runs are painted as they are found; with a
+ * boundary, they and the boundary's pels are gathered as runs of rows, put
+ * in row order and merged, so every pel is painted once.  The working
+ * storage is kept per thread between calls. */
 
 /* A polygon edge from a to a + d that crosses the centres of rows first..last. */
 struct Edge {
@@ -334,6 +335,16 @@ template <typename Point> void addEdges(std::vector<Edge> &edges, const Point *p
         edges.push_back({ax, ay, bx - ax, by - ay, std::min(ay, by), std::max(ay, by), 0, 0,
             by > ay ? 1 : -1});
     }
+}
+
+/* std::ceil, without a call for the values crossings take. */
+inline double ceilOf(double v)
+{
+    if (!(std::fabs(v) < 4503599627370496.0)) {	/* 2^52: whole already, or NaN */
+        return std::ceil(v);
+    }
+    double t = (double)(int64_t)v;
+    return t < v ? t + 1 : t;
 }
 
 /* Fills the polygons whose edges are in scratch.edges, and the thin
@@ -399,45 +410,51 @@ void fillEdges(Canvas &cv, const Brush &brush, FillScratch &s, double yMin, doub
             if (!inside) {
                 continue;
             }
-            double xa = std::max<double>(std::ceil(s.crossings[i].x), box.xLeft);
-            double xb = std::min<double>(std::ceil(s.crossings[i + 1].x) - 1, box.xRight - 1);
-            if (xa <= xb) {
+            double xa = std::max<double>(ceilOf(s.crossings[i].x), box.xLeft);
+            double xb = std::min<double>(ceilOf(s.crossings[i + 1].x) - 1, box.xRight - 1);
+            if (xa > xb) {
+                continue;
+            }
+            if (boundary == nullptr) {	/* a row's runs are apart and in order */
+                fillSpan(cv, y, (LONG)xa, (LONG)xb + 1, brush);
+            } else {
                 runs.push_back({y, (LONG)xa, (LONG)xb});
             }
         }
     }
-
-    if (boundary != nullptr) {
-        /* The pels a line lights on one row are next to each other: one run. */
-        RowRun pending = {0, 0, -1};
-        auto flush = [&]() {
-            if (pending.x0 <= pending.x1 && pending.y >= rowLo && pending.y <= rowHi) {
-                runs.push_back(pending);
-            }
-        };
-        for (const Figure &figure : *boundary) {
-            const std::vector<POINTL> &pts = figure.points;
-            for (size_t i = 0; i < pts.size(); i++) {
-                const POINTL &a = pts[i], &b = pts[(i + 1) % pts.size()];
-                rasterLine(a.x + (int64_t)cv.dx, a.y + (int64_t)cv.dy, b.x + (int64_t)cv.dx,
-                    b.y + (int64_t)cv.dy, box, 0, [&](int64_t, int64_t x, int64_t y) {
-                        if (x < box.xLeft || x >= box.xRight) {
-                            return;
-                        }
-                        LONG px = (LONG)x, py = (LONG)std::clamp<int64_t>(y, INT32_MIN, INT32_MAX);
-                        if (py == pending.y && pending.x0 <= pending.x1 && px >= pending.x0 - 1
-                            && px <= pending.x1 + 1) {
-                            pending.x0 = std::min(pending.x0, px);
-                            pending.x1 = std::max(pending.x1, px);
-                            return;
-                        }
-                        flush();
-                        pending = {py, px, px};
-                    });
-            }
-        }
-        flush();
+    if (boundary == nullptr) {
+        return;
     }
+
+    /* The pels a line lights on one row are next to each other: one run. */
+    RowRun pending = {0, 0, -1};
+    auto flush = [&]() {
+        if (pending.x0 <= pending.x1 && pending.y >= rowLo && pending.y <= rowHi) {
+            runs.push_back(pending);
+        }
+    };
+    for (const Figure &figure : *boundary) {
+        const std::vector<POINTL> &pts = figure.points;
+        for (size_t i = 0; i < pts.size(); i++) {
+            const POINTL &a = pts[i], &b = pts[(i + 1) % pts.size()];
+            rasterLine(a.x + (int64_t)cv.dx, a.y + (int64_t)cv.dy, b.x + (int64_t)cv.dx,
+                b.y + (int64_t)cv.dy, box, 0, [&](int64_t, int64_t x, int64_t y) {
+                    if (x < box.xLeft || x >= box.xRight) {
+                        return;
+                    }
+                    LONG px = (LONG)x, py = (LONG)std::clamp<int64_t>(y, INT32_MIN, INT32_MAX);
+                    if (py == pending.y && pending.x0 <= pending.x1 && px >= pending.x0 - 1
+                        && px <= pending.x1 + 1) {
+                        pending.x0 = std::min(pending.x0, px);
+                        pending.x1 = std::max(pending.x1, px);
+                        return;
+                    }
+                    flush();
+                    pending = {py, px, px};
+                });
+        }
+    }
+    flush();
 
     /* Runs in row order (a counting sort), each row's few by x, then merged. */
     std::vector<size_t> &start = s.rowStart;
@@ -518,6 +535,7 @@ std::vector<POINTL> arcPoints(const ARCPARAMS &arc, POINTL centre, double scale,
         std::fabs((double)arc.lR), std::fabs((double)arc.lS)});
     int n = curveSegments(sweep, radius);
     std::vector<POINTL> pts;
+    pts.reserve((size_t)n + 1);
     for (int i = 0; i <= n; i++) {
         double t = start + sweep * i / n;
         double c = std::cos(t), s = std::sin(t);
