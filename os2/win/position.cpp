@@ -75,33 +75,39 @@ void ExposeIn(Window *w, POINTL origin, const RectSet &share)
         return;
     }
     RECTL bounds = share.Bounds();
-    RectSet part = share;
-    if (w->style & WS_CLIPCHILDREN) {
-        std::vector<RECTL> holes;
-        CollectOverlapping(w->children, nullptr, origin, bounds, holes);
-        if (!holes.empty()) {
-            part.Subtract(holes.size() == 1 ? RectSet(holes.front())
-                                            : RectSet::FromRects(holes));
+    /* The visible children the area reaches, top first, in one pass. */
+    std::vector<std::pair<Window *, RECTL>> reached;
+    for (Window *c : w->children) {
+        if (!(c->style & WS_VISIBLE)) {
+            continue;
         }
+        LONG x = origin.x + c->x, y = origin.y + c->y;
+        RECTL r = {x, y, x + c->cx, y + c->cy};
+        if (!RectIsEmpty(r) && !RectIsEmpty(RectIntersect(r, bounds))) {
+            reached.push_back({c, r});
+        }
+    }
+    RectSet part = share;
+    if ((w->style & WS_CLIPCHILDREN) && !reached.empty()) {
+        std::vector<RECTL> holes;
+        holes.reserve(reached.size());
+        for (const auto &e : reached) {
+            holes.push_back(RectIntersect(e.second, bounds));
+        }
+        part.Subtract(holes.size() == 1 ? RectSet(holes.front())
+                                        : RectSet::FromRects(holes));
     }
     if (!part.Empty()) {
         part.Offset(-origin.x, -origin.y);
         AddToUpdate(w, part);
     }
     RectSet rest = share; /* what the higher children leave */
-    for (Window *c : w->children) {
-        if (!(c->style & WS_VISIBLE)) {
-            continue;
-        }
-        POINTL o = {origin.x + c->x, origin.y + c->y};
-        RECTL r = {o.x, o.y, o.x + c->cx, o.y + c->cy};
-        if (RectIsEmpty(r) || RectIsEmpty(RectIntersect(r, bounds))) {
-            continue;
-        }
+    for (const auto &e : reached) {
+        Window *c = e.first;
         RectSet mine = ClipsSiblings(c) ? rest : share;
-        mine.Intersect(r);
-        ExposeIn(c, o, mine);
-        rest.Subtract(r);
+        mine.Intersect(e.second);
+        ExposeIn(c, POINTL{e.second.xLeft, e.second.yBottom}, mine);
+        rest.Subtract(e.second);
     }
 }
 
