@@ -288,8 +288,11 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
     if (access > OPEN_ACCESS_READWRITE) {
         return ERROR_INVALID_ACCESS;
     }
-    if ((fsOpenMode & 0x70) != OPEN_SHARE_DENYNONE || (fsOpenMode & OPEN_FLAGS_DASD) ||
-            (fsOpenMode & 0xFFFF0000u) != 0) {
+    /* Opens are not kept from sharing a file; a file made for exclusive
+     * use is made for its owner alone, the nearest the host offers. */
+    ULONG share = fsOpenMode & 0x70;
+    if ((share != OPEN_SHARE_DENYNONE && share != OPEN_SHARE_DENYREADWRITE) ||
+            (fsOpenMode & OPEN_FLAGS_DASD) || (fsOpenMode & 0xFFFF0000u) != 0) {
         return ERROR_INVALID_PARAMETER;
     }
 
@@ -343,6 +346,9 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
     }
 
     mode_t mode = (ulAttribute & FILE_READONLY) ? 0444 : 0666;
+    if (share == OPEN_SHARE_DENYREADWRITE) {
+        mode &= 0600;
+    }
     int fd;
     do {
         fd = open(name.host.c_str(), flags, mode);

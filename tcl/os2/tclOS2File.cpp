@@ -188,7 +188,8 @@ TclpCreateTempFile(
     /*
      * The file is made new, never opened over one that exists (another
      * shell's, or a link planted under the name): a name that is taken
-     * gives way to the next.
+     * gives way to the next.  It is opened for this process alone, so no
+     * other user reads a here-document or an error text from it.
      */
 
     rc = ERROR_OPEN_FAILED;
@@ -204,7 +205,7 @@ TclpCreateTempFile(
 	}
 	rc = DosOpen(name, &handle, &action, 0, FILE_NORMAL,
 		OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS,
-		OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE, NULL);
+		OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_READWRITE, NULL);
 	if (rc == ERROR_ACCESS_DENIED) {
 	    FILESTATUS3 info;
 

@@ -78,6 +78,25 @@ INSTANTIATE_TEST_SUITE_P(Actions, OpenActionTest, ::testing::Values(
     OpenCase{true, 0x03, ERROR_INVALID_PARAMETER, 0, "old"},
     OpenCase{true, 0x21, ERROR_INVALID_PARAMETER, 0, "old"}));
 
+TEST_F(FileTest, FileMadeForExclusiveUseIsItsOwnersAlone)
+{
+    mode_t mask = umask(022);
+    HFILE file = 0;
+    ULONG action = 0;
+    ASSERT_EQ(DosOpen("D:\\private.txt", &file, &action, 0, FILE_NORMAL, 0x10,
+        OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYREADWRITE, nullptr), NO_ERROR);
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    ASSERT_EQ(DosOpen("D:\\shared.txt", &file, &action, 0, FILE_NORMAL, 0x10,
+        OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr), NO_ERROR);
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat((dDir + "/private.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat((dDir + "/shared.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 TEST_F(FileTest, RefusesBadModesDirectoriesAndMissingPaths)
 {
     writeFile(dDir + "/f", "x");
