@@ -30,6 +30,86 @@ bool Overlap(const RECTL &a, const RECTL &b)
     return !RectIsEmpty(RectIntersect(a, b));
 }
 
+/* A banded set (bands bottom to top, each band's spans left to right, no
+   two touching bands alike) cut by a rectangle without a sweep: inside the
+   rectangle's rows each band keeps its spans' part inside the rectangle
+   (keepInside) or outside it; outside those rows a band is dropped
+   (keepInside) or kept whole.  Touching bands that come out alike are
+   joined, so the answer is in the banded form the sweep gives. */
+std::vector<RECTL> CutByRect(const std::vector<RECTL> &set, const RECTL &cut,
+    bool keepInside)
+{
+    std::vector<RECTL> out;
+    out.reserve(set.size() + 4);
+    size_t lastStart = 0;
+    bool haveLast = false;
+    std::vector<RECTL> spans; /* x extents of one piece */
+    auto emit = [&](LONG y0, LONG y1) {
+        if (y0 >= y1 || spans.empty()) {
+            return;
+        }
+        if (haveLast && out[lastStart].yTop == y0 && out.size() - lastStart == spans.size()) {
+            bool alike = true;
+            for (size_t k = 0; k < spans.size() && alike; k++) {
+                alike = out[lastStart + k].xLeft == spans[k].xLeft
+                    && out[lastStart + k].xRight == spans[k].xRight;
+            }
+            if (alike) {
+                for (size_t k = lastStart; k < out.size(); k++) {
+                    out[k].yTop = y1;
+                }
+                return;
+            }
+        }
+        lastStart = out.size();
+        haveLast = true;
+        for (const RECTL &sp : spans) {
+            out.push_back({sp.xLeft, y0, sp.xRight, y1});
+        }
+    };
+    for (size_t i = 0; i < set.size();) {
+        size_t end = i;
+        while (end < set.size() && set[end].yBottom == set[i].yBottom) {
+            end++;
+        }
+        LONG y0 = set[i].yBottom, y1 = set[i].yTop;
+        LONG in0 = std::max(y0, cut.yBottom), in1 = std::min(y1, cut.yTop);
+        if (in0 >= in1) {
+            in0 = in1 = y1; /* the band lies outside the rectangle's rows */
+        }
+        spans.clear();
+        if (!keepInside) {
+            spans.assign(set.begin() + long(i), set.begin() + long(end));
+        }
+        emit(y0, in0);
+        spans.clear();
+        for (size_t k = i; k < end; k++) {
+            LONG x0 = set[k].xLeft, x1 = set[k].xRight;
+            if (keepInside) {
+                LONG a = std::max(x0, cut.xLeft), b = std::min(x1, cut.xRight);
+                if (a < b) {
+                    spans.push_back({a, 0, b, 0});
+                }
+            } else {
+                if (x0 < std::min(x1, cut.xLeft)) {
+                    spans.push_back({x0, 0, std::min(x1, cut.xLeft), 0});
+                }
+                if (std::max(x0, cut.xRight) < x1) {
+                    spans.push_back({std::max(x0, cut.xRight), 0, x1, 0});
+                }
+            }
+        }
+        emit(in0, in1);
+        spans.clear();
+        if (!keepInside) {
+            spans.assign(set.begin() + long(i), set.begin() + long(end));
+        }
+        emit(in1, y1);
+        i = end;
+    }
+    return out;
+}
+
 } // namespace
 
 bool RectIsEmpty(const RECTL &r)
@@ -115,7 +195,7 @@ void RectSet::Subtract(const RECTL &hole)
         rects_.clear();
         return;
     }
-    rects_ = Combine(rects_, {hole}, gpi::SetOp::Diff);
+    rects_ = CutByRect(rects_, hole, false);
 }
 
 void RectSet::Subtract(const RectSet &other)
@@ -150,7 +230,7 @@ void RectSet::Intersect(const RECTL &clip)
         rects_.front() = RectIntersect(rects_.front(), clip);
         return;
     }
-    rects_ = Combine(rects_, {clip}, gpi::SetOp::And);
+    rects_ = CutByRect(rects_, clip, true);
 }
 
 void RectSet::Intersect(const RectSet &other)
