@@ -269,28 +269,21 @@ XAllocNamedColor(
  */
 
 /*
- * The entry of a full palette nearest to rgb: one given back earlier when
- * there is such an entry, else the nearest colour of those in use, which
- * is then shared (counted once more, so that it is freed like any other).
+ * The index of the palette entry (0xRRGGBB) closest to rgb, the first of
+ * equals; -1 for no entries.
  */
 
 static LONG
-NearestPaletteEntry(
-    TkOS2Colormap *cmapPtr,
+ClosestEntry(
     const ULONG *entries,
+    ULONG count,
     ULONG rgb)
 {
     int red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
     long best = -1;
     LONG found = -1;
 
-    for (ULONG i = 0; i < cmapPtr->size; i++) {
-	if (Tcl_FindHashEntry(&cmapPtr->refCounts,
-		(char *) (uintptr_t) i) == NULL) {
-	    return -1 - (LONG) i;
-	}
-    }
-    for (ULONG i = 0; i < cmapPtr->size; i++) {
+    for (ULONG i = 0; i < count; i++) {
 	int r = (entries[i] >> 16) & 0xFF, g = (entries[i] >> 8) & 0xFF,
 		b = entries[i] & 0xFF;
 	long distance = (long) (r - red) * (r - red)
@@ -303,6 +296,27 @@ NearestPaletteEntry(
 	}
     }
     return found;
+}
+
+/*
+ * The entry of a full palette nearest to rgb: one given back earlier when
+ * there is such an entry, else the nearest colour of those in use, which
+ * is then shared (counted once more, so that it is freed like any other).
+ */
+
+static LONG
+NearestPaletteEntry(
+    TkOS2Colormap *cmapPtr,
+    const ULONG *entries,
+    ULONG rgb)
+{
+    for (ULONG i = 0; i < cmapPtr->size; i++) {
+	if (Tcl_FindHashEntry(&cmapPtr->refCounts,
+		(char *) (uintptr_t) i) == NULL) {
+	    return -1 - (LONG) i;
+	}
+    }
+    return ClosestEntry(entries, cmapPtr->size, rgb);
 }
 
 static Status
@@ -615,27 +629,19 @@ NearestKnownColor(
     }
 
     std::vector<ULONG> entries(cmapPtr->size);
-    long best = -1;
 
     if (GpiQueryPaletteInfo(cmapPtr->palette, NULLHANDLE, 0, 0,
 	    cmapPtr->size, entries.data()) == PAL_ERROR) {
 	return;
     }
-    for (ULONG i = 0; i < cmapPtr->size; i++) {
-	int r = (entries[i] >> 16) & 0xFF, g = (entries[i] >> 8) & 0xFF,
-		b = entries[i] & 0xFF;
-	long distance = (long) (r - red) * (r - red)
-		+ (long) (g - green) * (g - green)
-		+ (long) (b - blue) * (b - blue);
+    LONG i = ClosestEntry(entries.data(), cmapPtr->size,
+	    ((ULONG) red << 16) | ((ULONG) green << 8) | (ULONG) blue);
+    ULONG entry = entries[i];
 
-	if (best < 0 || distance < best) {
-	    best = distance;
-	    colorPtr->pixel = i;
-	    colorPtr->red = (unsigned short) (r << 8);
-	    colorPtr->green = (unsigned short) (g << 8);
-	    colorPtr->blue = (unsigned short) (b << 8);
-	}
-    }
+    colorPtr->pixel = (unsigned long) i;
+    colorPtr->red = (unsigned short) (((entry >> 16) & 0xFF) << 8);
+    colorPtr->green = (unsigned short) (((entry >> 8) & 0xFF) << 8);
+    colorPtr->blue = (unsigned short) ((entry & 0xFF) << 8);
 }
 
 TkColor *
