@@ -528,9 +528,9 @@ QueryCwd(
  *
  * TclpGetNativeCwd --
  *
- *	The working directory in native form.  It is asked of the system
- *	only after a change of directory by Tcl; until then the cached one
- *	(clientData) stands.
+ *	The working directory in native form: the cached one (clientData)
+ *	while Tcl has not changed directory since it was asked, else the
+ *	system's answer.
  *
  *----------------------------------------------------------------------
  */
