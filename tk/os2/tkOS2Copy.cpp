@@ -553,8 +553,7 @@ TkPutImage(
 
     destHeight = TkOS2WindowHeight((TkOS2Drawable *) d);
     destDepth = TkOS2DrawableDepth(display, d);
-    hps = TkOS2GetDrawablePS(display, d, &state);
-    TkOS2ClipToGC(hps, d, gc, &state);
+    hps = TkOS2GetClippedPS(display, d, gc, &state);
     info = ImageInfo(hps, gcPtr, image, (int) h, ncolors, destDepth);
     if (info != NULL && TkOS2GCClipRegion(gc) == NULL && IsWholeRows((TkOS2Drawable *) d, gcPtr, image,
 	    srcX, destX, w, destY, h, destHeight)) {

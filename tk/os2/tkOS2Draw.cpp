@@ -558,8 +558,7 @@ XFillRectangles(
 	return 0;
     }
     height = TkOS2WindowHeight((TkOS2Drawable *) d);
-    hps = TkOS2GetDrawablePS(display, d, &state);
-    TkOS2ClipToGC(hps, d, gc, &state);
+    hps = TkOS2GetClippedPS(display, d, gc, &state);
     GpiSetMix(hps, MIX_MODE(gcPtr));
     if (IsStippled(gcPtr)) {
 	FillStippledRectangles(display, d, gcPtr, hps, height, rectangles,
@@ -770,8 +769,7 @@ Render(
     if (!CanDraw((XGCValues *) gc, d) || points == NULL || npoints <= 0) {
 	return;
     }
-    hps = TkOS2GetDrawablePS(display, d, &state);
-    TkOS2ClipToGC(hps, d, gc, &state);
+    hps = TkOS2GetClippedPS(display, d, gc, &state);
     RenderObject(hps, gc, d, points, npoints, mode, &lineBundle, func);
     TkOS2ReleaseDrawablePS(d, hps, &state);
 }
@@ -818,8 +816,7 @@ XDrawSegments(
     if (!CanDraw((XGCValues *) gc, d) || segments == NULL) {
 	return 0;
     }
-    hps = TkOS2GetDrawablePS(display, d, &state);
-    TkOS2ClipToGC(hps, d, gc, &state);
+    hps = TkOS2GetClippedPS(display, d, gc, &state);
     for (int i = 0; i < nsegments; i++) {
 	XPoint points[2] = {
 	    {segments[i].x1, segments[i].y1}, {segments[i].x2, segments[i].y2}
@@ -876,8 +873,7 @@ DrawRectangles(
     HPS hps;
 
     height = TkOS2WindowHeight((TkOS2Drawable *) d);
-    hps = TkOS2GetDrawablePS(display, d, &state);
-    TkOS2ClipToGC(hps, d, gc, &state);
+    hps = TkOS2GetClippedPS(display, d, gc, &state);
     GpiQueryAttrs(hps, PRIM_LINE, LINE_MASK, &saved);
     memset(&lineBundle, 0, sizeof(lineBundle));
     lineBundle.lColor = (LONG) gcPtr->foreground;
@@ -1045,8 +1041,7 @@ DrawOrFillArc(
 	arc.sweep = -arc.sweep;
     }
 
-    hps = TkOS2GetDrawablePS(display, d, &state);
-    TkOS2ClipToGC(hps, d, gc, &state);
+    hps = TkOS2GetClippedPS(display, d, gc, &state);
     color = GpiQueryColor(hps);
     pattern = GpiQueryPattern(hps);
     mix = GpiQueryMix(hps);
@@ -1248,8 +1243,7 @@ XDrawPoints(
     if (os2Pts == NULL) {
 	return 0;
     }
-    hps = TkOS2GetDrawablePS(display, d, &state);
-    TkOS2ClipToGC(hps, d, gc, &state);
+    hps = TkOS2GetClippedPS(display, d, gc, &state);
     color = GpiQueryColor(hps);
     GpiSetColor(hps, (LONG) gcPtr->foreground);
     GpiSetMix(hps, MIX_MODE(gcPtr));

@@ -334,6 +334,8 @@ typedef struct TkOS2GC {
 
 void TkOS2CopyRegion(Region src, Region dest);
 void TkOS2ClipToGC(HPS hps, Drawable d, GC gc, TkOS2PSState *state);
+HPS TkOS2GetClippedPS(Display *display, Drawable d, GC gc,
+    TkOS2PSState *state);
 
 HPS TkOS2GetDrawablePS(Display *display, Drawable d, TkOS2PSState *state);
 void TkOS2ReleaseDrawablePS(Drawable d, HPS hps, TkOS2PSState *state);

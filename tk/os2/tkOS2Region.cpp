@@ -131,6 +131,24 @@ TkOS2ClipToGC(
     state->clip = clip;
 }
 
+/*
+ * The space to draw a drawable on with a GC: TkOS2GetDrawablePS, clipped
+ * to the GC's region until TkOS2ReleaseDrawablePS.
+ */
+
+HPS
+TkOS2GetClippedPS(
+    Display *display,
+    Drawable d,
+    GC gc,
+    TkOS2PSState *state)
+{
+    HPS hps = TkOS2GetDrawablePS(display, d, state);
+
+    TkOS2ClipToGC(hps, d, gc, state);
+    return hps;
+}
+
 int
 XIntersectRegion(
     Region sra,

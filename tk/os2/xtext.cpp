@@ -268,8 +268,7 @@ XDrawString(
 	length = 0;
     }
     font = gcPtr->font <= TKOS2_MAX_FONTS ? gcPtr->font : 0;
-    hps = TkOS2GetDrawablePS(display, d, &state);
-    TkOS2ClipToGC(hps, d, gc, &state);
+    hps = TkOS2GetClippedPS(display, d, gc, &state);
     GpiSetMix(hps, mixModes[gcPtr->function]);
     height = TkOS2WindowHeight((TkOS2Drawable *) d);
     at.x = x;
