@@ -1,5 +1,5 @@
 /*
- * input.cpp --
+ * wininput.cpp --
  *
  *	Focus, activation, capture, the pointer position and the key state.
  *	Focus changes send WM_SETFOCUS to the window losing the focus before

@@ -1,5 +1,5 @@
 /*
- * position.cpp --
+ * winposition.cpp --
  *
  *	Positions, sizes, z-order and visibility of windows: WinSetWindowPos
  *	and what it sends (WM_ADJUSTWINDOWPOS before the change,

@@ -1,5 +1,5 @@
 /*
- * frame.cpp --
+ * winframe.cpp --
  *
  *	Frame windows (WC_FRAME) and their controls: title bar, system menu,
  *	minimise and maximise buttons, and the size, dialog or thin border.

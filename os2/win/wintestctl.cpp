@@ -1,5 +1,5 @@
 /*
- * testctl.cpp --
+ * wintestctl.cpp --
  *
  *	The test control's C interface: queued message-box answers and the
  *	logs of message boxes and alarms.

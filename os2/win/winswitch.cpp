@@ -1,5 +1,5 @@
 /*
- * switchlist.cpp --
+ * winswitch.cpp --
  *
  *	The switch list: one entry per main window that asked for one, with
  *	a title of at most 63 characters.

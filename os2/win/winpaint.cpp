@@ -1,5 +1,5 @@
 /*
- * paint.cpp --
+ * winpaint.cpp --
  *
  *	Update regions and invalidation.  A window with a non-empty update
  *	region receives WM_PAINT when its queue has nothing else; the region

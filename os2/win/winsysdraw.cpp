@@ -1,5 +1,5 @@
 /*
- * sysdraw.cpp --
+ * winsysdraw.cpp --
  *
  *	The window manager's own drawing, in the system colours: the desktop
  *	background, frame borders, title bars and the frame buttons with

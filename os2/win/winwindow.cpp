@@ -1,5 +1,5 @@
 /*
- * window.cpp --
+ * winwindow.cpp --
  *
  *	Window classes and windows: registration, creation and destruction,
  *	the parent and owner tree, window words, text, enumeration and the

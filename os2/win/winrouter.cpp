@@ -1,5 +1,5 @@
 /*
- * router.cpp --
+ * winrouter.cpp --
  *
  *	The input router: turns pointer and key input (from the host display
  *	or the test control) into PM's mouse and keyboard messages with their

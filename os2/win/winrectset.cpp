@@ -1,5 +1,5 @@
 /*
- * rectset.cpp --
+ * winrectset.cpp --
  *
  *	Rectangle sets for the window manager, on the graphics engine's own
  *	banded set algebra, so that visible regions, update regions and the

@@ -1,5 +1,5 @@
 /*
- * msgbox.cpp --
+ * winmsgbox.cpp --
  *
  *	WinMessageBox.  With a host display the box is a real modal window
  *	on the desktop: its owner is disabled and the thread's messages are
