@@ -10,12 +10,7 @@
  *	because subclassing procedures may swallow WM_DESTROY.
  */
 
-#include "frame.h"
-#include "position.h"
-#include "paint.h"
-#include "input.h"
-#include "switchlist.h"
-#include "sysdraw.h"
+#include "winint.h"
 
 #include <map>
 

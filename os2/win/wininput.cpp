@@ -8,11 +8,7 @@
  *	WinGetKeyState reports follows the input messages as they are taken.
  */
 
-#include "input.h"
-#include "position.h"
-#include "frame.h"
-#include "testctl.h"
-#include "router.h"
+#include "winint.h"
 #include "../host/host.h"
 
 #include <cstring>

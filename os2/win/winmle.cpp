@@ -18,7 +18,6 @@
  */
 
 #include "winint.h"
-#include "sysdraw.h"
 #include "pmgpi.h"
 
 #include <cstring>

@@ -13,9 +13,6 @@
  */
 
 #include "winint.h"
-#include "testctl.h"
-#include "sysdraw.h"
-#include "position.h"
 #include "../host/host.h"
 #include "pmgpi.h"
 

@@ -7,10 +7,7 @@
  *	default WM_PAINT).  Newly exposed areas are not erased.
  */
 
-#include "paint.h"
-#include "position.h"
-#include "sysdraw.h"
-#include "frame.h"
+#include "winint.h"
 #include "os2screen.h"
 #include "pmgpi.h"
 #include "../gpi/gpiint.h"

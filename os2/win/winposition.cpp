@@ -9,10 +9,7 @@
  *	y up.
  */
 
-#include "position.h"
-#include "paint.h"
-#include "frame.h"
-#include "input.h"
+#include "winint.h"
 #include "os2screen.h"
 
 

@@ -6,7 +6,7 @@
  *	clip areas they become are computed one way.
  */
 
-#include "rectset.h"
+#include "winint.h"
 #include "../gpi/gpiint.h"
 
 namespace os2win {

@@ -10,10 +10,7 @@
  *	WinSetWindowPos when the button is released.
  */
 
-#include "router.h"
-#include "input.h"
-#include "position.h"
-#include "frame.h"
+#include "winint.h"
 #include "os2test.h"
 
 #include <cctype>

@@ -5,7 +5,7 @@
  *	a title of at most 63 characters.
  */
 
-#include "switchlist.h"
+#include "winint.h"
 
 #include <unistd.h>
 

@@ -6,11 +6,7 @@
  *	their raised look.
  */
 
-#include "sysdraw.h"
-#include "frame.h"
-#include "paint.h"
-#include "input.h"
-#include "position.h"
+#include "winint.h"
 #include "os2screen.h"
 #include "pmgpi.h"
 

@@ -7,7 +7,6 @@
  */
 
 #include "winint.h"
-#include "position.h"
 
 namespace os2win {
 

@@ -5,8 +5,7 @@
  *	logs of message boxes and alarms.
  */
 
-#include "testctl.h"
-#include "position.h"
+#include "winint.h"
 #include "os2screen.h"
 #include "os2host.h"
 

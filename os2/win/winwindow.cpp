@@ -8,10 +8,6 @@
  */
 
 #include "winint.h"
-#include "position.h"
-#include "paint.h"
-#include "frame.h"
-#include "sysdraw.h"
 
 #include <cstdlib>
 #include <cstring>
