@@ -13,7 +13,7 @@
 #include "frame.h"
 #include "testctl.h"
 #include "router.h"
-#include "../host/host.h"
+#include "../host/hostint.h"
 
 #include <cstring>
 

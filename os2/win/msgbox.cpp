@@ -16,7 +16,7 @@
 #include "testctl.h"
 #include "sysdraw.h"
 #include "position.h"
-#include "../host/host.h"
+#include "../host/hostint.h"
 #include "pmgpi.h"
 
 #include <strings.h>
