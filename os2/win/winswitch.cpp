@@ -1,17 +1,16 @@
 /*
- * switchlist.cpp --
+ * winswitch.cpp --
  *
  *	The switch list: one entry per main window that asked for one, with
  *	a title of at most 63 characters.
  */
 
-#include "switchlist.h"
+#include "winint.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 namespace os2win {
 
@@ -59,9 +58,7 @@ HSWITCH OS2API WinAddSwitchEntry(const SWCNTRL *pswctl)
         c.idProcess = PID(getpid());
     }
     HSWITCH h = NewHandle();
-    SwitchList &l = List();
-    auto held = l.LockAll();
-    l.records[h] = c;
+    List().Insert(h, c);
     return h;
 }
 

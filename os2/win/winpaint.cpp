@@ -1,5 +1,5 @@
 /*
- * paint.cpp --
+ * winpaint.cpp --
  *
  *	Update regions and invalidation.  A window with a non-empty update
  *	region receives WM_PAINT when its queue has nothing else; the region
@@ -7,10 +7,7 @@
  *	default WM_PAINT).  Newly exposed areas are not erased.
  */
 
-#include "paint.h"
-#include "position.h"
-#include "sysdraw.h"
-#include "frame.h"
+#include "winint.h"
 #include "os2screen.h"
 #include "pmgpi.h"
 #include "../gpi/gpiint.h"
@@ -76,9 +73,7 @@ HPS NewWindowSpace(Window *w, const WindowSpace &s)
         return 0;
     }
     ApplyClip(hps, s);
-    SpaceTable &t = Spaces();
-    auto held = t.LockAll();
-    t.records[hps] = s;
+    Spaces().Insert(hps, s);
     return hps;
 }
 
@@ -113,8 +108,8 @@ void SetUpdate(Window *w, RectSet region)
 RectSet ShowingPart(const Window *w, const RECTL &area)
 {
     POINTL o = DesktopOrigin(w);
-    RECTL within = {gpi::addClamped(area.xLeft, o.x), gpi::addClamped(area.yBottom, o.y),
-        gpi::addClamped(area.xRight, o.x), gpi::addClamped(area.yTop, o.y)};
+    RECTL within = {os2gpi::AddClamped(area.xLeft, o.x), os2gpi::AddClamped(area.yBottom, o.y),
+        os2gpi::AddClamped(area.xRight, o.x), os2gpi::AddClamped(area.yTop, o.y)};
     RectSet vis = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, &within);
     vis.Offset(-o.x, -o.y);
     return vis;
