@@ -32,7 +32,7 @@ bool ClipsSiblings(const Window *w)
 void CollectOverlapping(const Window *p, size_t above, POINTL origin,
     const RECTL &area, std::vector<RECTL> &holes)
 {
-    static thread_local std::vector<Window *> found;
+    std::vector<Window *> found;
     RECTL local = {area.xLeft - origin.x, area.yBottom - origin.y,
         area.xRight - origin.x, area.yTop - origin.y};
     ChildrenMeeting(p, local, above, found);
