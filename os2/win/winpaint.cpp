@@ -73,9 +73,7 @@ HPS NewWindowSpace(Window *w, const WindowSpace &s)
         return 0;
     }
     ApplyClip(hps, s);
-    SpaceTable &t = Spaces();
-    auto held = t.LockAll();
-    t.records[hps] = s;
+    Spaces().Insert(hps, s);
     return hps;
 }
 
