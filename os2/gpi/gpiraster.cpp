@@ -214,6 +214,31 @@ inline LONG Wrap(LONG v, LONG period)
 }
 
 /* Fills bytes [dst, dst + count * 3) with one 3-byte pel, 16 pels a store. */
+/* 32 pels of one colour, whole 16-byte words: stored block after block,
+   they fill a run of the colour at the speed of plain stores. */
+class Pattern24 {
+public:
+    explicit Pattern24(ULONG pel)
+    {
+        uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+        for (size_t i = 0; i < BYTES; i += 6) {
+            memcpy(bytes_ + i, &two, 8);
+        }
+    }
+    void Store(BYTE *dst, size_t count) const
+    {
+        size_t total = count * 3, done = 0;
+        for (; done + BYTES <= total; done += BYTES) {
+            memcpy(dst + done, bytes_, BYTES);
+        }
+        memcpy(dst + done, bytes_, total - done);
+    }
+
+private:
+    static constexpr size_t BYTES = 96;
+    alignas(16) BYTE bytes_[BYTES + 8];
+};
+
 void Fill24(BYTE *dst, size_t count, ULONG pel)
 {
     /* Two pels in the low six bytes of a word, whose top two bytes are the
@@ -230,15 +255,7 @@ void Fill24(BYTE *dst, size_t count, ULONG pel)
         }
         return;
     }
-    BYTE block[48 + 8];
-    for (size_t i = 0; i < 48; i += 6) {
-        memcpy(block + i, &two, 8);
-    }
-    size_t total = count * 3, done = 0;
-    for (; done + 48 <= total; done += 48) {
-        memcpy(dst + done, block, 48);
-    }
-    memcpy(dst + done, block, total - done);
+    Pattern24(pel).Store(dst, count);
 }
 
 struct PatternRow {
@@ -372,29 +389,32 @@ void FillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
         }
         return;
     }
-    /* One row of the colour, copied into every span: memcpy is faster than
-       3-byte stores, and a grey, whose three bytes are one, is a memset.
-       Each clip rectangle is filled whole. */
+    /* A grey, whose three bytes are one, is a memset; other colours are
+       stored from a block of the colour.  Each clip rectangle is filled
+       whole, and one of whole rows, which follow one another in memory,
+       as one run. */
     BYTE b0 = (BYTE)brush.fgPel, b1 = (BYTE)(brush.fgPel >> 8), b2 = (BYTE)(brush.fgPel >> 16);
     bool grey = b0 == b1 && b1 == b2;
-    std::vector<BYTE> row;
-    if (!grey) {
-        row.resize((size_t)(r.xRight - r.xLeft) * 3);
-        Fill24(row.data(), (size_t)(r.xRight - r.xLeft), brush.fgPel);
-    }
+    Pattern24 colour(brush.fgPel);
     for (auto it = BandOf(cv.clip, r.yBottom); it != cv.clip.rects.end() && it->yBottom < r.yTop;
             ++it) {
         RECTL piece = IntersectRects(*it, r);
         if (RectIsEmpty(piece)) {
             continue;
         }
-        size_t bytes = (size_t)(piece.xRight - piece.xLeft) * 3;
-        for (LONG y = piece.yBottom; y < piece.yTop; y++) {
-            BYTE *dst = cv.surface->Row(y) + (size_t)piece.xLeft * 3;
+        size_t pels = (size_t)(piece.xRight - piece.xLeft);
+        size_t rows = (size_t)(piece.yTop - piece.yBottom);
+        size_t stride = cv.surface->bytesPerRow;
+        if (pels * 3 == stride) {
+            pels *= rows;
+            rows = 1;
+        }
+        BYTE *dst = cv.surface->Row(piece.yBottom) + (size_t)piece.xLeft * 3;
+        for (size_t y = 0; y < rows; y++, dst += stride) {
             if (grey) {
-                memset(dst, b0, bytes);
+                memset(dst, b0, pels * 3);
             } else {
-                memcpy(dst, row.data(), bytes);
+                colour.Store(dst, pels);
             }
         }
         MarkDamage(cv, piece.xLeft, piece.yBottom, piece.xRight);
