@@ -227,6 +227,8 @@ std::shared_ptr<MessageQueue> CurrentQueue();
 bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
     MPARAM mp2, ULONG time, POINTL ptl);
 bool PostInputToQueue(MessageQueue &q, const QMSG &m);
+/* Ends the wait of the queue's thread for messages (from the thread
+   itself, which is not waiting, nothing is done). */
 void WakeQueue(MessageQueue &q);
 /* Drops timers and posted messages of a window being destroyed. */
 void ForgetWindowInQueue(MessageQueue &q, HWND hwnd);
