@@ -63,16 +63,20 @@ void Glyph(HPS hps, const RECTL &cell, ULONG command)
     }
 }
 
+/* The text's box from the current position: its width is the concatenation
+   point's x, and the font's cell runs from the bottom to the top of it. */
+bool TextBox(HPS hps, const std::string &text, POINTL box[TXTBOX_COUNT])
+{
+    LONG n = LONG(std::min<size_t>(text.size(), GPI_MAX_CHARS));
+    return GpiQueryTextBox(hps, n, text.c_str(), TXTBOX_COUNT, box);
+}
+
 } // namespace
 
 LONG TextWidth(HPS hps, const std::string &text)
 {
-    if (text.empty()) {
-        return 0;
-    }
     POINTL box[TXTBOX_COUNT];
-    LONG n = LONG(std::min<size_t>(text.size(), GPI_MAX_CHARS));
-    if (!GpiQueryTextBox(hps, n, text.c_str(), TXTBOX_COUNT, box)) {
+    if (text.empty() || !TextBox(hps, text, box)) {
         return 0;
     }
     return box[TXTBOX_CONCAT].x;
@@ -81,15 +85,17 @@ LONG TextWidth(HPS hps, const std::string &text)
 void DrawText(HPS hps, const std::string &text, const RECTL &r, LONG color,
     bool centred)
 {
-    FONTMETRICS fm;
-    if (text.empty() || !GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
+    POINTL box[TXTBOX_COUNT];
+    if (text.empty() || !TextBox(hps, text, box)) {
         return;
     }
-    LONG width = TextWidth(hps, text);
+    LONG width = box[TXTBOX_CONCAT].x;
+    LONG ascender = box[TXTBOX_TOPLEFT].y - box[TXTBOX_CONCAT].y;
+    LONG descender = box[TXTBOX_CONCAT].y - box[TXTBOX_BOTTOMLEFT].y;
     LONG x = centred ? r.xLeft + (r.xRight - r.xLeft - width) / 2 : r.xLeft;
     /* The baseline puts the font's cell in the middle of the rectangle. */
-    LONG cell = fm.lMaxAscender + fm.lMaxDescender;
-    LONG y = r.yBottom + (r.yTop - r.yBottom - cell) / 2 + fm.lMaxDescender;
+    LONG cell = ascender + descender;
+    LONG y = r.yBottom + (r.yTop - r.yBottom - cell) / 2 + descender;
     GpiSetColor(hps, color);
     POINTL at = {std::max(x, r.xLeft), y};
     GpiCharStringAt(hps, &at, LONG(std::min<size_t>(text.size(), GPI_MAX_CHARS)),
