@@ -214,45 +214,65 @@ inline LONG Wrap(LONG v, LONG period)
 }
 
 /* Fills bytes [dst, dst + count * 3) with one 3-byte pel, 16 pels a store. */
-/* 32 pels of one colour, whole 16-byte words: stored block after block,
-   they fill a run of the colour at the speed of plain stores. */
+/* Up to 31 pels: two pels in the low six bytes of a word, whose top two
+   bytes are the next pel's first two: word stores 6 bytes apart, the last
+   pels apart. */
+void FillFew24(BYTE *dst, size_t count, ULONG pel)
+{
+    uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+    size_t i = 0;
+    for (; i + 3 <= count; i += 2) {
+        memcpy(dst + i * 3, &two, 8);
+    }
+    for (; i < count; i++) {
+        memcpy(dst + i * 3, &two, 2);
+        dst[i * 3 + 2] = (BYTE)(pel >> 16);
+    }
+}
+
+constexpr size_t BLOCK_BYTES = 192; /* 64 pels, three 64-byte words */
+
+/* Bytes of a run stored block after block, in the widest words the
+   processor has. */
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void StoreBlocks(BYTE *dst, size_t bytes, const BYTE *block)
+{
+    size_t done = 0;
+    for (; done + BLOCK_BYTES <= bytes; done += BLOCK_BYTES) {
+        memcpy(dst + done, block, BLOCK_BYTES);
+    }
+    memcpy(dst + done, block, bytes - done);
+}
+
+/* A block of one colour: stored block after block, it fills a run of the
+   colour at the speed of plain stores. */
 class Pattern24 {
 public:
-    explicit Pattern24(ULONG pel)
+    explicit Pattern24(ULONG pel) : pel_(pel)
     {
         uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
-        for (size_t i = 0; i < BYTES; i += 6) {
+        for (size_t i = 0; i < BLOCK_BYTES; i += 6) {
             memcpy(bytes_ + i, &two, 8);
         }
     }
     void Store(BYTE *dst, size_t count) const
     {
-        size_t total = count * 3, done = 0;
-        for (; done + BYTES <= total; done += BYTES) {
-            memcpy(dst + done, bytes_, BYTES);
+        if (count < 32) {
+            FillFew24(dst, count, pel_);
+        } else {
+            StoreBlocks(dst, count * 3, bytes_);
         }
-        memcpy(dst + done, bytes_, total - done);
     }
 
 private:
-    static constexpr size_t BYTES = 96;
-    alignas(16) BYTE bytes_[BYTES + 8];
+    ULONG pel_;
+    alignas(64) BYTE bytes_[BLOCK_BYTES + 8];
 };
 
 void Fill24(BYTE *dst, size_t count, ULONG pel)
 {
-    /* Two pels in the low six bytes of a word, whose top two bytes are the
-       next pel's first two: word stores 6 bytes apart, the last pels apart. */
-    uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
     if (count < 32) {
-        size_t i = 0;
-        for (; i + 3 <= count; i += 2) {
-            memcpy(dst + i * 3, &two, 8);
-        }
-        for (; i < count; i++) {
-            memcpy(dst + i * 3, &two, 2);
-            dst[i * 3 + 2] = (BYTE)(pel >> 16);
-        }
+        FillFew24(dst, count, pel);
         return;
     }
     Pattern24(pel).Store(dst, count);
