@@ -264,7 +264,8 @@ RectSet VisibleRegion(const Window *w, bool clipChildren,
 void ExposeDesktopArea(const RectSet &area);
 /* Takes w off the screen before it is destroyed or re-parented. */
 void RemoveFromScreen(Window *w);
-void ShowWindowRecord(Window *w, bool show);
+enum class Visibility { HIDDEN, SHOWN };
+void ShowWindowRecord(Window *w, Visibility visibility);
 void SetWindowStyle(Window *w, ULONG style);
 /* WinDefWindowProc's share of WM_WINDOWPOSCHANGED. */
 void DefaultWindowPosChanged(Window *w, MPARAM mp1, MPARAM mp2);
@@ -298,12 +299,16 @@ void PaintTitleBar(Window *bar, bool active);
  * the min/max buttons, left to right. */
 void PaintFrameButtons(Window *control, const std::vector<ULONG> &commands);
 
-/* Text in the space's current font, its cell centred vertically in r. */
+/* Text in the space's current font, its cell centred vertically in r and
+ * the text at r's left or in its middle. */
+enum class Align { LEFT, CENTRE };
 void DrawText(HPS hps, const std::string &text, const RECTL &r, LONG color,
-    bool centred);
+    Align align);
 LONG TextWidth(HPS hps, const std::string &text);
+/* A default button has an outline of its own. */
+enum class ButtonKind { PLAIN, DEFAULT };
 void PaintRaisedButton(HPS hps, const RECTL &r, const std::string &label,
-    bool isDefault);
+    ButtonKind kind);
 
 /* ---- Frame windows (winframe.cpp): minimised and maximised state, and
    the formatting of frame controls around the client. */
@@ -358,9 +363,10 @@ POINTL PointerPosition();
 void InputMessageTaken(const QMSG &m);
 /* Focus leaves a subtree about to be destroyed; capture is dropped. */
 void SubtreeLeaving(Window *root);
-/* The deepest showing window under a desktop point, starting at w and
- * passing over the windows in skip. */
-Window *HitTest(Window *w, POINTL desktopPoint, bool children,
+/* The deepest showing window under a desktop point, starting at w (only
+ * w itself with Search::WINDOW) and passing over the windows in skip. */
+enum class Search { WINDOW, DESCENDANTS };
+Window *HitTest(Window *w, POINTL desktopPoint, Search search,
     const std::vector<Window *> *skip = nullptr);
 void ActivateFrameOf(Window *w);
 /* The next main window of the queue becomes active instead. */
@@ -368,7 +374,9 @@ void DeactivateFrameOf(Window *w);
 /* Focus and capture leave a subtree that was hidden. */
 void SubtreeHidden(Window *w);
 void MovePointer(POINTL desktopPoint);
-void SetPhysicalKey(ULONG vk, bool down);
+/* A key, or a mouse button (a virtual key too), going down or up. */
+enum class Key { UP, DOWN };
+void SetPhysicalKey(ULONG vk, Key key);
 USHORT PhysicalKeyState(ULONG vk);
 HWND FocusWindow();
 HWND ActiveWindow();
@@ -378,12 +386,14 @@ HWND CaptureWindow();
    enter the window manager.  Positions are desktop coordinates. */
 
 void RoutePointerMove(POINTL p);
-void RouteButton(ULONG button, bool down);
+void RouteButton(ULONG button, Key key);
+/* A key's first press, or one that its auto-repeat made. */
+enum class KeyRepeat { FIRST, AUTO };
 /* A key with everything known: virtual key, character, scan code. */
-void RouteKey(ULONG vk, ULONG ch, ULONG scan, bool down, bool repeat);
+void RouteKey(ULONG vk, ULONG ch, ULONG scan, Key key, KeyRepeat repeat);
 /* A key given by virtual key or character; the rest is looked up.  held
  * adds KC_SHIFT, KC_CTRL or KC_ALT for this key only. */
-void RouteKeyStroke(ULONG vk, ULONG ch, USHORT held, bool down);
+void RouteKeyStroke(ULONG vk, ULONG ch, USHORT held, Key key);
 ULONG ScanCodeToVirtualKey(ULONG scan);
 bool IsTracking();
 
