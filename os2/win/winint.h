@@ -7,11 +7,23 @@
  *	drawing, frames, the switch list, input and the test control's
  *	records.  Nothing here is visible outside the library.
  *
- *	Threads: the handle table, each queue and the other registries have
- *	their own locks, so posting, sending and looking windows up work from
- *	any thread.  The tree itself (links, geometry, update regions) is
- *	changed by the thread that owns the windows concerned, as the
- *	toolkits above do; such calls from other threads are not serialised.
+ *	Threads: the window table and every HandleTable (queues, anchor
+ *	blocks, frames, pointers, the clipboard, switch entries, window
+ *	spaces, enumerations, edit controls) have a lock each, a leaf lock
+ *	that nothing else is taken under, so handles are made, looked up and
+ *	dropped from any thread.  Each queue's lock guards its posted and
+ *	sent messages and its timers, so posting, sending to another thread
+ *	and timers work from any thread.  The pointer position and physical
+ *	key state, the system values, the message-box answers and the test
+ *	control's logs have a lock of their own.  Nothing else is locked: the
+ *	window tree (links, geometry, styles, update regions, text, words),
+ *	a frame's state, focus, activation and capture, the key state that
+ *	follows the messages taken, and the input router.  They are changed
+ *	by one thread at a time, as the toolkits above do from their one GUI
+ *	thread; two threads changing them at once, even creating top-level
+ *	windows side by side (both link into the desktop), are not
+ *	serialised, and neither is a thread that takes messages, and so may
+ *	search the tree for a window to paint, while another changes it.
  */
 
 #ifndef OS2_WIN_WININT_H

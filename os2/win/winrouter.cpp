@@ -30,8 +30,10 @@ struct Tracking {
     RECTL rect = {0, 0, 0, 0};
 };
 
+/* No lock: input from the host display is routed under the display's
+   lock, and the test control's calls on their caller's thread, so this
+   is changed like the window tree, by one thread at a time. */
 struct RouterState {
-    std::mutex lock;
     USHORT modifiers = 0; /* KC_SHIFT, KC_CTRL, KC_ALT held */
     bool buttons[4] = {};
     ULONG lastDownTime = 0;
