@@ -26,11 +26,19 @@ proc bench::setup {family argv} {
 
 # The best wall-clock time of a command line, in ms.
 proc bench::best {args} {
+    bestRepeated 1 {*}$args
+}
+
+# The best wall-clock time, in ms, of a command line run n times in a row:
+# work too short to be timed once to the millisecond.
+proc bench::bestRepeated {n args} {
     variable runs
     set best {}
     for {set i 0} {$i < $runs} {incr i} {
 	set start [clock microseconds]
-	exec {*}$args >/dev/null 2>@stderr
+	for {set j 0} {$j < $n} {incr j} {
+	    exec {*}$args >/dev/null 2>@stderr
+	}
 	set ms [expr {([clock microseconds] - $start) / 1000}]
 	if {$best eq {} || $ms < $best} {
 	    set best $ms
@@ -61,8 +69,13 @@ proc bench::row {title ours theirName theirs} {
 # Times one script under quelmor and under this tclsh; prints the row and
 # returns the two times.
 proc bench::compare {title args} {
-    set ours [best $::build/bin/quelmor {*}$args]
-    set theirs [best [info nameofexecutable] {*}$args]
+    compareRepeated $title 1 {*}$args
+}
+
+# The same for n runs of the script in a row.
+proc bench::compareRepeated {title n args} {
+    set ours [bestRepeated $n $::build/bin/quelmor {*}$args]
+    set theirs [bestRepeated $n [info nameofexecutable] {*}$args]
     row $title $ours tclsh8.6 $theirs
     return [list $ours $theirs]
 }
