@@ -26,25 +26,27 @@ proc bench::setup {family argv} {
 
 # The best wall-clock time of a command line, in ms.
 proc bench::best {args} {
-    bestRepeated 1 {*}$args
-}
-
-# The best wall-clock time, in ms, of a command line run n times in a row:
-# work too short to be timed once to the millisecond.
-proc bench::bestRepeated {n args} {
     variable runs
     set best {}
     for {set i 0} {$i < $runs} {incr i} {
-	set start [clock microseconds]
-	for {set j 0} {$j < $n} {incr j} {
-	    exec {*}$args >/dev/null 2>@stderr
-	}
-	set ms [expr {([clock microseconds] - $start) / 1000}]
-	if {$best eq {} || $ms < $best} {
-	    set best $ms
-	}
+	set best [fastest $best [timeRepeated 1 {*}$args]]
     }
     return $best
+}
+
+# The wall-clock time, in ms, of a command line run n times in a row: work
+# too short to be timed once to the millisecond.
+proc bench::timeRepeated {n args} {
+    set start [clock microseconds]
+    for {set j 0} {$j < $n} {incr j} {
+	exec {*}$args >/dev/null 2>@stderr
+    }
+    return [expr {([clock microseconds] - $start) / 1000}]
+}
+
+# The smaller of a best time so far ({} for none) and a new one.
+proc bench::fastest {best ms} {
+    expr {$best eq {} || $ms < $best ? $ms : $best}
 }
 
 # The best of the times, in ms, a command line reports on its last line.
@@ -53,9 +55,7 @@ proc bench::bestReported {args} {
     set best {}
     for {set i 0} {$i < $runs} {incr i} {
 	set ms [string trim [lindex [split [string trim [exec {*}$args 2>@stderr]] \n] end]]
-	if {$best eq {} || $ms < $best} {
-	    set best $ms
-	}
+	set best [fastest $best $ms]
     }
     return $best
 }
@@ -72,10 +72,17 @@ proc bench::compare {title args} {
     compareRepeated $title 1 {*}$args
 }
 
-# The same for n runs of the script in a row.
+# The same for n runs of the script in a row.  The two programs take turns,
+# so that both are timed in the same moments of a busy machine.
 proc bench::compareRepeated {title n args} {
-    set ours [bestRepeated $n $::build/bin/quelmor {*}$args]
-    set theirs [bestRepeated $n [info nameofexecutable] {*}$args]
+    variable runs
+    set ours {}
+    set theirs {}
+    for {set i 0} {$i < $runs} {incr i} {
+	set ours [fastest $ours [timeRepeated $n $::build/bin/quelmor {*}$args]]
+	set theirs [fastest $theirs \
+	    [timeRepeated $n [info nameofexecutable] {*}$args]]
+    }
     row $title $ours tclsh8.6 $theirs
     return [list $ours $theirs]
 }
