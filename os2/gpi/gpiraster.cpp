@@ -232,16 +232,46 @@ void FillFew24(BYTE *dst, size_t count, ULONG pel)
 
 constexpr size_t BLOCK_BYTES = 192; /* 64 pels, three 64-byte words */
 
-/* Bytes of a run stored block after block, in the widest words the
-   processor has. */
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void StoreBlocks(BYTE *dst, size_t bytes, const BYTE *block)
+/* Bytes of a run stored block after block from words held in registers:
+   64-byte words where the processor has them, else 16-byte ones. */
+template <typename Word>
+inline __attribute__((always_inline)) void StoreBlocksIn(BYTE *dst, size_t bytes,
+    const BYTE *block)
 {
+    constexpr size_t WORDS = BLOCK_BYTES / sizeof(Word);
+    Word words[WORDS];
+    memcpy(words, block, BLOCK_BYTES);
     size_t done = 0;
     for (; done + BLOCK_BYTES <= bytes; done += BLOCK_BYTES) {
-        memcpy(dst + done, block, BLOCK_BYTES);
+        for (size_t i = 0; i < WORDS; i++) {
+            memcpy(dst + done + i * sizeof(Word), &words[i], sizeof(Word));
+        }
     }
     memcpy(dst + done, block, bytes - done);
+}
+
+typedef char Word64 __attribute__((vector_size(64)));
+typedef char Word16 __attribute__((vector_size(16)));
+
+__attribute__((target("avx512f"))) void StoreBlocks64(BYTE *dst, size_t bytes,
+    const BYTE *block)
+{
+    StoreBlocksIn<Word64>(dst, bytes, block);
+}
+
+void StoreBlocks16(BYTE *dst, size_t bytes, const BYTE *block)
+{
+    StoreBlocksIn<Word16>(dst, bytes, block);
+}
+
+void StoreBlocks(BYTE *dst, size_t bytes, const BYTE *block)
+{
+    using Store = void (*)(BYTE *, size_t, const BYTE *);
+    static const Store store = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") ? StoreBlocks64 : StoreBlocks16;
+    }();
+    store(dst, bytes, block);
 }
 
 /* A block of one colour: stored block after block, it fills a run of the
