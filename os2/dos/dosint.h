@@ -4,6 +4,15 @@
  *	Internal interface between the control-program families: the drive
  *	table, the mapping of OS/2 names onto host paths, directory reading,
  *	file status records and the translation of host errors.
+ *
+ *	Threads: everything here may be called from any thread.  The drive
+ *	table is read and changed under its own lock; a mapping copies the view
+ *	of its drive once, so a current directory changed by another thread
+ *	meanwhile is seen by the next mapping.  The folded-name cache has one
+ *	lock, held while a directory is read into it.  The mapping kept for the
+ *	next call and the last date conversion belong to the calling thread;
+ *	a change of names made by any thread voids every thread's kept mapping.
+ *	The rest keeps no state.
  */
 
 #ifndef OS2_DOS_DOSINT_H

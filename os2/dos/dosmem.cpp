@@ -47,9 +47,13 @@ static int ProtectionOf(ULONG flags)
     return protection;
 }
 
-static APIRET Allocate(PPVOID ppb, ULONG cb, ULONG flags, ULONG allowed, bool shared,
+/* Whether a memory object may be seen by other processes. */
+enum class Sharing { PRIVATE, SHARED };
+
+static APIRET Allocate(PPVOID ppb, ULONG cb, ULONG flags, ULONG allowed, Sharing sharing,
     const std::string &name)
 {
+    bool shared = sharing == Sharing::SHARED;
     if (ppb == nullptr || cb == 0 || (flags & ~allowed) != 0 || (flags & ACCESS_FLAGS) == 0) {
         return ERROR_INVALID_PARAMETER;
     }
@@ -73,7 +77,7 @@ OS2_EXTERN_C_BEGIN
 APIRET OS2API DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag)
 {
     return Allocate(ppb, cb, flag, ACCESS_FLAGS | PAG_GUARD | PAG_COMMIT | OBJ_TILE,
-        false, "");
+        Sharing::PRIVATE, "");
 }
 
 APIRET OS2API DosAllocSharedMem(PPVOID ppb, PCSZ pszName, ULONG cb, ULONG flag)
@@ -95,7 +99,7 @@ APIRET OS2API DosAllocSharedMem(PPVOID ppb, PCSZ pszName, ULONG cb, ULONG flag)
     } else if ((flag & (OBJ_GETTABLE | OBJ_GIVEABLE)) == 0) {
         return ERROR_INVALID_PARAMETER;
     }
-    return Allocate(ppb, cb, flag, allowed, true, name);
+    return Allocate(ppb, cb, flag, allowed, Sharing::SHARED, name);
 }
 
 APIRET OS2API DosGiveSharedMem(PVOID pb, PID pid, ULONG flag)

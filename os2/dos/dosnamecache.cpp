@@ -8,11 +8,22 @@
  *	current; any change by another process moves the change time and the
  *	next look-up reads the directory again.  The stand-in's own creates,
  *	renames and deletes update the entry in place, so that making n files
- *	costs n look-ups, not n reads.  A change by another process in the few
- *	microseconds between one of ours and its note here cannot be told from
- *	ours: an entry kept current by notes alone is read again after as many
- *	notes as it has names, which bounds such a miss and keeps the cost
- *	linear.
+ *	costs n look-ups, not n reads: the entry takes the directory's new
+ *	change time when the mapping of that call had found it current.
+ *
+ *	A change by another process that falls between that mapping's status
+ *	of the directory and the status taken after our change cannot be told
+ *	from ours, since both move the one change time.  A name it removed is
+ *	caught, because a twin is confirmed on the file system before it is
+ *	used; a name it added is not seen as a twin until the directory changes
+ *	again without a note of ours, or the entry has taken more notes than
+ *	max(64, its number of names) since it was read, or it is dropped to
+ *	make room.  The
+ *	host gives no count of a directory's changes that would close this.
+ *
+ *	Threads: one lock guards the whole cache, and it is held while a
+ *	directory is read into it, so a look-up of another thread waits for
+ *	that read.
  */
 
 #include "dosint.h"
@@ -191,11 +202,13 @@ void ForgetDirectory(const std::string &hostDir)
     }
 }
 
+enum class EntryChange { ADDED, REMOVED };
+
 /* An entry of ours appeared or went.  The cached directory takes the
    names at once; it takes the directory's new stamp only when the mapping
    of the name found it current just before the change, else the next
    look-up reads the directory again. */
-static void NoteChange(const MappedName &name, bool added)
+static void NoteChange(const MappedName &name, EntryChange change)
 {
     NamesChanged();
     std::string::size_type slash = name.host.find_last_of('/');
@@ -210,7 +223,7 @@ static void NoteChange(const MappedName &name, bool added)
         return;
     }
     CachedDirectory &dir = found->second;
-    if (added) {
+    if (change == EntryChange::ADDED) {
         AddName(dir, leaf);
     } else {
         RemoveName(dir, leaf);
@@ -225,12 +238,12 @@ static void NoteChange(const MappedName &name, bool added)
 
 void NoteEntryAdded(const MappedName &name)
 {
-    NoteChange(name, true);
+    NoteChange(name, EntryChange::ADDED);
 }
 
 void NoteEntryRemoved(const MappedName &name)
 {
-    NoteChange(name, false);
+    NoteChange(name, EntryChange::REMOVED);
 }
 
 } // namespace os2dos
