@@ -12,7 +12,6 @@
 
 #include "host.h"
 #include "../dos/dosint.h"
-#include "../win/router.h"
 #include "../win/winint.h"
 #include "os2screen.h"
 #include "os2test.h"

@@ -1,10 +1,11 @@
 /*
  * winint.h --
  *
- *	The window manager's internal records, shared by its source files:
- *	anchor blocks and queues (queue.cpp), windows and classes
- *	(window.cpp), and what the other parts of the family call between
- *	themselves.  Nothing here is visible outside the library.
+ *	The window manager's internal records and the calls its source files
+ *	make between themselves: rectangle sets, anchor blocks and queues,
+ *	windows and classes, positions, update regions, the system's own
+ *	drawing, frames, the switch list, input and the test control's
+ *	records.  Nothing here is visible outside the library.
  *
  *	Threads: the handle table, each queue and the other registries have
  *	their own locks, so posting, sending and looking windows up work from
@@ -19,7 +20,6 @@
 #include "os2.h"
 #include "../pmerror.h"
 #include "os2test.h"
-#include "rectset.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +32,41 @@
 #include <vector>
 
 namespace os2win {
+
+/* ---- Rectangle sets (winrectset.cpp): sets of disjoint rectangles
+   (exclusive right and top), the window manager's form of visible and
+   update regions. */
+
+bool RectIsEmpty(const RECTL &r);
+RECTL RectIntersect(const RECTL &a, const RECTL &b);
+bool RectContains(const RECTL &r, LONG x, LONG y);
+
+class RectSet {
+public:
+    RectSet() = default;
+    explicit RectSet(const RECTL &r) { Unite(r); }
+    /* The union of any rectangles. */
+    static RectSet FromRects(const std::vector<RECTL> &rects);
+
+    bool Empty() const { return rects_.empty(); }
+    const std::vector<RECTL> &Rects() const { return rects_; }
+    RECTL Bounds() const;
+    bool Contains(LONG x, LONG y) const;
+
+    void Clear() { rects_.clear(); }
+    void Unite(const RECTL &r);
+    void Unite(const RectSet &other);
+    void Subtract(const RECTL &r);
+    void Subtract(const RectSet &other);
+    void Intersect(const RECTL &r);
+    void Intersect(const RectSet &other);
+    void Offset(LONG dx, LONG dy);
+
+private:
+    std::vector<RECTL> rects_;
+};
+
+/* ---- Window and class records (winwindow.cpp). */
 
 struct MessageQueue;
 
@@ -131,11 +166,11 @@ private:
     std::mutex mutex_;
 };
 
-/* ---- Clock. */
+/* ---- Clock (winqueue.cpp). */
 
 ULONG CurrentTime();
 
-/* ---- Queues (queue.cpp). */
+/* ---- Queues (winqueue.cpp). */
 
 struct Timer {
     HWND hwnd;
@@ -181,7 +216,7 @@ void WakeQueue(MessageQueue &q);
 /* Drops timers and posted messages of a window being destroyed. */
 void ForgetWindowInQueue(MessageQueue &q, HWND hwnd);
 
-/* ---- Windows (window.cpp). */
+/* ---- Windows (winwindow.cpp). */
 
 void InitializeDesktop();
 /* The desktop's first painting waits until something draws on the screen
@@ -203,23 +238,155 @@ void DestroyWindowsOfQueue(MessageQueue &q);
 /* The first window of the queue with a pending update region. */
 Window *FindWindowToPaint(const MessageQueue &q);
 
-/* ---- System values and colours (sysvalues.cpp). */
+/* ---- Positions (winposition.cpp): z-order, visibility, visible regions
+   and the exposure that follows changes. */
+
+SIZEL ScreenSize();
+/* Puts w among its parent's children: behind is HWND_TOP, HWND_BOTTOM or a
+ * sibling to go directly below. */
+void InsertInZOrder(Window *w, HWND behind);
+/* w and all its ancestors have WS_VISIBLE. */
+bool IsShowing(const Window *w);
+POINTL DesktopOrigin(const Window *w);
+RECTL DesktopRect(const Window *w);
+/* Where w's own pels show, in desktop coordinates; within, when given,
+   cuts it to a desktop rectangle. */
+RectSet VisibleRegion(const Window *w, bool clipChildren,
+    const RECTL *within = nullptr);
+/* Invalidates, in every showing window, what lies in the desktop area. */
+void ExposeDesktopArea(const RectSet &area);
+/* Takes w off the screen before it is destroyed or re-parented. */
+void RemoveFromScreen(Window *w);
+void ShowWindowRecord(Window *w, bool show);
+void SetWindowStyle(Window *w, ULONG style);
+/* WinDefWindowProc's share of WM_WINDOWPOSCHANGED. */
+void DefaultWindowPosChanged(Window *w, MPARAM mp1, MPARAM mp2);
+/* Applies a change completely, then notifies the window. */
+bool SetWindowPosRecord(Window *w, HWND behind, LONG x, LONG y, LONG cx,
+    LONG cy, ULONG fl);
+
+/* ---- Update regions (winpaint.cpp). */
+
+/* Adds a region in window coordinates to w's update region. */
+void AddToUpdate(Window *w, const RectSet &area);
+/* Invalidates all that shows of w and its descendants. */
+void ExposeWindow(Window *w);
+void DiscardSubtreeUpdate(Window *w);
+void DiscardPaintState(Window *w);
+/* WinDefWindowProc's WM_PAINT: validates what is pending. */
+void DefaultPaint(Window *w);
+/* Presentation spaces out for windows follow moves and z-order changes. */
+void RefreshWindowSpaces();
+
+/* ---- What the window manager draws itself (winsysdraw.cpp): the desktop
+   background, frame borders, title bars and frame buttons, in the system
+   colours. */
+
+/* Paints an area of the desktop (desktop coordinates) at once: the
+ * desktop belongs to no thread, so it never waits for WM_PAINT. */
+void PaintDesktopArea(const RectSet &area);
+void PaintFrame(Window *frame);
+void PaintTitleBar(Window *bar, bool active);
+/* SC_CLOSE draws the system menu; SC_MINIMIZE, SC_MAXIMIZE and SC_RESTORE
+ * the min/max buttons, left to right. */
+void PaintFrameButtons(Window *control, const std::vector<ULONG> &commands);
+
+/* Text in the space's current font, its cell centred vertically in r. */
+void DrawText(HPS hps, const std::string &text, const RECTL &r, LONG color,
+    bool centred);
+LONG TextWidth(HPS hps, const std::string &text);
+void PaintRaisedButton(HPS hps, const RECTL &r, const std::string &label,
+    bool isDefault);
+
+/* ---- Frame windows (winframe.cpp): minimised and maximised state, and
+   the formatting of frame controls around the client. */
+
+/* SWP_MINIMIZE or SWP_MAXIMIZE as the window stands now. */
+ULONG MinMaxState(const Window *w);
+/* Turns SWP_MINIMIZE, SWP_MAXIMIZE and SWP_RESTORE into the geometry they
+ * stand for, before the change is applied; CommitMinMax records the new
+ * state once it is. */
+void ApplyMinMax(Window *w, SWP &want);
+void CommitMinMax(Window *w, const SWP &want);
+RECTL MaximizedRect(const Window *w);
+/* Places the frame controls and the client after a size change. */
+void FormatFrame(Window *w);
+void RegisterBuiltInClasses();
+/* Where the focus goes when the frame is activated: the window that had
+ * it last, else the client, else the frame. */
+Window *FocusTargetInFrame(Window *top);
+/* Remembers w as the focus of its main window. */
+void FrameFocusSaved(Window *w);
+void FrameActivationChanged(Window *top);
+void FrameTextChanged(Window *w);
+bool IsFrame(const Window *w);
+SIZEL FrameBorderSize(const Window *w);
+bool FrameHasSizeBorder(const Window *w);
+/* The client rectangle the frame's borders and title bar leave. */
+RECTL ClientRect(const Window *w);
+/* Whether a button-1 press at a desktop point on hit starts tracking a
+ * frame, with the TF_* flags of the edges to move. */
+bool FrameTrackingAt(Window *hit, POINTL p, ULONG *fs, Window **frame);
+void DestroyFrameControls(Window *w);
+
+/* ---- The switch list (winswitch.cpp). */
+
+/* The entry a frame with FCF_TASKLIST gets: its title, visible. */
+HSWITCH AddFrameSwitchEntry(HWND frame, PCSZ title);
+
+/* ---- System values and colours (winsysval.cpp). */
 
 LONG SysValue(LONG index);
 ULONG SysColor(LONG clr);
 
-/* ---- Pointers (pointer.cpp). */
+/* ---- Pointers (winpointer.cpp). */
 
 HPOINTER CurrentPointer();
 bool QueryPointerShape(HPOINTER hptr, OS2TESTPOINTER *pinfo);
 
-/* ---- Input, focus and pointer (input.cpp). */
+/* ---- Input, focus and pointer (wininput.cpp). */
 
 POINTL PointerPosition();
 /* Key state and message position follow each message taken. */
 void InputMessageTaken(const QMSG &m);
 /* Focus leaves a subtree about to be destroyed; capture is dropped. */
 void SubtreeLeaving(Window *root);
+/* The deepest showing window under a desktop point, starting at w and
+ * passing over the windows in skip. */
+Window *HitTest(Window *w, POINTL desktopPoint, bool children,
+    const std::vector<Window *> *skip = nullptr);
+void ActivateFrameOf(Window *w);
+/* The next main window of the queue becomes active instead. */
+void DeactivateFrameOf(Window *w);
+/* Focus and capture leave a subtree that was hidden. */
+void SubtreeHidden(Window *w);
+void MovePointer(POINTL desktopPoint);
+void SetPhysicalKey(ULONG vk, bool down);
+USHORT PhysicalKeyState(ULONG vk);
+HWND FocusWindow();
+HWND ActiveWindow();
+HWND CaptureWindow();
+
+/* ---- The input router (winrouter.cpp): where host and injected input
+   enter the window manager.  Positions are desktop coordinates. */
+
+void RoutePointerMove(POINTL p);
+void RouteButton(ULONG button, bool down);
+/* A key with everything known: virtual key, character, scan code. */
+void RouteKey(ULONG vk, ULONG ch, ULONG scan, bool down, bool repeat);
+/* A key given by virtual key or character; the rest is looked up.  held
+ * adds KC_SHIFT, KC_CTRL or KC_ALT for this key only. */
+void RouteKeyStroke(ULONG vk, ULONG ch, USHORT held, bool down);
+ULONG ScanCodeToVirtualKey(ULONG scan);
+bool IsTracking();
+
+/* ---- What the window manager records for the test control
+   (wintestctl.cpp). */
+
+void LogAlarm(ULONG type);
+void LogMessageBox(const OS2TESTMSGBOX &box);
+/* The next queued answer, or 0 when none is queued. */
+ULONG TakeQueuedAnswer();
 
 } // namespace os2win
 

@@ -1,16 +1,12 @@
 /*
- * sysdraw.cpp --
+ * winsysdraw.cpp --
  *
  *	The window manager's own drawing, in the system colours: the desktop
  *	background, frame borders, title bars and the frame buttons with
  *	their raised look.
  */
 
-#include "sysdraw.h"
-#include "frame.h"
-#include "paint.h"
-#include "input.h"
-#include "position.h"
+#include "winint.h"
 #include "os2screen.h"
 #include "pmgpi.h"
 

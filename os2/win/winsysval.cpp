@@ -1,5 +1,5 @@
 /*
- * sysvalues.cpp --
+ * winsysval.cpp --
  *
  *	System values (SV_*) and system colours (SYSCLR_*).  The defaults
  *	give size borders of 4, dialog borders of 3, thin borders of 1 and a
@@ -7,7 +7,6 @@
  */
 
 #include "winint.h"
-#include "position.h"
 
 namespace os2win {
 

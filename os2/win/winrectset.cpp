@@ -1,12 +1,12 @@
 /*
- * rectset.cpp --
+ * winrectset.cpp --
  *
  *	Rectangle sets for the window manager, on the graphics engine's own
  *	banded set algebra, so that visible regions, update regions and the
  *	clip areas they become are computed one way.
  */
 
-#include "rectset.h"
+#include "winint.h"
 #include "../gpi/gpiint.h"
 
 namespace os2win {

@@ -1,5 +1,5 @@
 /*
- * queue.cpp --
+ * winqueue.cpp --
  *
  *	Anchor blocks, message queues and timers: one queue per thread,
  *	posted messages in FIFO order, sent messages as direct calls (queued

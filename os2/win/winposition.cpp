@@ -1,5 +1,5 @@
 /*
- * position.cpp --
+ * winposition.cpp --
  *
  *	Positions, sizes, z-order and visibility of windows: WinSetWindowPos
  *	and what it sends (WM_ADJUSTWINDOWPOS before the change,
@@ -9,10 +9,7 @@
  *	y up.
  */
 
-#include "position.h"
-#include "paint.h"
-#include "frame.h"
-#include "input.h"
+#include "winint.h"
 #include "os2screen.h"
 
 

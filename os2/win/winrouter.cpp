@@ -1,5 +1,5 @@
 /*
- * router.cpp --
+ * winrouter.cpp --
  *
  *	The input router: turns pointer and key input (from the host display
  *	or the test control) into PM's mouse and keyboard messages with their
@@ -10,10 +10,7 @@
  *	WinSetWindowPos when the button is released.
  */
 
-#include "router.h"
-#include "input.h"
-#include "position.h"
-#include "frame.h"
+#include "winint.h"
 #include "os2test.h"
 
 #include <cctype>

@@ -1,5 +1,5 @@
 /*
- * paint.cpp --
+ * winpaint.cpp --
  *
  *	Update regions and invalidation.  A window with a non-empty update
  *	region receives WM_PAINT when its queue has nothing else; the region
@@ -7,10 +7,7 @@
  *	default WM_PAINT).  Newly exposed areas are not erased.
  */
 
-#include "paint.h"
-#include "position.h"
-#include "sysdraw.h"
-#include "frame.h"
+#include "winint.h"
 #include "os2screen.h"
 #include "pmgpi.h"
 #include "../gpi/gpiint.h"

@@ -1,5 +1,5 @@
 /*
- * pointer.cpp --
+ * winpointer.cpp --
  *
  *	Mouse pointers: the system pointers, the pointer shape in use, and
  *	pointers loaded from a module's RT_POINTER resources (32 x 32, in the

@@ -1,5 +1,5 @@
 /*
- * clipboard.cpp --
+ * winclipbrd.cpp --
  *
  *	The clipboard of the process: formats with their data, delayed
  *	rendering (data 0, rendered on demand by WM_RENDERFMT sent to the

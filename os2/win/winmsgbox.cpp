@@ -1,5 +1,5 @@
 /*
- * msgbox.cpp --
+ * winmsgbox.cpp --
  *
  *	WinMessageBox.  With a host display the box is a real modal window
  *	on the desktop: its owner is disabled and the thread's messages are
@@ -13,9 +13,6 @@
  */
 
 #include "winint.h"
-#include "testctl.h"
-#include "sysdraw.h"
-#include "position.h"
 #include "../host/host.h"
 #include "pmgpi.h"
 

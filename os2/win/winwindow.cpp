@@ -1,5 +1,5 @@
 /*
- * window.cpp --
+ * winwindow.cpp --
  *
  *	Window classes and windows: registration, creation and destruction,
  *	the parent and owner tree, window words, text, enumeration and the
@@ -8,10 +8,6 @@
  */
 
 #include "winint.h"
-#include "position.h"
-#include "paint.h"
-#include "frame.h"
-#include "sysdraw.h"
 
 #include <cstdlib>
 #include <cstring>

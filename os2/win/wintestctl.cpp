@@ -1,12 +1,11 @@
 /*
- * testctl.cpp --
+ * wintestctl.cpp --
  *
  *	The test control's C interface: queued message-box answers and the
  *	logs of message boxes and alarms.
  */
 
-#include "testctl.h"
-#include "position.h"
+#include "winint.h"
 #include "os2screen.h"
 #include "os2host.h"
 

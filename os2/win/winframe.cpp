@@ -1,5 +1,5 @@
 /*
- * frame.cpp --
+ * winframe.cpp --
  *
  *	Frame windows (WC_FRAME) and their controls: title bar, system menu,
  *	minimise and maximise buttons, and the size, dialog or thin border.
@@ -10,12 +10,7 @@
  *	because subclassing procedures may swallow WM_DESTROY.
  */
 
-#include "frame.h"
-#include "position.h"
-#include "paint.h"
-#include "input.h"
-#include "switchlist.h"
-#include "sysdraw.h"
+#include "winint.h"
 
 #include <map>
 

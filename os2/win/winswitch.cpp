@@ -1,11 +1,11 @@
 /*
- * switchlist.cpp --
+ * winswitch.cpp --
  *
  *	The switch list: one entry per main window that asked for one, with
  *	a title of at most 63 characters.
  */
 
-#include "switchlist.h"
+#include "winint.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 /*
- * mle.cpp --
+ * winmle.cpp --
  *
  *	The multi-line edit control, WC_MLE: a text of code page 850
  *	characters with line breaks, shown with word wrap or scrolled
@@ -18,7 +18,6 @@
  */
 
 #include "winint.h"
-#include "sysdraw.h"
 #include "pmgpi.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 /*
- * input.cpp --
+ * wininput.cpp --
  *
  *	Focus, activation, capture, the pointer position and the key state.
  *	Focus changes send WM_SETFOCUS to the window losing the focus before
@@ -8,11 +8,7 @@
  *	WinGetKeyState reports follows the input messages as they are taken.
  */
 
-#include "input.h"
-#include "position.h"
-#include "frame.h"
-#include "testctl.h"
-#include "router.h"
+#include "winint.h"
 #include "../host/host.h"
 
 #include <cstring>
