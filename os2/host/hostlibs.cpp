@@ -5,8 +5,10 @@
  *	loaded when one of their procedures is first called: a script that
  *	never draws starts without FreeType, libpng or XCB.  Each procedure
  *	the stand-in uses is defined here under its own name and forwards to
- *	the library's, found once.  A library that cannot be loaded ends the
- *	process with a message, as a missing one did at start before.
+ *	the library's, found once.  Any thread may call them: the first call
+ *	into a library loads it while other callers wait.  A library that
+ *	cannot be loaded ends the process with a message, as a missing one
+ *	did at start before.
  */
 
 #include <ft2build.h>
@@ -31,7 +33,7 @@ struct HostLibrary {
     void *handle = nullptr;
 };
 
-void *findProcedure(HostLibrary &library, const char *name)
+void *FindProcedure(HostLibrary &library, const char *name)
 {
     std::call_once(library.loaded, [&] {
         library.handle = dlopen(library.soname, RTLD_NOW | RTLD_LOCAL);
@@ -45,13 +47,13 @@ void *findProcedure(HostLibrary &library, const char *name)
     return address;
 }
 
-template <typename Procedure>
-Procedure procedure(HostLibrary &library, const char *name)
+template <typename Call>
+Call Procedure(HostLibrary &library, const char *name)
 {
-    return reinterpret_cast<Procedure>(findProcedure(library, name));
+    return reinterpret_cast<Call>(FindProcedure(library, name));
 }
 
-#define HOST_PROCEDURE(library, name) procedure<decltype(&name)>(library, #name)
+#define HOST_PROCEDURE(library, name) Procedure<decltype(&name)>(library, #name)
 
 } // namespace
 

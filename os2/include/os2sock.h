@@ -10,6 +10,12 @@
  *	A descriptor set holds OS2_FD_SETSIZE descriptors.  The library never
  *	hands out a socket that a set could not hold: socket and accept fail
  *	with EMFILE instead.
+ *
+ *	Every call may be made from any thread.  What a call hands back that
+ *	the caller does not own (host and service entries, the dotted address)
+ *	is the calling thread's own; the only state threads share is one
+ *	descriptor held back under a lock from the first listen on, spent to
+ *	drop a connection that accept could find no descriptor for.
  */
 
 #ifndef OS2SOCK_H
@@ -86,11 +92,13 @@ int OS2API _os2_select(int nfds, os2_fd_set *readfds, os2_fd_set *writefds,
 unsigned short OS2API _os2_htons(unsigned short value);
 unsigned short OS2API _os2_ntohs(unsigned short value);
 in_addr_t OS2API _os2_inet_addr(const char *cp);
+/* The text lives in storage of the calling thread until its next call. */
 OS2API char *_os2_inet_ntoa(struct in_addr in);
 
 /*
- * Names.  The entries returned live in storage of the calling thread,
- * overwritten by its next call of the same kind.
+ * Names.  The entries returned live in storage of the calling thread: a
+ * host entry until the thread's next gethostbyname or gethostbyaddr, a
+ * service entry until its next getservbyname.
  */
 OS2API struct hostent *_os2_gethostbyname(const char *name);
 OS2API struct hostent *_os2_gethostbyaddr(const void *addr, int len,

@@ -3,7 +3,8 @@
  *
  *	State of the socket library: what each thread's calls leave behind
  *	(the entries of the name calls, the dotted address, the poll list of
- *	select).
+ *	select).  Thread() is the calling thread's own state; no other thread
+ *	sees it.
  */
 
 #ifndef OS2_NET_NETINT_H

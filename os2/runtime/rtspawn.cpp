@@ -20,7 +20,7 @@
 
 namespace {
 
-int errnoFromCode(APIRET rc)
+int ErrnoFromCode(APIRET rc)
 {
     switch (rc) {
     case ERROR_FILE_NOT_FOUND:
@@ -41,7 +41,7 @@ int errnoFromCode(APIRET rc)
     }
 }
 
-std::string quoted(const std::string &word)
+std::string Quoted(const std::string &word)
 {
     if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) {
         return word;
@@ -61,8 +61,10 @@ std::string quoted(const std::string &word)
     return out + "\"";
 }
 
+enum class Words { JOINED, QUOTED };
+
 /* "prog\0arg1 arg2\0\0" */
-std::string argumentString(const char *const argv[], bool exact)
+std::string ArgumentString(const char *const argv[], Words words)
 {
     std::string text = argv[0];
     text += '\0';
@@ -70,7 +72,7 @@ std::string argumentString(const char *const argv[], bool exact)
         if (i > 1) {
             text += ' ';
         }
-        text += exact ? quoted(argv[i]) : std::string(argv[i]);
+        text += words == Words::QUOTED ? Quoted(argv[i]) : std::string(argv[i]);
     }
     text += '\0';
     text += '\0';
@@ -78,7 +80,7 @@ std::string argumentString(const char *const argv[], bool exact)
 }
 
 /* The name, or the name with ".EXE" when only that exists. */
-std::string programName(const char *path)
+std::string ProgramName(const char *path)
 {
     std::string name(path);
     FILESTATUS3 status;
@@ -106,14 +108,15 @@ int OS2API spawnv(int mode, const char *path, const char *const argv[])
         errno = EINVAL;
         return -1;
     }
-    std::string name = programName(path);
-    std::string arguments = argumentString(argv, kind == P_SESSION);
+    std::string name = ProgramName(path);
+    std::string arguments = ArgumentString(argv,
+        kind == P_SESSION ? Words::QUOTED : Words::JOINED);
     char failed[CCHMAXPATH];
     RESULTCODES result;
     APIRET rc = DosExecPgm(failed, sizeof failed, kind == P_WAIT ? EXEC_SYNC : EXEC_ASYNCRESULT,
         arguments.c_str(), nullptr, &result, name.c_str());
     if (rc != NO_ERROR) {
-        errno = errnoFromCode(rc);
+        errno = ErrnoFromCode(rc);
         return -1;
     }
     if (kind != P_WAIT) {
@@ -131,7 +134,7 @@ OS2API FILE *_os2_fopen(const char *name, const char *mode)
     char host[PATH_MAX];
     APIRET rc = Os2HostMapName(name, host, sizeof host);
     if (rc != NO_ERROR) {
-        errno = errnoFromCode(rc);
+        errno = ErrnoFromCode(rc);
         return nullptr;
     }
     return fopen(host, mode);
@@ -142,7 +145,7 @@ int OS2API _os2_access(const char *name, int mode)
     char host[PATH_MAX];
     APIRET rc = Os2HostMapName(name, host, sizeof host);
     if (rc != NO_ERROR) {
-        errno = errnoFromCode(rc);
+        errno = ErrnoFromCode(rc);
         return -1;
     }
     return access(host, mode);

@@ -9,7 +9,7 @@
  */
 
 #include "winint.h"
-#include "../host/host.h"
+#include "../host/hostint.h"
 
 #include <cstring>
 

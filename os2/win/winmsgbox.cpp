@@ -13,7 +13,7 @@
  */
 
 #include "winint.h"
-#include "../host/host.h"
+#include "../host/hostint.h"
 #include "pmgpi.h"
 
 #include <strings.h>

@@ -10,7 +10,7 @@
 
 #include "winint.h"
 #include "os2test.h"
-#include "../host/host.h"
+#include "../host/hostint.h"
 
 #include <cstring>
 #include <map>

@@ -10,7 +10,7 @@
  */
 
 #include "winint.h"
-#include "../host/host.h"
+#include "../host/hostint.h"
 #include "os2screen.h"
 #include "os2host.h"
 

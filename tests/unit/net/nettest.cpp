@@ -47,12 +47,15 @@ void Loopback::Connect(int &client, int &server)
 
 namespace {
 
-bool Ready(int fd, long usec, bool forWriting)
+enum class Wait { READABLE, WRITABLE };
+
+bool Ready(int fd, long usec, Wait wait)
 {
     os2_fd_set set;
     OS2_FD_ZERO(&set);
     OS2_FD_SET(fd, &set);
     timeval t = {usec / 1000000, usec % 1000000};
+    bool forWriting = wait == Wait::WRITABLE;
     int n = _os2_select(fd + 1, forWriting ? nullptr : &set,
         forWriting ? &set : nullptr, nullptr, &t);
     return n == 1 && OS2_FD_ISSET(fd, &set);
@@ -62,10 +65,10 @@ bool Ready(int fd, long usec, bool forWriting)
 
 bool Loopback::Readable(int fd, long usec)
 {
-    return Ready(fd, usec, false);
+    return Ready(fd, usec, Wait::READABLE);
 }
 
 bool Loopback::Writable(int fd, long usec)
 {
-    return Ready(fd, usec, true);
+    return Ready(fd, usec, Wait::WRITABLE);
 }

@@ -1,5 +1,5 @@
 /*
- * cmd.cpp --
+ * rtcmd.cpp --
  *
  *	The command interpreter of the system, as far as programs use it:
  *	"CMD /C prog args" runs prog, found along PATH (OS/2 or host form)
@@ -27,7 +27,7 @@ using os2dos::EndsWithNoCase;
 
 namespace {
 
-bool regularHostFile(const std::string &os2Name, std::string &host)
+bool RegularHostFile(const std::string &os2Name, std::string &host)
 {
     char mapped[PATH_MAX];
     struct stat st;
@@ -44,12 +44,12 @@ bool regularHostFile(const std::string &os2Name, std::string &host)
 }
 
 /* Each directory is tried with every suffix before the next one. */
-bool findProgram(const std::string &name, std::string &host)
+bool FindProgram(const std::string &name, std::string &host)
 {
     static const char *const suffixes[] = {"", ".CMD", OS2_PROGRAM_SUFFIX};
     if (name.find_first_of("\\/:") != std::string::npos) {
         for (const char *suffix : suffixes) {
-            if (regularHostFile(name + suffix, host)) {
+            if (RegularHostFile(name + suffix, host)) {
                 return true;
             }
         }
@@ -66,7 +66,7 @@ bool findProgram(const std::string &name, std::string &host)
             std::string candidate = name + suffix;
             if (DosSearchPath(SEARCH_PATH, dir.c_str(), candidate.c_str(),
                     reinterpret_cast<PBYTE>(found), sizeof found) == NO_ERROR &&
-                    regularHostFile(found, host)) {
+                    RegularHostFile(found, host)) {
                 return true;
             }
         }
@@ -74,7 +74,7 @@ bool findProgram(const std::string &name, std::string &host)
     return false;
 }
 
-void runScript(const std::string &host, char **args)
+void RunScript(const std::string &host, char **args)
 {
     std::vector<char *> argv = {const_cast<char *>("sh"), const_cast<char *>(host.c_str())};
     for (char **a = args; *a != nullptr; a++) {
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     }
     std::string name = argv[2];
     std::string host;
-    if (!findProgram(name, host)) {
+    if (!FindProgram(name, host)) {
         fprintf(stderr, "CMD: \"%s\" is not a program or command script\n", name.c_str());
         return 1;
     }
@@ -105,12 +105,12 @@ int main(int argc, char **argv)
     /* The program gets the signal actions of a fresh process. */
     signal(SIGPIPE, SIG_DFL);
     if (EndsWithNoCase(host, ".CMD")) {
-        runScript(host, argv + 3);
+        RunScript(host, argv + 3);
     } else {
         argv[2] = const_cast<char *>(name.c_str());
         execv(host.c_str(), argv + 2);
         if (errno == ENOEXEC) {
-            runScript(host, argv + 3);
+            RunScript(host, argv + 3);
         }
     }
     fprintf(stderr, "CMD: cannot run \"%s\": %s\n", name.c_str(), strerror(errno));

@@ -1,5 +1,5 @@
 /*
- * display.cpp --
+ * hostdisplay.cpp --
  *
  *	The host display.  OS2_HOST chooses it: "none" keeps the desktop in
  *	memory only; "x11" shows it in one window on the X server DISPLAY
@@ -10,7 +10,7 @@
  *	If the server goes away the desktop carries on without a display.
  */
 
-#include "host.h"
+#include "hostint.h"
 #include "../dos/dosint.h"
 #include "../win/winint.h"
 #include "os2screen.h"
@@ -107,13 +107,16 @@ void CloseDisplay(Display &d)
     d.window = 0;
 }
 
+/* Whether a server that cannot be used is reported on standard error. */
+enum class NoServer { QUIET, COMPLAIN };
+
 /* Connects and maps the desktop window; false when no server answers. */
-bool Connect(Display &d, bool complain)
+bool Connect(Display &d, NoServer noServer)
 {
     int screenNumber = 0;
     xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(c)) {
-        if (complain) {
+        if (noServer == NoServer::COMPLAIN) {
             const char *name = getenv("DISPLAY");
             fprintf(stderr, "OS2_HOST=x11: no X server answers at \"%s\"; "
                 "the desktop runs without a display\n", name ? name : "");
@@ -127,7 +130,7 @@ bool Connect(Display &d, bool complain)
     }
     xcb_screen_t *screen = it.data;
     if (!screen || screen->root_depth < 24) {
-        if (complain) {
+        if (noServer == NoServer::COMPLAIN) {
             fprintf(stderr, "OS2_HOST=x11: the X screen needs a depth of 24; "
                 "the desktop runs without a display\n");
         }
@@ -188,7 +191,7 @@ void Open()
     if (mode == "auto" && !getenv("DISPLAY")) {
         return;
     }
-    if (Connect(d, mode == "x11")) {
+    if (Connect(d, mode == "x11" ? NoServer::COMPLAIN : NoServer::QUIET)) {
         Os2ScreenSetDamageProc(OnDamage);
         RECTL all = {0, 0, d.cx, d.cy};
         OnDamage(&all);
@@ -213,7 +216,11 @@ uint16_t CursorGlyph(ULONG sptr)
     return 68;
 }
 
-xcb_pixmap_t MaskPixmap(Display &d, const ULONG rows[32], bool invert,
+enum class MaskRows { AS_GIVEN, INVERTED };
+
+/* A 1-bit pixmap of 32 rows (bottom row first), inverted if asked, then
+ * or-ed with orRows when given. */
+xcb_pixmap_t MaskPixmap(Display &d, const ULONG rows[32], MaskRows form,
     const ULONG *orRows)
 {
     xcb_pixmap_t pm = xcb_generate_id(d.conn);
@@ -230,7 +237,7 @@ xcb_pixmap_t MaskPixmap(Display &d, const ULONG rows[32], bool invert,
     std::vector<uint8_t> bits(rowBytes * 32, 0);
     for (int y = 0; y < 32; y++) {
         uint32_t v = rows[31 - y];
-        if (invert) {
+        if (form == MaskRows::INVERTED) {
             v = ~v;
         }
         if (orRows) {
@@ -268,8 +275,8 @@ void UpdateCursor(Display &d)
         for (int y = 0; y < 32; y++) {
             white[y] = shape.aulXor[y] & ~shape.aulAnd[y];
         }
-        xcb_pixmap_t source = MaskPixmap(d, white, false, nullptr);
-        xcb_pixmap_t mask = MaskPixmap(d, shape.aulAnd, true, shape.aulXor);
+        xcb_pixmap_t source = MaskPixmap(d, white, MaskRows::AS_GIVEN, nullptr);
+        xcb_pixmap_t mask = MaskPixmap(d, shape.aulAnd, MaskRows::INVERTED, shape.aulXor);
         xcb_create_cursor(d.conn, cursor, source, mask, 0xffff, 0xffff, 0xffff,
             0, 0, 0, uint16_t(std::min<LONG>(std::max<LONG>(shape.xHotspot, 0), 31)),
             uint16_t(31 - std::min<LONG>(std::max<LONG>(shape.yHotspot, 0), 31)));
@@ -334,7 +341,7 @@ struct KeysymVk {
     ULONG vk;
 };
 
-const KeysymVk kKeysymVks[] = {
+const KeysymVk KEYSYM_VKS[] = {
     {0xff0d, VK_NEWLINE}, {0xff8d, VK_ENTER}, {0xff08, VK_BACKSPACE},
     {0xff09, VK_TAB}, {0xfe20, VK_BACKTAB}, {0xff1b, VK_ESC}, {0x0020, VK_SPACE},
     {0xff50, VK_HOME}, {0xff51, VK_LEFT}, {0xff52, VK_UP}, {0xff53, VK_RIGHT},
@@ -351,7 +358,7 @@ void HandleKey(Display &d, const xcb_key_press_event_t *e, bool down)
     bool shifted = (e->state & XCB_MOD_MASK_SHIFT) != 0;
     xcb_keysym_t sym = KeysymOf(d, e->detail, shifted);
     ULONG vk = 0, ch = 0;
-    for (const KeysymVk &k : kKeysymVks) {
+    for (const KeysymVk &k : KEYSYM_VKS) {
         if (k.keysym == sym) {
             vk = k.vk;
         }

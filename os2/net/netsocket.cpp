@@ -1,5 +1,5 @@
 /*
- * socket.cpp --
+ * netsocket.cpp --
  *
  *	Sockets of the runtime's socket library over the host's: creation,
  *	connections, data, options and select.  Every socket is close-on-exec
@@ -32,7 +32,7 @@ using namespace os2net;
 
 namespace {
 
-int Fail(int err)
+int FailWith(int err)
 {
     errno = err;
     return -1;
@@ -43,7 +43,7 @@ int KeepInSetRange(int fd)
 {
     if (fd >= OS2_FD_SETSIZE) {
         close(fd);
-        return Fail(EMFILE);
+        return FailWith(EMFILE);
     }
     return fd;
 }
@@ -117,7 +117,7 @@ int AddressOf(int s, sockaddr *name, int *namelen,
 {
     socklen_t len;
     if (name == nullptr) {
-        return Fail(EFAULT);
+        return FailWith(EFAULT);
     }
     if (!TakeLength(name, namelen, len) || hostCall(s, name, &len) != 0) {
         return -1;
@@ -143,7 +143,7 @@ int FinishConnect(int s)
     if (getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &len) != 0) {
         return -1;
     }
-    return err == 0 ? 0 : Fail(err);
+    return err == 0 ? 0 : FailWith(err);
 }
 
 bool ValidTimeout(const timeval *timeout)
@@ -152,9 +152,9 @@ bool ValidTimeout(const timeval *timeout)
         && timeout->tv_usec >= 0 && timeout->tv_usec < 1000000);
 }
 
-constexpr short kReadReady = POLLIN | POLLHUP | POLLERR;
-constexpr short kWriteReady = POLLOUT | POLLERR;
-constexpr short kExceptReady = POLLPRI;
+constexpr short READ_READY = POLLIN | POLLHUP | POLLERR;
+constexpr short WRITE_READY = POLLOUT | POLLERR;
+constexpr short EXCEPT_READY = POLLPRI;
 
 /* Keeps fd in a set only if it is ready for what the set stands for. */
 int KeepIfReady(int fd, os2_fd_set *set, short revents, short readyMask)
@@ -181,7 +181,7 @@ OS2_EXTERN_C_BEGIN
 int OS2API _os2_socket(int domain, int type, int protocol)
 {
     if (domain != AF_INET) {
-        return Fail(EAFNOSUPPORT);
+        return FailWith(EAFNOSUPPORT);
     }
     int fd = socket(domain, type | SOCK_CLOEXEC, protocol);
     return fd < 0 ? -1 : KeepInSetRange(fd);
@@ -214,7 +214,7 @@ int OS2API _os2_accept(int s, struct sockaddr *addr, int *addrlen)
 int OS2API _os2_bind(int s, const struct sockaddr *name, int namelen)
 {
     if (namelen < 0) {
-        return Fail(EINVAL);
+        return FailWith(EINVAL);
     }
     return bind(s, name, static_cast<socklen_t>(namelen));
 }
@@ -222,7 +222,7 @@ int OS2API _os2_bind(int s, const struct sockaddr *name, int namelen)
 int OS2API _os2_connect(int s, const struct sockaddr *name, int namelen)
 {
     if (namelen < 0) {
-        return Fail(EINVAL);
+        return FailWith(EINVAL);
     }
     if (connect(s, name, static_cast<socklen_t>(namelen)) == 0) {
         return 0;
@@ -256,7 +256,7 @@ int OS2API _os2_close(int s)
 int OS2API _os2_recv(int s, void *buf, int len, int flags)
 {
     if (len < 0) {
-        return Fail(EINVAL);
+        return FailWith(EINVAL);
     }
     ssize_t n;
     do {
@@ -268,7 +268,7 @@ int OS2API _os2_recv(int s, void *buf, int len, int flags)
 int OS2API _os2_send(int s, const void *buf, int len, int flags)
 {
     if (len < 0) {
-        return Fail(EINVAL);
+        return FailWith(EINVAL);
     }
     ssize_t n;
     do {
@@ -280,10 +280,10 @@ int OS2API _os2_send(int s, const void *buf, int len, int flags)
 int OS2API _os2_ioctl(int s, int request, void *arg)
 {
     if (request != static_cast<int>(FIONBIO)) {
-        return Fail(EINVAL);
+        return FailWith(EINVAL);
     }
     if (arg == nullptr) {
-        return Fail(EFAULT);
+        return FailWith(EFAULT);
     }
     int flags = fcntl(s, F_GETFL);
     if (flags < 0) {
@@ -312,7 +312,7 @@ int OS2API _os2_setsockopt(int s, int level, int optname, const void *optval,
     int optlen)
 {
     if (optlen < 0) {
-        return Fail(EINVAL);
+        return FailWith(EINVAL);
     }
     return setsockopt(s, level, optname, optval,
         static_cast<socklen_t>(optlen));
@@ -332,7 +332,7 @@ int OS2API _os2_select(int nfds, os2_fd_set *readfds, os2_fd_set *writefds,
     os2_fd_set *exceptfds, const struct timeval *timeout)
 {
     if (nfds < 0 || nfds > OS2_FD_SETSIZE || !ValidTimeout(timeout)) {
-        return Fail(EINVAL);
+        return FailWith(EINVAL);
     }
     std::vector<pollfd> &polled = Thread().polled;
     polled.clear();
@@ -371,13 +371,13 @@ int OS2API _os2_select(int nfds, os2_fd_set *readfds, os2_fd_set *writefds,
     int ready = 0;
     for (const pollfd &p : polled) {
         if (p.revents & POLLNVAL) {
-            return Fail(EBADF);
+            return FailWith(EBADF);
         }
     }
     for (const pollfd &p : polled) {
-        ready += KeepIfReady(p.fd, readfds, p.revents, kReadReady);
-        ready += KeepIfReady(p.fd, writefds, p.revents, kWriteReady);
-        ready += KeepIfReady(p.fd, exceptfds, p.revents, kExceptReady);
+        ready += KeepIfReady(p.fd, readfds, p.revents, READ_READY);
+        ready += KeepIfReady(p.fd, writefds, p.revents, WRITE_READY);
+        ready += KeepIfReady(p.fd, exceptfds, p.revents, EXCEPT_READY);
     }
     return ready;
 }
