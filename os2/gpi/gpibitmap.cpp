@@ -13,7 +13,7 @@
 
 #include "gpiint.h"
 
-using namespace gpi;
+using namespace os2gpi;
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr uint64_t MAX_BITMAP_BYTES = 256u << 20;
 constexpr LONG MIN_LCID = 1;
 constexpr LONG MAX_LCID = 254;
 
-bool supportedDepth(ULONG bitCount)
+bool SupportedDepth(ULONG bitCount)
 {
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
 }
@@ -35,10 +35,10 @@ struct ScanFormat {
     std::vector<ULONG> colors;	/* indexed data: its table as 0xRRGGBB */
 };
 
-bool readFormat(const BITMAPINFO2 *bmi, LONG defaultCx, bool readTable, ScanFormat &f)
+bool ReadFormat(const BITMAPINFO2 *bmi, LONG defaultCx, bool readTable, ScanFormat &f)
 {
     if (bmi == nullptr || bmi->cbFix < BITMAPINFOHEADER2_MIN_CB || bmi->cPlanes != 1
-        || !supportedDepth(bmi->cBitCount)) {
+        || !SupportedDepth(bmi->cBitCount)) {
         return Fail(PMERR_INV_INFO_TABLE, false);
     }
     if (bmi->cbFix >= 20 && bmi->ulCompression != BCA_UNCOMP) {
@@ -46,7 +46,7 @@ bool readFormat(const BITMAPINFO2 *bmi, LONG defaultCx, bool readTable, ScanForm
     }
     f.cx = bmi->cx > 0 && bmi->cx <= (ULONG)MAX_BITMAP_SIDE ? (LONG)bmi->cx : defaultCx;
     f.bitCount = bmi->cBitCount;
-    f.stride = bytesPerRowFor(f.cx, f.bitCount);
+    f.stride = BytesPerRowFor(f.cx, f.bitCount);
     f.colors.clear();
     if (f.bitCount == 24 || !readTable) {
         return true;
@@ -65,42 +65,42 @@ bool readFormat(const BITMAPINFO2 *bmi, LONG defaultCx, bool readTable, ScanForm
 }
 
 /* Writes scan lines of data in format f into bm, from scan line start. */
-void writeScans(Bitmap &bm, LONG start, LONG scans, const BYTE *data, const ScanFormat &f)
+void WriteScans(Bitmap &bm, LONG start, LONG scans, const BYTE *data, const ScanFormat &f)
 {
     LONG width = std::min(f.cx, bm.cx);
     bool sameDepth = f.bitCount == bm.bitCount;
     Bitmap sourceKind;
     sourceKind.bitCount = f.bitCount;
-    const std::vector<ULONG> &table = f.colors.empty() ? surfaceColors(sourceKind) : f.colors;
+    const std::vector<ULONG> &table = f.colors.empty() ? SurfaceColors(sourceKind) : f.colors;
     for (LONG i = 0; i < scans; i++) {
         const BYTE *src = data + (size_t)i * f.stride;
         LONG y = start + i;
         if (sameDepth && f.cx >= bm.cx) {
-            memcpy(bm.row(y), src, bm.bytesPerRow);
+            memcpy(bm.Row(y), src, bm.bytesPerRow);
             continue;
         }
         for (LONG x = 0; x < width; x++) {
-            ULONG v = readScanPel(src, x, f.bitCount);
+            ULONG v = ReadScanPel(src, x, f.bitCount);
             if (!sameDepth) {
                 ULONG rgb = f.bitCount == 24 ? v : v < table.size() ? table[v] : 0;
-                v = nearestPel(bm, rgb);
+                v = NearestPel(bm, rgb);
             }
-            putPel(bm, x, y, v);
+            PutPel(bm, x, y, v);
         }
     }
 }
 
-bool validHeader(const BITMAPINFOHEADER2 *h)
+bool ValidHeader(const BITMAPINFOHEADER2 *h)
 {
     if (h == nullptr || h->cbFix < BITMAPINFOHEADER2_MIN_CB) {
         return Fail(PMERR_INV_INFO_TABLE, false);
     }
-    if (h->cPlanes != 1 || !supportedDepth(h->cBitCount)) {
+    if (h->cPlanes != 1 || !SupportedDepth(h->cBitCount)) {
         return Fail(PMERR_INV_INFO_TABLE, false);
     }
     if (h->cx == 0 || h->cy == 0 || h->cx > (ULONG)MAX_BITMAP_SIDE
         || h->cy > (ULONG)MAX_BITMAP_SIDE
-        || (uint64_t)bytesPerRowFor((LONG)h->cx, h->cBitCount) * h->cy > MAX_BITMAP_BYTES) {
+        || (uint64_t)BytesPerRowFor((LONG)h->cx, h->cBitCount) * h->cy > MAX_BITMAP_BYTES) {
         return Fail(PMERR_INV_BITMAP_DIMENSION, false);
     }
     return true;
@@ -108,12 +108,12 @@ bool validHeader(const BITMAPINFOHEADER2 *h)
 
 /* ---- Bit-block transfer. */
 
-bool ropUsesSource(unsigned rop)
+bool RopUsesSource(unsigned rop)
 {
     return ((rop >> 2) & 0x33) != (rop & 0x33);
 }
 
-bool ropUsesPattern(unsigned rop)
+bool RopUsesPattern(unsigned rop)
 {
     return ((rop >> 4) & 0x0F) != (rop & 0x0F);
 }
@@ -138,11 +138,11 @@ struct SourceConv {
         if (toMono) {
             return v == monoBack ? 0 : 1;
         }
-        return nearestPel(*target, v);
+        return NearestPel(*target, v);
     }
 };
 
-SourceConv makeConversion(const Bitmap &src, const PresSpace &srcPS, const Bitmap &dst,
+SourceConv MakeConversion(const Bitmap &src, const PresSpace &srcPS, const Bitmap &dst,
     const PresSpace &dstPS, bool usesPattern)
 {
     SourceConv c;
@@ -151,7 +151,7 @@ SourceConv makeConversion(const Bitmap &src, const PresSpace &srcPS, const Bitma
         return c;
     }
     c.identity = false;
-    ULONG srcBack = colorToRGB(srcPS, srcPS.prim[PrimImage].backColor, true);
+    ULONG srcBack = ColorToRGB(srcPS, srcPS.prim[IMAGE_PRIM].backColor, true);
     if (src.bitCount == 24) {
         c.fromRGB = true;
         c.toMono = dst.bitCount == 1;
@@ -160,16 +160,16 @@ SourceConv makeConversion(const Bitmap &src, const PresSpace &srcPS, const Bitma
     }
     if (src.bitCount == 1) {
         if (usesPattern) {
-            c.lut = {0, dst.pelMask()};	/* a mask, so P selects */
+            c.lut = {0, dst.PelMask()};	/* a mask, so P selects */
         } else {
-            c.lut = {colorToPel(dstPS, dst, dstPS.prim[PrimImage].backColor, true),
-                colorToPel(dstPS, dst, dstPS.prim[PrimImage].color, false)};
+            c.lut = {ColorToPel(dstPS, dst, dstPS.prim[IMAGE_PRIM].backColor, true),
+                ColorToPel(dstPS, dst, dstPS.prim[IMAGE_PRIM].color, false)};
         }
         return c;
     }
-    const std::vector<ULONG> &colors = surfaceColors(src);
+    const std::vector<ULONG> &colors = SurfaceColors(src);
     for (ULONG rgb : colors) {
-        c.lut.push_back(dst.bitCount == 1 ? (rgb == srcBack ? 0 : 1) : nearestPel(dst, rgb));
+        c.lut.push_back(dst.bitCount == 1 ? (rgb == srcBack ? 0 : 1) : NearestPel(dst, rgb));
     }
     return c;
 }
@@ -180,12 +180,12 @@ struct BlitGeometry {
     int64_t sx0, sy0;		/* the source point of the target's lower-left */
     int64_t sw, sh;		/* the source size (stretching when it differs) */
 
-    int64_t tw() const { return tx1 - tx0; }
-    int64_t th() const { return ty1 - ty0; }
-    int64_t sourceX(int64_t tx) const { return sourceCoord(tx - tx0, tw(), sx0, sw); }
-    int64_t sourceY(int64_t ty) const { return sourceCoord(ty - ty0, th(), sy0, sh); }
+    int64_t Tw() const { return tx1 - tx0; }
+    int64_t Th() const { return ty1 - ty0; }
+    int64_t SourceX(int64_t tx) const { return SourceCoord(tx - tx0, Tw(), sx0, sw); }
+    int64_t SourceY(int64_t ty) const { return SourceCoord(ty - ty0, Th(), sy0, sh); }
 
-    static int64_t sourceCoord(int64_t offset, int64_t tsize, int64_t s0, int64_t ssize)
+    static int64_t SourceCoord(int64_t offset, int64_t tsize, int64_t s0, int64_t ssize)
     {
         if (tsize == ssize) {
             return s0 + offset;
@@ -195,29 +195,29 @@ struct BlitGeometry {
 };
 
 /* The part of a clip rectangle inside the target whose source pels exist. */
-RECTL transferPart(const BlitGeometry &g, const Bitmap *src, const RECTL &clip)
+RECTL TransferPart(const BlitGeometry &g, const Bitmap *src, const RECTL &clip)
 {
     RECTL r = {(LONG)std::max<int64_t>(clip.xLeft, g.tx0), (LONG)std::max<int64_t>(clip.yBottom, g.ty0),
         (LONG)std::min<int64_t>(clip.xRight, g.tx1), (LONG)std::min<int64_t>(clip.yTop, g.ty1)};
-    if (rectIsEmpty(r) || src == nullptr) {
+    if (RectIsEmpty(r) || src == nullptr) {
         return r;
     }
-    while (r.xLeft < r.xRight && g.sourceX(r.xLeft) < 0) {
+    while (r.xLeft < r.xRight && g.SourceX(r.xLeft) < 0) {
         r.xLeft++;
     }
-    while (r.xRight > r.xLeft && g.sourceX(r.xRight - 1) >= src->cx) {
+    while (r.xRight > r.xLeft && g.SourceX(r.xRight - 1) >= src->cx) {
         r.xRight--;
     }
-    while (r.yBottom < r.yTop && g.sourceY(r.yBottom) < 0) {
+    while (r.yBottom < r.yTop && g.SourceY(r.yBottom) < 0) {
         r.yBottom++;
     }
-    while (r.yTop > r.yBottom && g.sourceY(r.yTop - 1) >= src->cy) {
+    while (r.yTop > r.yBottom && g.SourceY(r.yTop - 1) >= src->cy) {
         r.yTop--;
     }
     return r;
 }
 
-bool copyRowsFast(Canvas &cv, const Bitmap &src, const BlitGeometry &g, const RECTL &r)
+bool CopyRowsFast(Canvas &cv, const Bitmap &src, const BlitGeometry &g, const RECTL &r)
 {
     if (src.bitCount != cv.surface->bitCount || src.bitCount < 8) {
         return false;
@@ -226,47 +226,47 @@ bool copyRowsFast(Canvas &cv, const Bitmap &src, const BlitGeometry &g, const RE
     bool upward = &src == cv.surface && g.sy0 < g.ty0;
     for (LONG i = 0; i < r.yTop - r.yBottom; i++) {
         LONG ty = upward ? r.yTop - 1 - i : r.yBottom + i;
-        LONG sy = (LONG)g.sourceY(ty), sx = (LONG)g.sourceX(r.xLeft);
-        memmove(cv.surface->row(ty) + (size_t)r.xLeft * pelBytes,
-            src.row(sy) + (size_t)sx * pelBytes, (size_t)(r.xRight - r.xLeft) * pelBytes);
-        markDamage(cv, r.xLeft, ty, r.xRight);
+        LONG sy = (LONG)g.SourceY(ty), sx = (LONG)g.SourceX(r.xLeft);
+        memmove(cv.surface->Row(ty) + (size_t)r.xLeft * pelBytes,
+            src.Row(sy) + (size_t)sx * pelBytes, (size_t)(r.xRight - r.xLeft) * pelBytes);
+        MarkDamage(cv, r.xLeft, ty, r.xRight);
     }
     return true;
 }
 
-void blitRect(Canvas &cv, const Bitmap *src, const BlitGeometry &g, const RECTL &r,
+void BlitRect(Canvas &cv, const Bitmap *src, const BlitGeometry &g, const RECTL &r,
     unsigned rop, const SourceConv &conv, const Brush &pattern, bool usesPattern)
 {
     Bitmap &dst = *cv.surface;
-    ULONG mask = dst.pelMask();
+    ULONG mask = dst.PelMask();
     bool needD = (rop & 0x55) != ((rop >> 1) & 0x55);
     for (LONG ty = r.yBottom; ty < r.yTop; ty++) {
-        LONG sy = src ? (LONG)g.sourceY(ty) : 0;
+        LONG sy = src ? (LONG)g.SourceY(ty) : 0;
         for (LONG tx = r.xLeft; tx < r.xRight; tx++) {
             ULONG s = 0, p = 0, d = 0;
             if (src != nullptr) {
-                s = conv(getPel(*src, (LONG)g.sourceX(tx), sy));
+                s = conv(GetPel(*src, (LONG)g.SourceX(tx), sy));
             }
             if (usesPattern) {
-                p = patternPel(pattern, dst, tx, ty);
+                p = PatternPel(pattern, dst, tx, ty);
             }
             if (needD) {
-                d = getPel(dst, tx, ty);
+                d = GetPel(dst, tx, ty);
             }
-            putPel(dst, tx, ty, evalRop(rop, p, s, d) & mask);
+            PutPel(dst, tx, ty, EvalRop(rop, p, s, d) & mask);
         }
-        markDamage(cv, r.xLeft, ty, r.xRight);
+        MarkDamage(cv, r.xLeft, ty, r.xRight);
     }
 }
 
 /* A copy of part of a surface, so that a transfer within it reads the old pels. */
-std::unique_ptr<Bitmap> snapshot(const Bitmap &src, const RECTL &area)
+std::unique_ptr<Bitmap> Snapshot(const Bitmap &src, const RECTL &area)
 {
     auto copy = std::make_unique<Bitmap>();
-    copy->allocate(area.xRight - area.xLeft, area.yTop - area.yBottom, src.bitCount);
+    copy->Allocate(area.xRight - area.xLeft, area.yTop - area.yBottom, src.bitCount);
     for (LONG y = 0; y < copy->cy; y++) {
         for (LONG x = 0; x < copy->cx; x++) {
-            putPel(*copy, x, y, getPel(src, area.xLeft + x, area.yBottom + y));
+            PutPel(*copy, x, y, GetPel(src, area.xLeft + x, area.yBottom + y));
         }
     }
     return copy;
@@ -279,11 +279,11 @@ OS2_EXTERN_C_BEGIN
 HBITMAP OS2API GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2 *pbmpNew, ULONG flOptions,
     const BYTE *pbInitData, const BITMAPINFO2 *pbmiInfoTable)
 {
-    Guard g(state().lock);
-    if (findPS(hps) == nullptr) {
+    Guard g(State().lock);
+    if (FindPS(hps) == nullptr) {
         return GPI_ERROR;
     }
-    if (!validHeader(pbmpNew)) {
+    if (!ValidHeader(pbmpNew)) {
         return GPI_ERROR;
     }
     if (flOptions & ~(ULONG)CBM_INIT) {
@@ -293,46 +293,46 @@ HBITMAP OS2API GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2 *pbmpNew, ULONG 
     bool init = (flOptions & CBM_INIT) != 0;
     if (init) {
         const BITMAPINFO2 *info = pbmiInfoTable ? pbmiInfoTable : (const BITMAPINFO2 *)pbmpNew;
-        if (pbInitData == nullptr || !readFormat(info, (LONG)pbmpNew->cx, true, format)) {
+        if (pbInitData == nullptr || !ReadFormat(info, (LONG)pbmpNew->cx, true, format)) {
             return Fail(PMERR_INV_INFO_TABLE, (HBITMAP)GPI_ERROR);
         }
     }
     auto bm = std::make_unique<Bitmap>();
-    bm->handle = newHandle(HandleKind::Bitmap);
-    bm->allocate((LONG)pbmpNew->cx, (LONG)pbmpNew->cy, pbmpNew->cBitCount);
+    bm->handle = NewHandle(HandleKind::BITMAP);
+    bm->Allocate((LONG)pbmpNew->cx, (LONG)pbmpNew->cy, pbmpNew->cBitCount);
     if (init) {
-        writeScans(*bm, 0, bm->cy, pbInitData, format);
+        WriteScans(*bm, 0, bm->cy, pbInitData, format);
     }
     HBITMAP h = bm->handle;
-    state().bitmaps[h] = std::move(bm);
+    State().bitmaps[h] = std::move(bm);
     return h;
 }
 
 BOOL OS2API GpiDeleteBitmap(HBITMAP hbm)
 {
-    auto bm = lockBitmap(hbm);
+    auto bm = LockBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
     if (bm->selectedIn != nullptr || bm->patternUses > 0) {
         return Fail(PMERR_BITMAP_IN_USE, FALSE);
     }
-    state().bitmaps.erase(hbm);
+    State().bitmaps.erase(hbm);
     return TRUE;
 }
 
 HBITMAP OS2API GpiSetBitmap(HPS hps, HBITMAP hbm)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return HBM_ERROR;
     }
-    if (ps->dc == nullptr || ps->dc->kind != DcKind::Memory) {
+    if (ps->dc == nullptr || ps->dc->kind != DcKind::MEMORY) {
         return Fail(PMERR_INV_HDC, HBM_ERROR);
     }
     Bitmap *bm = nullptr;
     if (hbm != 0) {
-        bm = findBitmap(hbm);
+        bm = FindBitmap(hbm);
         if (bm == nullptr) {
             return HBM_ERROR;
         }
@@ -354,7 +354,7 @@ HBITMAP OS2API GpiSetBitmap(HPS hps, HBITMAP hbm)
 LONG OS2API GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE *pbBuffer,
     const BITMAPINFO2 *pbmiInfoTable)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
@@ -364,7 +364,7 @@ LONG OS2API GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE *
     Bitmap &bm = *ps->bitmap;
     ScanFormat format;
     bool sameDepth = pbmiInfoTable != nullptr && pbmiInfoTable->cBitCount == bm.bitCount;
-    if (!readFormat(pbmiInfoTable, bm.cx, !sameDepth, format)) {
+    if (!ReadFormat(pbmiInfoTable, bm.cx, !sameDepth, format)) {
         return GPI_ALTERROR;
     }
     if (lScanStart < 0 || lScanStart > bm.cy) {
@@ -374,14 +374,14 @@ LONG OS2API GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE *
         return Fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)GPI_ALTERROR);
     }
     LONG scans = std::min(lScans, bm.cy - lScanStart);
-    writeScans(bm, lScanStart, scans, pbBuffer, format);
+    WriteScans(bm, lScanStart, scans, pbBuffer, format);
     return scans;
 }
 
 LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer,
     PBITMAPINFO2 pbmiInfoTable)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
@@ -390,7 +390,7 @@ LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBu
     }
     const Bitmap &bm = *ps->bitmap;
     ScanFormat format;
-    if (!readFormat(pbmiInfoTable, bm.cx, false, format)) {
+    if (!ReadFormat(pbmiInfoTable, bm.cx, false, format)) {
         return GPI_ALTERROR;
     }
     if (lScanStart < 0 || lScanStart > bm.cy) {
@@ -400,13 +400,13 @@ LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBu
         return Fail(PMERR_INV_LENGTH_OR_COUNT, (LONG)GPI_ALTERROR);
     }
     format.cx = bm.cx;
-    format.stride = bytesPerRowFor(bm.cx, format.bitCount);
+    format.stride = BytesPerRowFor(bm.cx, format.bitCount);
     pbmiInfoTable->cx = (ULONG)bm.cx;
     pbmiInfoTable->cy = (ULONG)bm.cy;
     Bitmap outKind;
     outKind.bitCount = format.bitCount;
     const std::vector<ULONG> &outColors =
-        format.bitCount == bm.bitCount ? surfaceColors(bm) : surfaceColors(outKind);
+        format.bitCount == bm.bitCount ? SurfaceColors(bm) : SurfaceColors(outKind);
     if (format.bitCount != 24) {
         RGB2 *table = (RGB2 *)((BYTE *)pbmiInfoTable + pbmiInfoTable->cbFix);
         for (size_t i = 0; i < (1u << format.bitCount); i++) {
@@ -422,17 +422,17 @@ LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBu
         BYTE *out = pbBuffer + (size_t)i * format.stride;
         LONG y = lScanStart + i;
         if (format.bitCount == bm.bitCount) {
-            memcpy(out, bm.row(y), bm.bytesPerRow);
+            memcpy(out, bm.Row(y), bm.bytesPerRow);
             continue;
         }
         memset(out, 0, format.stride);
         Bitmap row;
-        row.allocate(bm.cx, 1, format.bitCount);
+        row.Allocate(bm.cx, 1, format.bitCount);
         for (LONG x = 0; x < bm.cx; x++) {
-            ULONG rgb = pelToRGB(bm, getPel(bm, x, y));
+            ULONG rgb = PelToRGB(bm, GetPel(bm, x, y));
             ULONG v = format.bitCount == 24 ? rgb
-                : nearestInTable(outColors.data(), outColors.size(), rgb);
-            putPel(row, x, 0, v);
+                : NearestInTable(outColors.data(), outColors.size(), rgb);
+            PutPel(row, x, 0, v);
         }
         memcpy(out, row.bits.data(), format.stride);
     }
@@ -441,7 +441,7 @@ LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBu
 
 BOOL OS2API GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
 {
-    auto bm = lockBitmap(hbm);
+    auto bm = LockBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
@@ -455,15 +455,15 @@ BOOL OS2API GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
     h.cy = (ULONG)bm->cy;
     h.cPlanes = 1;
     h.cBitCount = (USHORT)bm->bitCount;
-    h.cxResolution = (ULONG)deviceCaps(CAPS_HORIZONTAL_RESOLUTION);
-    h.cyResolution = (ULONG)deviceCaps(CAPS_VERTICAL_RESOLUTION);
+    h.cxResolution = (ULONG)DeviceCaps(CAPS_HORIZONTAL_RESOLUTION);
+    h.cyResolution = (ULONG)DeviceCaps(CAPS_VERTICAL_RESOLUTION);
     memcpy(pbmpData, &h, h.cbFix);
     return TRUE;
 }
 
 BOOL OS2API GpiSetBitmapDimension(HBITMAP hbm, const SIZEL *psizlBitmapDimension)
 {
-    auto bm = lockBitmap(hbm);
+    auto bm = LockBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
@@ -476,7 +476,7 @@ BOOL OS2API GpiSetBitmapDimension(HBITMAP hbm, const SIZEL *psizlBitmapDimension
 
 BOOL OS2API GpiQueryBitmapDimension(HBITMAP hbm, PSIZEL psizlBitmapDimension)
 {
-    auto bm = lockBitmap(hbm);
+    auto bm = LockBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
@@ -489,11 +489,11 @@ BOOL OS2API GpiQueryBitmapDimension(HBITMAP hbm, PSIZEL psizlBitmapDimension)
 
 BOOL OS2API GpiSetBitmapId(HPS hps, HBITMAP hbm, LONG lLcid)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
-    Bitmap *bm = findBitmap(hbm);
+    Bitmap *bm = FindBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
@@ -515,7 +515,7 @@ BOOL OS2API GpiSetBitmapId(HPS hps, HBITMAP hbm, LONG lLcid)
 
 HBITMAP OS2API GpiQueryBitmapHandle(HPS hps, LONG lLcid)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return 0;
     }
@@ -528,14 +528,14 @@ HBITMAP OS2API GpiQueryBitmapHandle(HPS hps, LONG lLcid)
 
 BOOL OS2API GpiDeleteSetId(HPS hps, LONG lLcid)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     auto release = [&ps](const LcidEntry &entry) {
         if (!entry.isFont) {
-            auto bm = state().bitmaps.find(entry.bitmap);
-            if (bm != state().bitmaps.end()) {
+            auto bm = State().bitmaps.find(entry.bitmap);
+            if (bm != State().bitmaps.end()) {
                 bm->second->patternUses--;
             }
         }
@@ -564,7 +564,7 @@ BOOL OS2API GpiDeleteSetId(HPS hps, LONG lLcid)
 LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *aptlPoints,
     LONG lRop, ULONG flOptions)
 {
-    auto target = lockPS(hpsTarget);
+    auto target = LockPS(hpsTarget);
     if (target == nullptr) {
         return GPI_ERROR;
     }
@@ -575,13 +575,13 @@ LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *a
         return Fail(PMERR_INV_BITBLT_STYLE, GPI_ERROR);
     }
     unsigned rop = (unsigned)lRop;
-    bool usesSource = ropUsesSource(rop), usesPattern = ropUsesPattern(rop);
+    bool usesSource = RopUsesSource(rop), usesPattern = RopUsesPattern(rop);
     if (aptlPoints == nullptr || lCount < 2 || lCount > 4 || (usesSource && lCount < 3)) {
         return Fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
     }
     PresSpace *source = nullptr;
     if (usesSource) {
-        source = findPS(hpsSource);
+        source = FindPS(hpsSource);
         if (source == nullptr) {
             return GPI_ERROR;
         }
@@ -590,7 +590,7 @@ LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *a
         }
     }
     Canvas cv;
-    if (!makeCanvas(*target, cv)) {
+    if (!MakeCanvas(*target, cv)) {
         return GPI_OK;
     }
     const POINTL *p = aptlPoints;
@@ -600,8 +600,8 @@ LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *a
     geo.tx1 = (int64_t)std::max(p[0].x, p[1].x) + cv.dx;
     geo.ty1 = (int64_t)std::max(p[0].y, p[1].y) + cv.dy;
     geo.sx0 = geo.sy0 = 0;
-    geo.sw = geo.tw();
-    geo.sh = geo.th();
+    geo.sw = geo.Tw();
+    geo.sh = geo.Th();
     const Bitmap *src = nullptr;
     std::unique_ptr<Bitmap> copy;
     if (usesSource) {
@@ -617,15 +617,15 @@ LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *a
         }
         src = source->bitmap;
     }
-    if (geo.tw() <= 0 || geo.th() <= 0 || geo.sw <= 0 || geo.sh <= 0) {
+    if (geo.Tw() <= 0 || geo.Th() <= 0 || geo.sw <= 0 || geo.sh <= 0) {
         return GPI_OK;
     }
     SourceConv conv;
     if (src != nullptr) {
-        conv = makeConversion(*src, *source, *cv.surface, *target, usesPattern);
+        conv = MakeConversion(*src, *source, *cv.surface, *target, usesPattern);
     }
-    Brush pattern = areaBrush(*target, cv);
-    bool fastCopy = rop == 0xCC && conv.identity && geo.sw == geo.tw() && geo.sh == geo.th();
+    Brush pattern = AreaBrush(*target, cv);
+    bool fastCopy = rop == 0xCC && conv.identity && geo.sw == geo.Tw() && geo.sh == geo.Th();
     /* Only the row copy of 8 bits and more takes overlapping rows in order. */
     if (src == cv.surface
         && !(fastCopy && cv.clip.rects.size() == 1 && src->bitCount >= 8)) {
@@ -633,25 +633,25 @@ LONG OS2API GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL *a
             (LONG)std::clamp<int64_t>(geo.sy0, 0, src->cy),
             (LONG)std::clamp<int64_t>(geo.sx0 + geo.sw, 0, src->cx),
             (LONG)std::clamp<int64_t>(geo.sy0 + geo.sh, 0, src->cy)};
-        if (rectIsEmpty(area)) {
+        if (RectIsEmpty(area)) {
             return GPI_OK;
         }
-        copy = snapshot(*src, area);
+        copy = Snapshot(*src, area);
         geo.sx0 -= area.xLeft;
         geo.sy0 -= area.yBottom;
         src = copy.get();
     }
     for (const RECTL &clipRect : cv.clip.rects) {
-        RECTL r = transferPart(geo, src, clipRect);
-        if (rectIsEmpty(r)) {
+        RECTL r = TransferPart(geo, src, clipRect);
+        if (RectIsEmpty(r)) {
             continue;
         }
-        if (fastCopy && copyRowsFast(cv, *src, geo, r)) {
+        if (fastCopy && CopyRowsFast(cv, *src, geo, r)) {
             continue;
         }
-        blitRect(cv, src, geo, r, rop, conv, pattern, usesPattern);
+        BlitRect(cv, src, geo, r, rop, conv, pattern, usesPattern);
     }
-    finishCanvas(cv);
+    FinishCanvas(cv);
     return GPI_OK;
 }
 

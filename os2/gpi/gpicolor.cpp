@@ -15,14 +15,14 @@
 extern "C" LONG WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved)
     __attribute__((weak));
 
-namespace gpi {
+namespace os2gpi {
 
-const ULONG defaultColorTable[16] = {
+const ULONG DEFAULT_COLOR_TABLE[16] = {
     0xFFFFFF, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00, 0x000000,
     0x808080, 0x000080, 0x800000, 0x800080, 0x008000, 0x008080, 0x808000, 0xCCCCCC,
 };
 
-const ULONG fixedTable16[16] = {
+const ULONG FIXED_TABLE16[16] = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xCCCCCC,
     0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
 };
@@ -34,7 +34,7 @@ constexpr LONG SYSCLR_LAST = -6;
 constexpr size_t MAX_TABLE_ENTRIES = 65536;
 constexpr ULONG MAX_PALETTE_ENTRIES = 256;
 
-ULONG systemColor(LONG index)
+ULONG SystemColor(LONG index)
 {
     if (WinQuerySysColor != nullptr) {
         return (ULONG)WinQuerySysColor(1, index, 0) & 0xFFFFFF;
@@ -62,28 +62,28 @@ ULONG systemColor(LONG index)
     return 0x000000;
 }
 
-const std::vector<ULONG> &monoTable()
+const std::vector<ULONG> &MonoTable()
 {
-    static const std::vector<ULONG> table = {0x000000, 0xFFFFFF};
-    return table;
+    static const std::vector<ULONG> TABLE = {0x000000, 0xFFFFFF};
+    return TABLE;
 }
 
-const std::vector<ULONG> &table16()
+const std::vector<ULONG> &Table16()
 {
-    static const std::vector<ULONG> table(fixedTable16, fixedTable16 + 16);
-    return table;
+    static const std::vector<ULONG> TABLE(FIXED_TABLE16, FIXED_TABLE16 + 16);
+    return TABLE;
 }
 
 }  // namespace
 
-const std::vector<ULONG> &defaultPalette256()
+const std::vector<ULONG> &DefaultPalette256()
 {
-    static const std::vector<ULONG> table = [] {
-        std::vector<ULONG> pal(defaultColorTable, defaultColorTable + 16);
-        static const ULONG levels[6] = {0x00, 0x33, 0x66, 0x99, 0xCC, 0xFF};
-        for (ULONG r : levels) {
-            for (ULONG g : levels) {
-                for (ULONG b : levels) {
+    static const std::vector<ULONG> TABLE = [] {
+        std::vector<ULONG> pal(DEFAULT_COLOR_TABLE, DEFAULT_COLOR_TABLE + 16);
+        static const ULONG LEVELS[6] = {0x00, 0x33, 0x66, 0x99, 0xCC, 0xFF};
+        for (ULONG r : LEVELS) {
+            for (ULONG g : LEVELS) {
+                for (ULONG b : LEVELS) {
                     pal.push_back(r << 16 | g << 8 | b);
                 }
             }
@@ -94,7 +94,7 @@ const std::vector<ULONG> &defaultPalette256()
         }
         return pal;
     }();
-    return table;
+    return TABLE;
 }
 
 namespace {
@@ -107,7 +107,7 @@ struct NearestCache {
     std::array<bool, 4096> used{};
 };
 
-NearestCache &cacheFor(const std::vector<ULONG> &table)
+NearestCache &CacheFor(const std::vector<ULONG> &table)
 {
     static NearestCache caches[3];
     for (NearestCache &c : caches) {
@@ -121,14 +121,14 @@ NearestCache &cacheFor(const std::vector<ULONG> &table)
     return c;
 }
 
-bool isSpecial(LONG color)
+bool IsSpecial(LONG color)
 {
     return color == CLR_DEFAULT || color == CLR_WHITE || color == CLR_BLACK
         || color == CLR_TRUE || color == CLR_FALSE
         || (color >= SYSCLR_FIRST && color <= SYSCLR_LAST);
 }
 
-ULONG tableColor(const PresSpace &ps, LONG index)
+ULONG TableColor(const PresSpace &ps, LONG index)
 {
     if (ps.palette != nullptr) {
         const std::vector<ULONG> &e = ps.palette->entries;
@@ -137,20 +137,20 @@ ULONG tableColor(const PresSpace &ps, LONG index)
     return (size_t)index < ps.colorTable.size() ? ps.colorTable[(size_t)index] : 0;
 }
 
-bool displayHasPalette()
+bool DisplayHasPalette()
 {
-    return screenBitmap().bitCount == 8;
+    return ScreenBitmap().bitCount == 8;
 }
 
-void forgetNearest()
+void ForgetNearest()
 {
-    NearestCache &c = cacheFor(state().physPalette);
+    NearestCache &c = CacheFor(State().physPalette);
     c.used.fill(false);
 }
 
 }  // namespace
 
-ULONG nearestInTable(const ULONG *table, size_t count, ULONG rgb)
+ULONG NearestInTable(const ULONG *table, size_t count, ULONG rgb)
 {
     LONG r = (LONG)(rgb >> 16 & 0xFF), g = (LONG)(rgb >> 8 & 0xFF), b = (LONG)(rgb & 0xFF);
     ULONG best = 0;
@@ -171,49 +171,49 @@ ULONG nearestInTable(const ULONG *table, size_t count, ULONG rgb)
     return best;
 }
 
-const std::vector<ULONG> &surfaceColors(const Bitmap &bm)
+const std::vector<ULONG> &SurfaceColors(const Bitmap &bm)
 {
     switch (bm.bitCount) {
-    case 1: return monoTable();
-    case 4: return table16();
+    case 1: return MonoTable();
+    case 4: return Table16();
     default: {
-        const std::vector<ULONG> &phys = state().physPalette;
-        return phys.empty() ? defaultPalette256() : phys;
+        const std::vector<ULONG> &phys = State().physPalette;
+        return phys.empty() ? DefaultPalette256() : phys;
     }
     }
 }
 
-ULONG pelToRGB(const Bitmap &bm, ULONG pel)
+ULONG PelToRGB(const Bitmap &bm, ULONG pel)
 {
     if (bm.bitCount == 24) {
         return pel & 0xFFFFFF;
     }
-    const std::vector<ULONG> &table = surfaceColors(bm);
+    const std::vector<ULONG> &table = SurfaceColors(bm);
     return pel < table.size() ? table[pel] : 0;
 }
 
-ULONG nearestPel(const Bitmap &bm, ULONG rgb)
+ULONG NearestPel(const Bitmap &bm, ULONG rgb)
 {
     rgb &= 0xFFFFFF;
     if (bm.bitCount == 24) {
         return rgb;
     }
-    const std::vector<ULONG> &table = surfaceColors(bm);
-    NearestCache &c = cacheFor(table);
+    const std::vector<ULONG> &table = SurfaceColors(bm);
+    NearestCache &c = CacheFor(table);
     size_t slot = (rgb ^ rgb >> 12) & 4095;
     if (c.used[slot] && c.key[slot] == rgb) {
         return c.value[slot];
     }
-    ULONG pel = nearestInTable(table.data(), table.size(), rgb);
+    ULONG pel = NearestInTable(table.data(), table.size(), rgb);
     c.used[slot] = true;
     c.key[slot] = rgb;
     c.value[slot] = pel;
     return pel;
 }
 
-bool validColor(const PresSpace &ps, LONG color)
+bool ValidColor(const PresSpace &ps, LONG color)
 {
-    if (isSpecial(color)) {
+    if (IsSpecial(color)) {
         return true;
     }
     if (ps.rgbMode) {
@@ -223,7 +223,7 @@ bool validColor(const PresSpace &ps, LONG color)
     return color >= 0 && (size_t)color < size;
 }
 
-ULONG colorToRGB(const PresSpace &ps, LONG color, bool asBackground)
+ULONG ColorToRGB(const PresSpace &ps, LONG color, bool asBackground)
 {
     switch (color) {
     case CLR_DEFAULT: return asBackground ? RGB_WHITE : 0x000000;
@@ -233,56 +233,56 @@ ULONG colorToRGB(const PresSpace &ps, LONG color, bool asBackground)
     case CLR_FALSE: return 0x000000;
     }
     if (color >= SYSCLR_FIRST && color <= SYSCLR_LAST) {
-        return systemColor(color);
+        return SystemColor(color);
     }
     if (ps.rgbMode) {
         return (ULONG)color & 0xFFFFFF;
     }
-    return tableColor(ps, color);
+    return TableColor(ps, color);
 }
 
-ULONG colorToPel(const PresSpace &ps, const Bitmap &target, LONG color, bool asBackground)
+ULONG ColorToPel(const PresSpace &ps, const Bitmap &target, LONG color, bool asBackground)
 {
     if (color == CLR_FALSE) {
         return 0;
     }
     if (color == CLR_TRUE) {
-        return target.pelMask();
+        return target.PelMask();
     }
     if (target.bitCount == 1) {
         /* Pels of the background colour are 0, all others 1. */
         if (asBackground) {
             return 0;
         }
-        ULONG back = colorToRGB(ps, ps.prim[PrimImage].backColor, true);
-        return colorToRGB(ps, color, false) == back ? 0 : 1;
+        ULONG back = ColorToRGB(ps, ps.prim[IMAGE_PRIM].backColor, true);
+        return ColorToRGB(ps, color, false) == back ? 0 : 1;
     }
     if (target.bitCount == 8 && ps.palette != nullptr && !ps.rgbMode && color >= 0
-        && displayHasPalette()) {
+        && DisplayHasPalette()) {
         return (ULONG)color & 0xFF;
     }
-    return nearestPel(target, colorToRGB(ps, color, asBackground));
+    return NearestPel(target, ColorToRGB(ps, color, asBackground));
 }
 
-}  // namespace gpi
+}  // namespace os2gpi
 
-using namespace gpi;
+using namespace os2gpi;
 
 namespace {
 
-void resetTable(PresSpace &ps)
+void ResetTable(PresSpace &ps)
 {
     ps.rgbMode = false;
     ps.tableLoaded = false;
-    ps.colorTable.assign(defaultColorTable, defaultColorTable + 16);
+    ps.colorTable.assign(DEFAULT_COLOR_TABLE, DEFAULT_COLOR_TABLE + 16);
 }
 
-Bitmap &deviceSurface(const PresSpace &ps)
+Bitmap &DeviceSurface(const PresSpace &ps)
 {
-    return ps.bitmap != nullptr ? *ps.bitmap : screenBitmap();
+    return ps.bitmap != nullptr ? *ps.bitmap : ScreenBitmap();
 }
 
-bool validPaletteTable(ULONG ulFormat, ULONG ulStart, ULONG ulCount, const ULONG *table,
+bool ValidPaletteTable(ULONG ulFormat, ULONG ulStart, ULONG ulCount, const ULONG *table,
     ERRORID *error)
 {
     if (ulFormat != LCOLF_CONSECRGB) {
@@ -307,7 +307,7 @@ OS2_EXTERN_C_BEGIN
 BOOL OS2API GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat,
     LONG lStart, LONG lCount, PLONG alTable)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -320,7 +320,7 @@ BOOL OS2API GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat,
         ps->rgbMode = true;
         return TRUE;
     case LCOLF_DEFAULT:
-        resetTable(*ps);
+        ResetTable(*ps);
         return TRUE;
     case LCOLF_CONSECRGB:
     case LCOLF_INDRGB:
@@ -344,7 +344,7 @@ BOOL OS2API GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat,
         }
     }
     if ((flOptions & LCOL_RESET) || ps->rgbMode) {
-        resetTable(*ps);
+        ResetTable(*ps);
     }
     auto setEntry = [&ps](size_t index, LONG rgb) {
         if (index >= ps->colorTable.size()) {
@@ -368,7 +368,7 @@ BOOL OS2API GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat,
 LONG OS2API GpiQueryLogColorTable(HPS hps, ULONG flOptions, LONG lStart,
     LONG lCount, PLONG alArray)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return QLCT_ERROR;
     }
@@ -396,7 +396,7 @@ LONG OS2API GpiQueryLogColorTable(HPS hps, ULONG flOptions, LONG lStart,
 
 BOOL OS2API GpiQueryColorData(HPS hps, LONG lCount, PLONG alArray)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -417,20 +417,20 @@ BOOL OS2API GpiQueryColorData(HPS hps, LONG lCount, PLONG alArray)
 
 LONG OS2API GpiQueryNearestColor(HPS hps, ULONG flOptions, LONG lRgbIn)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
     if (lRgbIn < 0 || lRgbIn > 0xFFFFFF) {
         return Fail(PMERR_INV_COLOR_DATA, (LONG)GPI_ALTERROR);
     }
-    const Bitmap &surface = deviceSurface(*ps);
-    return (LONG)pelToRGB(surface, nearestPel(surface, (ULONG)lRgbIn));
+    const Bitmap &surface = DeviceSurface(*ps);
+    return (LONG)PelToRGB(surface, NearestPel(surface, (ULONG)lRgbIn));
 }
 
 LONG OS2API GpiQueryColorIndex(HPS hps, ULONG flOptions, LONG lRgbColor)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
@@ -441,60 +441,60 @@ LONG OS2API GpiQueryColorIndex(HPS hps, ULONG flOptions, LONG lRgbColor)
         return lRgbColor;
     }
     const std::vector<ULONG> &table = ps->palette ? ps->palette->entries : ps->colorTable;
-    return (LONG)nearestInTable(table.data(), table.size(), (ULONG)lRgbColor);
+    return (LONG)NearestInTable(table.data(), table.size(), (ULONG)lRgbColor);
 }
 
 LONG OS2API GpiQueryRGBColor(HPS hps, ULONG flOptions, LONG lColorIndex)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
-    if (!validColor(*ps, lColorIndex)) {
+    if (!ValidColor(*ps, lColorIndex)) {
         return Fail(PMERR_INV_COLOR_INDEX, (LONG)GPI_ALTERROR);
     }
-    return (LONG)colorToRGB(*ps, lColorIndex, false);
+    return (LONG)ColorToRGB(*ps, lColorIndex, false);
 }
 
 HPAL OS2API GpiCreatePalette(HAB hab, ULONG flOptions, ULONG ulFormat,
     ULONG ulCount, const ULONG *aulTable)
 {
-    Guard g(state().lock);
+    Guard g(State().lock);
     ERRORID error = PMERR_OK;
-    if (ulCount == 0 || !validPaletteTable(ulFormat, 0, ulCount, aulTable, &error)) {
+    if (ulCount == 0 || !ValidPaletteTable(ulFormat, 0, ulCount, aulTable, &error)) {
         return Fail(error ? error : PMERR_INV_LENGTH_OR_COUNT, (HPAL)0);
     }
     auto pal = std::make_unique<Palette>();
-    pal->handle = newHandle(HandleKind::Palette);
+    pal->handle = NewHandle(HandleKind::PALETTE);
     for (ULONG i = 0; i < ulCount; i++) {
         pal->entries.push_back(aulTable[i] & 0xFFFFFF);
     }
     HPAL h = pal->handle;
-    state().palettes[h] = std::move(pal);
+    State().palettes[h] = std::move(pal);
     return h;
 }
 
 BOOL OS2API GpiDeletePalette(HPAL hpal)
 {
-    auto pal = lockPalette(hpal);
+    auto pal = LockPalette(hpal);
     if (pal == nullptr) {
         return FALSE;
     }
     if (pal->selectCount > 0) {
         return Fail(PMERR_PALETTE_SELECTED, FALSE);
     }
-    state().palettes.erase(hpal);
+    State().palettes.erase(hpal);
     return TRUE;
 }
 
 HPAL OS2API GpiSelectPalette(HPS hps, HPAL hpal)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return (HPAL)PAL_ERROR;
     }
     Palette *pal = nullptr;
-    if (hpal != 0 && (pal = findPalette(hpal)) == nullptr) {
+    if (hpal != 0 && (pal = FindPalette(hpal)) == nullptr) {
         return (HPAL)PAL_ERROR;
     }
     HPAL previous = ps->palette ? ps->palette->handle : 0;
@@ -510,7 +510,7 @@ HPAL OS2API GpiSelectPalette(HPS hps, HPAL hpal)
 
 HPAL OS2API GpiQueryPalette(HPS hps)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return (HPAL)PAL_ERROR;
     }
@@ -520,11 +520,11 @@ HPAL OS2API GpiQueryPalette(HPS hps)
 LONG OS2API GpiQueryPaletteInfo(HPAL hpal, HPS hps, ULONG flOptions,
     ULONG ulStart, ULONG ulCount, PULONG aulArray)
 {
-    auto pal = lockPalette(hpal);
+    auto pal = LockPalette(hpal);
     if (pal == nullptr) {
         return PAL_ERROR;
     }
-    if (hps != 0 && findPS(hps) == nullptr) {
+    if (hps != 0 && FindPS(hps) == nullptr) {
         return PAL_ERROR;
     }
     if (ulCount > 0 && aulArray == nullptr) {
@@ -543,12 +543,12 @@ LONG OS2API GpiQueryPaletteInfo(HPAL hpal, HPS hps, ULONG flOptions,
 BOOL OS2API GpiSetPaletteEntries(HPAL hpal, ULONG ulFormat, ULONG ulStart,
     ULONG ulCount, const ULONG *aulTable)
 {
-    auto pal = lockPalette(hpal);
+    auto pal = LockPalette(hpal);
     if (pal == nullptr) {
         return FALSE;
     }
     ERRORID error = PMERR_OK;
-    if (!validPaletteTable(ulFormat, ulStart, ulCount, aulTable, &error)) {
+    if (!ValidPaletteTable(ulFormat, ulStart, ulCount, aulTable, &error)) {
         return Fail(error, FALSE);
     }
     if (ulStart + ulCount > pal->entries.size()) {
@@ -562,13 +562,13 @@ BOOL OS2API GpiSetPaletteEntries(HPAL hpal, ULONG ulFormat, ULONG ulStart,
 
 LONG OS2API Os2ScreenRealizePalette(HPS hps, PULONG pcclr)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return PAL_ERROR;
     }
     ULONG changed = 0;
-    std::vector<ULONG> &phys = state().physPalette;
-    if (displayHasPalette() && ps->palette != nullptr) {
+    std::vector<ULONG> &phys = State().physPalette;
+    if (DisplayHasPalette() && ps->palette != nullptr) {
         const std::vector<ULONG> &entries = ps->palette->entries;
         for (size_t i = 0; i < entries.size() && i < phys.size(); i++) {
             if (phys[i] != entries[i]) {
@@ -577,7 +577,7 @@ LONG OS2API Os2ScreenRealizePalette(HPS hps, PULONG pcclr)
             }
         }
         if (changed > 0) {
-            forgetNearest();
+            ForgetNearest();
         }
     }
     if (pcclr != nullptr) {

@@ -12,7 +12,7 @@
 
 #include "gpiint.h"
 
-namespace gpi {
+namespace os2gpi {
 
 namespace {
 
@@ -30,7 +30,7 @@ struct DisplaySettings {
     ULONG depth = 24;
 };
 
-DisplaySettings readSettings()
+DisplaySettings ReadSettings()
 {
     DisplaySettings s;
     if (const char *size = getenv("OS2_SCREEN")) {
@@ -57,34 +57,34 @@ DisplaySettings readSettings()
 
 /* The settings are read once; the screen's size is known before its pels
    exist. */
-const DisplaySettings &displaySettings()
+const DisplaySettings &CurrentSettings()
 {
-    static const DisplaySettings settings = readSettings();
-    return settings;
+    static const DisplaySettings SETTINGS = ReadSettings();
+    return SETTINGS;
 }
 
-void ensureScreen(GpiState &st)
+void EnsureScreen(GpiState &st)
 {
     if (st.screen) {
         return;
     }
-    const DisplaySettings &s = displaySettings();
+    const DisplaySettings &s = CurrentSettings();
     auto bm = std::make_unique<Bitmap>();
-    bm->allocate(s.cx, s.cy, s.depth);
+    bm->Allocate(s.cx, s.cy, s.depth);
     bm->isScreen = true;
     st.screen = std::move(bm);
     if (s.depth == 8) {
-        st.physPalette = defaultPalette256();
+        st.physPalette = DefaultPalette256();
     }
     auto dc = std::make_unique<DevContext>();
-    dc->handle = newHandle(HandleKind::Dc);
-    dc->kind = DcKind::Screen;
+    dc->handle = NewHandle(HandleKind::DC);
+    dc->kind = DcKind::SCREEN;
     st.screenDC = dc.get();
     st.dcs[dc->handle] = std::move(dc);
 }
 
 template <typename T>
-T *findIn(std::unordered_map<LHANDLE, std::unique_ptr<T>> &table, LHANDLE h, ERRORID error)
+T *FindIn(std::unordered_map<LHANDLE, std::unique_ptr<T>> &table, LHANDLE h, ERRORID error)
 {
     auto it = table.find(h);
     if (it == table.end()) {
@@ -96,30 +96,30 @@ T *findIn(std::unordered_map<LHANDLE, std::unique_ptr<T>> &table, LHANDLE h, ERR
 
 }  // namespace
 
-GpiState &state()
+GpiState &State()
 {
     static GpiState *st = new GpiState;	/* lives as long as the process */
     return *st;
 }
 
-LHANDLE newHandle(HandleKind kind)
+LHANDLE NewHandle(HandleKind kind)
 {
-    GpiState &st = state();
+    GpiState &st = State();
     return (LHANDLE)((uint64_t)kind << 40 | st.nextSerial++);
 }
 
-DevContext *findDC(HDC hdc)
+DevContext *FindDC(HDC hdc)
 {
-    return findIn(state().dcs, hdc, PMERR_INV_HDC);
+    return FindIn(State().dcs, hdc, PMERR_INV_HDC);
 }
 
-PresSpace *findPS(HPS hps)
+PresSpace *FindPS(HPS hps)
 {
-    GpiState &st = state();
+    GpiState &st = State();
     if (hps != 0 && hps == st.lastSpace) {
         return st.lastSpaceRecord;
     }
-    PresSpace *ps = findIn(st.spaces, hps, PMERR_INV_HPS);
+    PresSpace *ps = FindIn(st.spaces, hps, PMERR_INV_HPS);
     if (ps != nullptr) {
         st.lastSpace = hps;
         st.lastSpaceRecord = ps;
@@ -127,9 +127,9 @@ PresSpace *findPS(HPS hps)
     return ps;
 }
 
-void forgetPS(HPS hps)
+void ForgetPS(HPS hps)
 {
-    GpiState &st = state();
+    GpiState &st = State();
     if (st.lastSpace == hps) {
         st.lastSpace = 0;
         st.lastSpaceRecord = nullptr;
@@ -137,45 +137,45 @@ void forgetPS(HPS hps)
     st.spaces.erase(hps);
 }
 
-Bitmap *findBitmap(HBITMAP hbm)
+Bitmap *FindBitmap(HBITMAP hbm)
 {
-    return findIn(state().bitmaps, hbm, PMERR_INV_HBITMAP);
+    return FindIn(State().bitmaps, hbm, PMERR_INV_HBITMAP);
 }
 
-Region *findRegion(HRGN hrgn)
+Region *FindRegion(HRGN hrgn)
 {
-    return findIn(state().regions, hrgn, PMERR_INV_HRGN);
+    return FindIn(State().regions, hrgn, PMERR_INV_HRGN);
 }
 
-Palette *findPalette(HPAL hpal)
+Palette *FindPalette(HPAL hpal)
 {
-    return findIn(state().palettes, hpal, PMERR_INV_HPAL);
+    return FindIn(State().palettes, hpal, PMERR_INV_HPAL);
 }
 
 template <typename T>
-static Locked<T> lockWith(T *(*find)(LHANDLE), LHANDLE handle)
+static Locked<T> LockWith(T *(*find)(LHANDLE), LHANDLE handle)
 {
-    std::unique_lock<std::recursive_mutex> held(state().lock);
+    std::unique_lock<std::recursive_mutex> held(State().lock);
     T *record = find(handle);
     return Locked<T>(std::move(held), record);
 }
 
-Locked<DevContext> lockDC(HDC hdc) { return lockWith<DevContext>(findDC, hdc); }
-Locked<PresSpace> lockPS(HPS hps) { return lockWith<PresSpace>(findPS, hps); }
-Locked<Bitmap> lockBitmap(HBITMAP hbm) { return lockWith<Bitmap>(findBitmap, hbm); }
-Locked<Region> lockRegion(HRGN hrgn) { return lockWith<Region>(findRegion, hrgn); }
-Locked<Palette> lockPalette(HPAL hpal) { return lockWith<Palette>(findPalette, hpal); }
+Locked<DevContext> LockDC(HDC hdc) { return LockWith<DevContext>(FindDC, hdc); }
+Locked<PresSpace> LockPS(HPS hps) { return LockWith<PresSpace>(FindPS, hps); }
+Locked<Bitmap> LockBitmap(HBITMAP hbm) { return LockWith<Bitmap>(FindBitmap, hbm); }
+Locked<Region> LockRegion(HRGN hrgn) { return LockWith<Region>(FindRegion, hrgn); }
+Locked<Palette> LockPalette(HPAL hpal) { return LockWith<Palette>(FindPalette, hpal); }
 
-Bitmap &screenBitmap()
+Bitmap &ScreenBitmap()
 {
-    GpiState &st = state();
-    ensureScreen(st);
+    GpiState &st = State();
+    EnsureScreen(st);
     return *st.screen;
 }
 
-LONG deviceCaps(LONG index)
+LONG DeviceCaps(LONG index)
 {
-    const Bitmap &screen = screenBitmap();
+    const Bitmap &screen = ScreenBitmap();
     bool palette = screen.bitCount == 8;
     switch (index) {
     case CAPS_FAMILY: return 3;
@@ -224,13 +224,13 @@ LONG deviceCaps(LONG index)
     return 0;
 }
 
-}  // namespace gpi
+}  // namespace os2gpi
 
-using namespace gpi;
+using namespace os2gpi;
 
 namespace {
 
-bool isDisplayDriver(LONG count, PDEVOPENDATA data)
+bool IsDisplayDriver(LONG count, PDEVOPENDATA data)
 {
     if (count < 2 || data == nullptr) {
         return true;	/* no driver named: the display */
@@ -239,11 +239,11 @@ bool isDisplayDriver(LONG count, PDEVOPENDATA data)
     return driver == nullptr || strcasecmp(driver, "DISPLAY") == 0;
 }
 
-void setScreenClip(PresSpace &ps, LONG xOrigin, LONG yOrigin, const RECTL *clip, ULONG cRects)
+void SetScreenClip(PresSpace &ps, LONG xOrigin, LONG yOrigin, const RECTL *clip, ULONG cRects)
 {
     ps.xOrigin = xOrigin;
     ps.yOrigin = yOrigin;
-    ps.visible = RectSet::fromRects(clip, clip ? cRects : 0);
+    ps.visible = RectSet::FromRects(clip, clip ? cRects : 0);
 }
 
 }  // namespace
@@ -265,48 +265,48 @@ ULONG OS2API Os2PmTakeLastError(void)
 HDC OS2API DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount,
     PDEVOPENDATA pdopData, HDC hdcComp)
 {
-    Guard g(state().lock);
-    screenBitmap();
+    Guard g(State().lock);
+    ScreenBitmap();
     if (lType != OD_MEMORY) {
         return Fail(PMERR_INV_DC_TYPE, (HDC)DEV_ERROR);
     }
     if (lCount < 0 || (lCount > 0 && pdopData == nullptr)) {
         return Fail(PMERR_INV_LENGTH_OR_COUNT, (HDC)DEV_ERROR);
     }
-    if (!isDisplayDriver(lCount, pdopData)) {
+    if (!IsDisplayDriver(lCount, pdopData)) {
         return Fail(PMERR_INV_DC_DATA, (HDC)DEV_ERROR);
     }
-    if (hdcComp != 0 && findDC(hdcComp) == nullptr) {
+    if (hdcComp != 0 && FindDC(hdcComp) == nullptr) {
         return DEV_ERROR;
     }
     auto dc = std::make_unique<DevContext>();
-    dc->handle = newHandle(HandleKind::Dc);
-    dc->kind = DcKind::Memory;
+    dc->handle = NewHandle(HandleKind::DC);
+    dc->kind = DcKind::MEMORY;
     HDC h = dc->handle;
-    state().dcs[h] = std::move(dc);
+    State().dcs[h] = std::move(dc);
     return h;
 }
 
 HMF OS2API DevCloseDC(HDC hdc)
 {
-    auto dc = lockDC(hdc);
+    auto dc = LockDC(hdc);
     if (dc == nullptr) {
         return DEV_ERROR;
     }
-    if (dc->kind == DcKind::Screen) {
+    if (dc->kind == DcKind::SCREEN) {
         return Fail(PMERR_NOT_CREATED_BY_DEVOPENDC, (HMF)DEV_ERROR);
     }
     if (dc->ps != nullptr) {
         return Fail(PMERR_HDC_BUSY, (HMF)DEV_ERROR);
     }
-    state().dcs.erase(hdc);
+    State().dcs.erase(hdc);
     return DEV_OK;
 }
 
 BOOL OS2API DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
 {
-    Guard g(state().lock);
-    if (findDC(hdc) == nullptr) {
+    Guard g(State().lock);
+    if (FindDC(hdc) == nullptr) {
         return FALSE;
     }
     if (lStart < 0 || lCount < 0 || lStart > CAPS_COUNT || lCount > CAPS_COUNT - lStart
@@ -314,7 +314,7 @@ BOOL OS2API DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray)
         return Fail(PMERR_INV_DEVICE_CAPS_INDEX, FALSE);
     }
     for (LONG i = 0; i < lCount; i++) {
-        alArray[i] = deviceCaps(lStart + i);
+        alArray[i] = DeviceCaps(lStart + i);
     }
     return TRUE;
 }
@@ -324,18 +324,18 @@ BOOL OS2API Os2ScreenQuerySize(PSIZEL size)
     if (size == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
-    size->cx = displaySettings().cx;
-    size->cy = displaySettings().cy;
+    size->cx = CurrentSettings().cx;
+    size->cy = CurrentSettings().cy;
     return TRUE;
 }
 
 BOOL OS2API Os2ScreenQuery(OS2SCREENINFO *info)
 {
-    Guard g(state().lock);
+    Guard g(State().lock);
     if (info == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
-    const Bitmap &s = screenBitmap();
+    const Bitmap &s = ScreenBitmap();
     info->bits = s.bits.data();
     info->cx = s.cx;
     info->cy = s.cy;
@@ -346,68 +346,68 @@ BOOL OS2API Os2ScreenQuery(OS2SCREENINFO *info)
 
 ULONG OS2API Os2ScreenPelToRGB(ULONG pel)
 {
-    Guard g(state().lock);
-    return pelToRGB(screenBitmap(), pel);
+    Guard g(State().lock);
+    return PelToRGB(ScreenBitmap(), pel);
 }
 
 BOOL OS2API Os2ScreenReadRGB(LONG x, LONG y, LONG cx, PULONG prgb)
 {
-    Guard g(state().lock);
-    const Bitmap &s = screenBitmap();
+    Guard g(State().lock);
+    const Bitmap &s = ScreenBitmap();
     if (prgb == nullptr || x < 0 || y < 0 || cx < 0 || y >= s.cy || x > s.cx - cx) {
         return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     for (LONG i = 0; i < cx; i++) {
-        prgb[i] = pelToRGB(s, getPel(s, x + i, y));
+        prgb[i] = PelToRGB(s, GetPel(s, x + i, y));
     }
     return TRUE;
 }
 
 HDC OS2API Os2ScreenDC(void)
 {
-    Guard g(state().lock);
-    screenBitmap();
-    return state().screenDC->handle;
+    Guard g(State().lock);
+    ScreenBitmap();
+    return State().screenDC->handle;
 }
 
 HPS OS2API Os2ScreenCreatePS(LONG xOrigin, LONG yOrigin, const RECTL *clip, ULONG cRects)
 {
-    Guard g(state().lock);
+    Guard g(State().lock);
     if (cRects > 0 && clip == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, (HPS)GPI_ERROR);
     }
-    Bitmap &screen = screenBitmap();
+    Bitmap &screen = ScreenBitmap();
     auto ps = std::make_unique<PresSpace>();
-    ps->handle = newHandle(HandleKind::Ps);
-    ps->dc = state().screenDC;
+    ps->handle = NewHandle(HandleKind::PS);
+    ps->dc = State().screenDC;
     ps->micro = true;
     ps->onScreen = true;
     ps->bitmap = &screen;
     ps->size = {screen.cx, screen.cy};
-    resetAttributes(*ps);
-    setScreenClip(*ps, xOrigin, yOrigin, clip, cRects);
+    ResetAttributes(*ps);
+    SetScreenClip(*ps, xOrigin, yOrigin, clip, cRects);
     HPS h = ps->handle;
-    state().spaces[h] = std::move(ps);
+    State().spaces[h] = std::move(ps);
     return h;
 }
 
 BOOL OS2API Os2ScreenSetPSClip(HPS hps, LONG xOrigin, LONG yOrigin, const RECTL *clip,
     ULONG cRects)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (!ps->onScreen || (cRects > 0 && clip == nullptr)) {
         return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
-    setScreenClip(*ps, xOrigin, yOrigin, clip, cRects);
+    SetScreenClip(*ps, xOrigin, yOrigin, clip, cRects);
     return TRUE;
 }
 
 BOOL OS2API Os2ScreenDestroyPS(HPS hps)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -419,8 +419,8 @@ BOOL OS2API Os2ScreenDestroyPS(HPS hps)
 
 void OS2API Os2ScreenSetDamageProc(OS2DAMAGEPROC proc)
 {
-    Guard g(state().lock);
-    state().damageProc = proc;
+    Guard g(State().lock);
+    State().damageProc = proc;
 }
 
 OS2_EXTERN_C_END

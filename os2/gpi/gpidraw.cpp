@@ -19,7 +19,7 @@
 
 #include "gpiint.h"
 
-namespace gpi {
+namespace os2gpi {
 
 namespace {
 
@@ -37,7 +37,7 @@ struct Run {
 };
 
 /* Rounds half away from zero, as pels are addressed. */
-LONG roundToPel(double v)
+LONG RoundToPel(double v)
 {
     double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
     if (r > 2147483647.0) {
@@ -50,9 +50,9 @@ LONG roundToPel(double v)
 }
 
 /* On/off run lengths of the line types, in pels. */
-const std::vector<int> *lineStyle(LONG type)
+const std::vector<int> *LineStyle(LONG type)
 {
-    static const std::vector<int> styles[] = {
+    static const std::vector<int> STYLES[] = {
         {},			/* default: solid */
         {1, 2},			/* dot */
         {4, 4},			/* short dash */
@@ -64,13 +64,13 @@ const std::vector<int> *lineStyle(LONG type)
         {},			/* invisible */
         {1, 1},			/* alternate */
     };
-    if (type < 0 || type > LINETYPE_ALTERNATE || styles[type].empty()) {
+    if (type < 0 || type > LINETYPE_ALTERNATE || STYLES[type].empty()) {
         return nullptr;
     }
-    return &styles[type];
+    return &STYLES[type];
 }
 
-bool styleOn(const std::vector<int> &style, uint64_t pos)
+bool StyleOn(const std::vector<int> &style, uint64_t pos)
 {
     int period = 0;
     for (int run : style) {
@@ -93,15 +93,15 @@ bool styleOn(const std::vector<int> &style, uint64_t pos)
  * c0 + cs * k(i), k(i) = floor((2 i across + along) / (2 along)), kept
  * with its remainder e.
  */
-bool fits64(__int128 v)
+bool Fits64(__int128 v)
 {
     return v >= INT64_MIN && v <= INT64_MAX;
 }
 
 /* Quotient and remainder of num / d (d > 0, num >= 0); wide division only when needed. */
-void divide(__int128 num, int64_t d, int64_t *q, int64_t *r)
+void Divide(__int128 num, int64_t d, int64_t *q, int64_t *r)
 {
-    if (fits64(num)) {
+    if (Fits64(num)) {
         *q = (int64_t)num / d;
         *r = (int64_t)num % d;
     } else {
@@ -110,9 +110,9 @@ void divide(__int128 num, int64_t d, int64_t *q, int64_t *r)
     }
 }
 
-__int128 floorDiv(__int128 a, __int128 b)	/* b > 0 */
+__int128 FloorDiv(__int128 a, __int128 b)	/* b > 0 */
 {
-    if (fits64(a) && fits64(b)) {
+    if (Fits64(a) && Fits64(b)) {
         int64_t x = (int64_t)a, y = (int64_t)b, q = x / y;
         return (x % y != 0 && x < 0) ? q - 1 : q;
     }
@@ -120,9 +120,9 @@ __int128 floorDiv(__int128 a, __int128 b)	/* b > 0 */
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-__int128 ceilDiv(__int128 a, __int128 b)	/* b > 0 */
+__int128 CeilDiv(__int128 a, __int128 b)	/* b > 0 */
 {
-    return -floorDiv(-a, b);
+    return -FloorDiv(-a, b);
 }
 
 struct LineWalk {
@@ -131,8 +131,8 @@ struct LineWalk {
     int ms, cs;
     int64_t iLo, iHi, k, e;
 
-    bool empty() const { return iLo > iHi; }
-    void step()
+    bool Empty() const { return iLo > iHi; }
+    void Step()
     {
         e += 2 * across;
         if (e >= 2 * along) {
@@ -142,7 +142,7 @@ struct LineWalk {
     }
 };
 
-LineWalk startLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const RECTL &box,
+LineWalk StartLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const RECTL &box,
     int64_t iStart)
 {
     LineWalk w;
@@ -167,22 +167,22 @@ LineWalk startLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const RECTL &
         }
     } else {
         __int128 twoAlong = (__int128)2 * w.along, twoAcross = (__int128)2 * w.across;
-        w.iLo = (int64_t)std::max<__int128>(w.iLo, ceilDiv(twoAlong * kMin - w.along, twoAcross));
+        w.iLo = (int64_t)std::max<__int128>(w.iLo, CeilDiv(twoAlong * kMin - w.along, twoAcross));
         w.iHi = (int64_t)std::min<__int128>(w.iHi,
-            ceilDiv(twoAlong * (kMax + 1) - w.along, twoAcross) - 1);
+            CeilDiv(twoAlong * (kMax + 1) - w.along, twoAcross) - 1);
     }
     w.k = w.e = 0;
-    if (!w.empty() && w.along > 0) {
-        divide((__int128)2 * w.iLo * w.across + w.along, 2 * w.along, &w.k, &w.e);
+    if (!w.Empty() && w.along > 0) {
+        Divide((__int128)2 * w.iLo * w.across + w.along, 2 * w.along, &w.k, &w.e);
     }
     return w;
 }
 
 /* Calls emit(i, x, y) for every pel of the walk. */
-template <typename Emit> void rasterLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+template <typename Emit> void RasterLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1,
     const RECTL &box, int64_t iStart, Emit emit)
 {
-    LineWalk w = startLine(x0, y0, x1, y1, box, iStart);
+    LineWalk w = StartLine(x0, y0, x1, y1, box, iStart);
     for (int64_t i = w.iLo; i <= w.iHi; i++) {
         int64_t m = w.m0 + w.ms * i, c = w.c0 + w.cs * w.k;
         if (w.xMajor) {
@@ -190,7 +190,7 @@ template <typename Emit> void rasterLine(int64_t x0, int64_t y0, int64_t x1, int
         } else {
             emit(i, c, m);
         }
-        w.step();
+        w.Step();
     }
 }
 
@@ -200,7 +200,7 @@ template <typename Emit> void rasterLine(int64_t x0, int64_t y0, int64_t x1, int
  * the two halves of the line are walked together; everything the loop
  * carries is a plain local, since byte stores may alias any object.
  */
-template <int BYTES> void plainLine(Bitmap &bm, const LineWalk &w, ULONG pel)
+template <int BYTES> void PlainLine(Bitmap &bm, const LineWalk &w, ULONG pel)
 {
     const int64_t stride = bm.bytesPerRow;
     const int64_t majorStep = w.xMajor ? w.ms * BYTES : w.ms * stride;
@@ -211,7 +211,7 @@ template <int BYTES> void plainLine(Bitmap &bm, const LineWalk &w, ULONG pel)
         int64_t k = 0;
         *e = 0;
         if (twoAlong != 0) {
-            divide((__int128)2 * i * w.across + w.along, twoAlong, &k, e);
+            Divide((__int128)2 * i * w.across + w.along, twoAlong, &k, e);
         }
         int64_t c = w.c0 + w.cs * k, m = w.m0 + w.ms * i;
         *p = bits + (w.xMajor ? c * stride + m * BYTES : m * stride + c * BYTES);
@@ -264,13 +264,13 @@ template <int BYTES> void plainLine(Bitmap &bm, const LineWalk &w, ULONG pel)
     }
 }
 
-inline bool inClip(const Canvas &cv, int64_t x, int64_t y)
+inline bool InClip(const Canvas &cv, int64_t x, int64_t y)
 {
     if (x < cv.clipBox.xLeft || x >= cv.clipBox.xRight || y < cv.clipBox.yBottom
         || y >= cv.clipBox.yTop) {
         return false;
     }
-    return cv.clip.rects.size() == 1 || cv.clip.contains((LONG)x, (LONG)y);
+    return cv.clip.rects.size() == 1 || cv.clip.Contains((LONG)x, (LONG)y);
 }
 
 /* ---- Filling.
@@ -310,7 +310,7 @@ struct FillScratch {
 
 /* Reached through a pointer: code given the thread's own object as a
    constant would look up its address at every use. */
-FillScratch &fillScratch()
+FillScratch &ThreadScratch()
 {
     thread_local std::unique_ptr<FillScratch> scratch;
     if (!scratch) {
@@ -320,7 +320,7 @@ FillScratch &fillScratch()
 }
 
 /* Adds the edges of the closed polygon pts (offset by dx, dy) and widens [yMin, yMax]. */
-template <typename Point> void addEdges(std::vector<Edge> &edges, const Point *pts, size_t n,
+template <typename Point> void AddEdges(std::vector<Edge> &edges, const Point *pts, size_t n,
     double offX, double offY, double &yMin, double &yMax)
 {
     for (size_t i = 0; i < n; i++) {
@@ -338,7 +338,7 @@ template <typename Point> void addEdges(std::vector<Edge> &edges, const Point *p
 }
 
 /* std::ceil, without a call for the values crossings take. */
-inline double ceilOf(double v)
+inline double CeilOf(double v)
 {
     if (!(std::fabs(v) < 4503599627370496.0)) {	/* 2^52: whole already, or NaN */
         return std::ceil(v);
@@ -349,7 +349,7 @@ inline double ceilOf(double v)
 
 /* Fills the polygons whose edges are in scratch.edges, and the thin
    outline of integer edges of the boundary figures when there are some. */
-void fillEdges(Canvas &cv, const Brush &brush, FillScratch &s, double yMin, double yMax,
+void FillEdges(Canvas &cv, const Brush &brush, FillScratch &s, double yMin, double yMax,
     bool winding, const std::vector<Figure> *boundary)
 {
     if (yMin > yMax) {
@@ -410,13 +410,13 @@ void fillEdges(Canvas &cv, const Brush &brush, FillScratch &s, double yMin, doub
             if (!inside) {
                 continue;
             }
-            double xa = std::max<double>(ceilOf(s.crossings[i].x), box.xLeft);
-            double xb = std::min<double>(ceilOf(s.crossings[i + 1].x) - 1, box.xRight - 1);
+            double xa = std::max<double>(CeilOf(s.crossings[i].x), box.xLeft);
+            double xb = std::min<double>(CeilOf(s.crossings[i + 1].x) - 1, box.xRight - 1);
             if (xa > xb) {
                 continue;
             }
             if (boundary == nullptr) {	/* a row's runs are apart and in order */
-                fillSpan(cv, y, (LONG)xa, (LONG)xb + 1, brush);
+                FillSpan(cv, y, (LONG)xa, (LONG)xb + 1, brush);
             } else {
                 runs.push_back({y, (LONG)xa, (LONG)xb});
             }
@@ -437,7 +437,7 @@ void fillEdges(Canvas &cv, const Brush &brush, FillScratch &s, double yMin, doub
         const std::vector<POINTL> &pts = figure.points;
         for (size_t i = 0; i < pts.size(); i++) {
             const POINTL &a = pts[i], &b = pts[(i + 1) % pts.size()];
-            rasterLine(a.x + (int64_t)cv.dx, a.y + (int64_t)cv.dy, b.x + (int64_t)cv.dx,
+            RasterLine(a.x + (int64_t)cv.dx, a.y + (int64_t)cv.dy, b.x + (int64_t)cv.dx,
                 b.y + (int64_t)cv.dy, box, 0, [&](int64_t, int64_t x, int64_t y) {
                     if (x < box.xLeft || x >= box.xRight) {
                         return;
@@ -492,24 +492,24 @@ void fillEdges(Canvas &cv, const Brush &brush, FillScratch &s, double yMin, doub
             while (i < end && sorted[i].x0 <= cur.x1 + 1) {
                 cur.x1 = std::max(cur.x1, sorted[i++].x1);
             }
-            fillSpan(cv, cur.y, cur.x0, cur.x1 + 1, brush);
+            FillSpan(cv, cur.y, cur.x0, cur.x1 + 1, brush);
         }
     }
 }
 
 /* Fills device-space polygons by the winding or alternate rule. */
-void fillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &polys, bool winding)
+void FillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &polys, bool winding)
 {
-    FillScratch &s = fillScratch();
+    FillScratch &s = ThreadScratch();
     s.edges.clear();
     double yMin = 1e300, yMax = -1e300;
     for (const Polygon &poly : polys) {
-        addEdges(s.edges, poly.data(), poly.size(), 0.0, 0.0, yMin, yMax);
+        AddEdges(s.edges, poly.data(), poly.size(), 0.0, 0.0, yMin, yMax);
     }
-    fillEdges(cv, brush, s, yMin, yMax, winding, nullptr);
+    FillEdges(cv, brush, s, yMin, yMax, winding, nullptr);
 }
 
-Polygon toDevice(const std::vector<POINTL> &points, const Canvas &cv)
+Polygon ToDevice(const std::vector<POINTL> &points, const Canvas &cv)
 {
     Polygon poly;
     for (const POINTL &p : points) {
@@ -520,20 +520,20 @@ Polygon toDevice(const std::vector<POINTL> &points, const Canvas &cv)
 
 /* ---- Curves. */
 
-int curveSegments(double sweepRadians, double radius)
+int CurveSegments(double sweepRadians, double radius)
 {
     double n = std::ceil(std::fabs(sweepRadians) * std::max(radius, 1.0) / 2.0);
     return (int)std::clamp(n, 4.0, (double)MAX_CURVE_SEGMENTS);
 }
 
 /* Points of an arc in space coordinates, the start included. */
-std::vector<POINTL> arcPoints(const ARCPARAMS &arc, POINTL centre, double scale,
+std::vector<POINTL> ArcPoints(const ARCPARAMS &arc, POINTL centre, double scale,
     double startDeg, double sweepDeg)
 {
     double start = startDeg * PI / 180, sweep = sweepDeg * PI / 180;
     double radius = scale * std::max({std::fabs((double)arc.lP), std::fabs((double)arc.lQ),
         std::fabs((double)arc.lR), std::fabs((double)arc.lS)});
-    int n = curveSegments(sweep, radius);
+    int n = CurveSegments(sweep, radius);
     std::vector<POINTL> pts;
     pts.reserve((size_t)n + 1);
     for (int i = 0; i <= n; i++) {
@@ -541,7 +541,7 @@ std::vector<POINTL> arcPoints(const ARCPARAMS &arc, POINTL centre, double scale,
         double c = std::cos(t), s = std::sin(t);
         double x = centre.x + scale * (arc.lP * c + arc.lR * s);
         double y = centre.y + scale * (arc.lS * c + arc.lQ * s);
-        POINTL p = {roundToPel(x), roundToPel(y)};
+        POINTL p = {RoundToPel(x), RoundToPel(y)};
         if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) {
             pts.push_back(p);
         }
@@ -549,7 +549,7 @@ std::vector<POINTL> arcPoints(const ARCPARAMS &arc, POINTL centre, double scale,
     return pts;
 }
 
-Polygon circle(PointD centre, double radius)
+Polygon Circle(PointD centre, double radius)
 {
     int n = std::clamp((int)std::ceil(PI * radius), 8, 512);
     Polygon poly;
@@ -560,7 +560,7 @@ Polygon circle(PointD centre, double radius)
     return poly;
 }
 
-void orientCounterClockwise(Polygon &poly)
+void OrientCounterClockwise(Polygon &poly)
 {
     double area = 0;
     for (size_t i = 0; i < poly.size(); i++) {
@@ -574,10 +574,10 @@ void orientCounterClockwise(Polygon &poly)
 
 /* ---- Wide strokes. */
 
-void addJoin(std::vector<Polygon> &pieces, PointD v, PointD n1, PointD n2, LONG join, double half)
+void AddJoin(std::vector<Polygon> &pieces, PointD v, PointD n1, PointD n2, LONG join, double half)
 {
     if (join == LINEJOIN_ROUND) {
-        pieces.push_back(circle(v, half));
+        pieces.push_back(Circle(v, half));
         return;
     }
     for (int side : {1, -1}) {
@@ -600,7 +600,7 @@ void addJoin(std::vector<Polygon> &pieces, PointD v, PointD n1, PointD n2, LONG 
     }
 }
 
-std::vector<Polygon> strokePieces(const std::vector<PointD> &pts, bool closed, double width,
+std::vector<Polygon> StrokePieces(const std::vector<PointD> &pts, bool closed, double width,
     LONG end, LONG join)
 {
     std::vector<Polygon> pieces;
@@ -616,7 +616,7 @@ std::vector<Polygon> strokePieces(const std::vector<PointD> &pts, bool closed, d
     }
     if (p.size() == 1) {
         if (end == LINEEND_ROUND) {
-            pieces.push_back(circle(p[0], half));
+            pieces.push_back(Circle(p[0], half));
         } else if (end == LINEEND_SQUARE) {
             pieces.push_back({{p[0].x - half, p[0].y - half}, {p[0].x + half, p[0].y - half},
                 {p[0].x + half, p[0].y + half}, {p[0].x - half, p[0].y + half}});
@@ -643,14 +643,14 @@ std::vector<Polygon> strokePieces(const std::vector<PointD> &pts, bool closed, d
             {b.x + n.x, b.y + n.y}, {a.x + n.x, a.y + n.y}});
     }
     for (size_t i = closed ? 0 : 1; i < segments; i++) {
-        addJoin(pieces, p[i], normals[(i + segments - 1) % segments], normals[i], join, half);
+        AddJoin(pieces, p[i], normals[(i + segments - 1) % segments], normals[i], join, half);
     }
     if (!closed && end == LINEEND_ROUND) {
-        pieces.push_back(circle(p.front(), half));
-        pieces.push_back(circle(p.back(), half));
+        pieces.push_back(Circle(p.front(), half));
+        pieces.push_back(Circle(p.back(), half));
     }
     for (Polygon &piece : pieces) {
-        orientCounterClockwise(piece);
+        OrientCounterClockwise(piece);
     }
     return pieces;
 }
@@ -658,61 +658,61 @@ std::vector<Polygon> strokePieces(const std::vector<PointD> &pts, bool closed, d
 /* ---- Drawing on a space. */
 
 /* Draws the outlines of figures with the line attributes. */
-void strokeThin(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
+void StrokeThin(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
 {
-    Brush brush = solidBrush(ps, *cv.surface, PrimLine);
+    Brush brush = SolidBrush(ps, *cv.surface, LINE_PRIM);
     for (const Figure &f : figures) {
         if (f.points.empty()) {
             continue;
         }
         ps.lineStylePos = 0;
         if (f.points.size() == 1) {
-            drawThinLine(ps, cv, brush, f.points[0], f.points[0], false);
+            DrawThinLine(ps, cv, brush, f.points[0], f.points[0], false);
             continue;
         }
         for (size_t i = 0; i + 1 < f.points.size(); i++) {
-            drawThinLine(ps, cv, brush, f.points[i], f.points[i + 1], i > 0);
+            DrawThinLine(ps, cv, brush, f.points[i], f.points[i + 1], i > 0);
         }
         if (f.closed && f.points.size() > 2) {
-            drawThinLine(ps, cv, brush, f.points.back(), f.points.front(), true);
+            DrawThinLine(ps, cv, brush, f.points.back(), f.points.front(), true);
         }
     }
 }
 
-void strokeWide(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
+void StrokeWide(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
 {
-    Brush brush = solidBrush(ps, *cv.surface, PrimLine);
+    Brush brush = SolidBrush(ps, *cv.surface, LINE_PRIM);
     std::vector<Polygon> pieces;
     for (const Figure &f : figures) {
         if (f.points.empty()) {
             continue;
         }
-        std::vector<PointD> pts = toDevice(f.points, cv);
-        std::vector<Polygon> more = strokePieces(pts, f.closed, ps.lineGeomWidth,
+        std::vector<PointD> pts = ToDevice(f.points, cv);
+        std::vector<Polygon> more = StrokePieces(pts, f.closed, ps.lineGeomWidth,
             ps.lineEnd == LINEEND_DEFAULT ? LINEEND_FLAT : ps.lineEnd,
             ps.lineJoin == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : ps.lineJoin);
         pieces.insert(pieces.end(), more.begin(), more.end());
     }
-    fillPolygons(cv, brush, pieces, true);
+    FillPolygons(cv, brush, pieces, true);
 }
 
 /* Runs draw(cv) on the space's canvas and reports the damage; nothing without a surface. */
-template <typename Draw> void onCanvas(PresSpace &ps, Draw draw)
+template <typename Draw> void OnCanvas(PresSpace &ps, Draw draw)
 {
     Canvas cv;
-    if (makeCanvas(ps, cv)) {
+    if (MakeCanvas(ps, cv)) {
         draw(cv);
-        finishCanvas(cv);
+        FinishCanvas(cv);
     }
 }
 
-bool inFigureMode(const PresSpace &ps)
+bool InFigureMode(const PresSpace &ps)
 {
     return ps.inArea || ps.inPath;
 }
 
 /* Adds points to the figure being built, starting one at the current position. */
-void addToFigure(PresSpace &ps, const POINTL *pts, size_t count)
+void AddToFigure(PresSpace &ps, const POINTL *pts, size_t count)
 {
     if (ps.figures.empty() || ps.figures.back().closed) {
         ps.figures.push_back(Figure{{ps.current}, false});
@@ -722,19 +722,19 @@ void addToFigure(PresSpace &ps, const POINTL *pts, size_t count)
 }
 
 /* Draws a polyline from the current position through pts, or adds it to a figure. */
-void polyline(PresSpace &ps, const POINTL *pts, size_t count)
+void Polyline(PresSpace &ps, const POINTL *pts, size_t count)
 {
     if (count == 0) {
         return;
     }
-    if (inFigureMode(ps)) {
-        addToFigure(ps, pts, count);
+    if (InFigureMode(ps)) {
+        AddToFigure(ps, pts, count);
     } else {
-        onCanvas(ps, [&](Canvas &cv) {
-            Brush brush = solidBrush(ps, *cv.surface, PrimLine);
+        OnCanvas(ps, [&](Canvas &cv) {
+            Brush brush = SolidBrush(ps, *cv.surface, LINE_PRIM);
             POINTL from = ps.current;
             for (size_t i = 0; i < count; i++) {
-                drawThinLine(ps, cv, brush, from, pts[i], i > 0);
+                DrawThinLine(ps, cv, brush, from, pts[i], i > 0);
                 from = pts[i];
             }
         });
@@ -744,32 +744,32 @@ void polyline(PresSpace &ps, const POINTL *pts, size_t count)
 
 /* Fills closed figures with the area brush (when fill is set) and draws
    their boundaries with the line attributes (when outline is set). */
-void fillAndOutline(PresSpace &ps, const std::vector<Figure> &figures, bool fill,
+void FillAndOutline(PresSpace &ps, const std::vector<Figure> &figures, bool fill,
     bool winding, bool inclusive, bool outline)
 {
-    onCanvas(ps, [&](Canvas &cv) {
+    OnCanvas(ps, [&](Canvas &cv) {
         if (fill) {
-            fillFigures(cv, areaBrush(ps, cv), figures, winding, inclusive);
+            FillFigures(cv, AreaBrush(ps, cv), figures, winding, inclusive);
         }
         if (outline) {
-            strokeThin(ps, cv, figures);
+            StrokeThin(ps, cv, figures);
         }
     });
 }
 
 /* Fills and outlines closed figures as DRO_* asks. */
-void drawClosed(PresSpace &ps, LONG control, const std::vector<POINTL> &outline)
+void DrawClosed(PresSpace &ps, LONG control, const std::vector<POINTL> &outline)
 {
-    if (inFigureMode(ps)) {
+    if (InFigureMode(ps)) {
         ps.figures.push_back(Figure{outline, true});
         return;
     }
-    fillAndOutline(ps, {Figure{outline, true}},
+    FillAndOutline(ps, {Figure{outline, true}},
         control == DRO_FILL || control == DRO_OUTLINEFILL, false, true,
         control == DRO_OUTLINE || control == DRO_OUTLINEFILL);
 }
 
-std::vector<POINTL> boxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
+std::vector<POINTL> BoxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
 {
     LONG x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     LONG y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
@@ -785,10 +785,10 @@ std::vector<POINTL> boxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
         {x1 - rx, y0 + ry, 270}, {x1 - rx, y1 - ry, 0}, {x0 + rx, y1 - ry, 90}, {x0 + rx, y0 + ry, 180},
     };
     for (const Corner &c : corners) {
-        int n = curveSegments(PI / 2, std::max(rx, ry));
+        int n = CurveSegments(PI / 2, std::max(rx, ry));
         for (int i = 0; i <= n; i++) {
             double t = (c.from + 90.0 * i / n) * PI / 180;
-            POINTL p = {roundToPel(c.cx + rx * std::cos(t)), roundToPel(c.cy + ry * std::sin(t))};
+            POINTL p = {RoundToPel(c.cx + rx * std::cos(t)), RoundToPel(c.cy + ry * std::sin(t))};
             if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) {
                 pts.push_back(p);
             }
@@ -799,7 +799,7 @@ std::vector<POINTL> boxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
 
 }  // namespace
 
-void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINTL b,
+void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINTL b,
     bool skipFirst)
 {
     int64_t x0 = a.x + (int64_t)cv.dx, y0 = a.y + (int64_t)cv.dy;
@@ -810,9 +810,9 @@ void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
     if (ps.lineType == LINETYPE_INVISIBLE || brush.fgRop == 0xAA) {
         return;
     }
-    const std::vector<int> *style = lineStyle(ps.lineType);
+    const std::vector<int> *style = LineStyle(ps.lineType);
     Bitmap &bm = *cv.surface;
-    ULONG mask = bm.pelMask();
+    ULONG mask = bm.PelMask();
     bool plain = brush.fgRop == 0xCC;
     ULONG pel = brush.fgPel & mask;
     if (plain && style == nullptr && y0 == y1 && y0 >= cv.clipBox.yBottom && y0 < cv.clipBox.yTop) {
@@ -828,42 +828,42 @@ void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
             (LONG)y0, (LONG)std::clamp<int64_t>(to + 1, cv.clipBox.xLeft, cv.clipBox.xRight),
             (LONG)y0 + 1};
         if (span.xLeft < span.xRight) {
-            fillRectDevice(cv, span, brush);
+            FillRectDevice(cv, span, brush);
         }
         return;
     }
     if (plain && style == nullptr && cv.clip.rects.size() == 1
         && (bm.bitCount == 8 || bm.bitCount == 24)) {
-        LineWalk w = startLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0);
-        if (w.empty()) {
+        LineWalk w = StartLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0);
+        if (w.Empty()) {
             return;
         }
         if (bm.bitCount == 24) {
-            plainLine<3>(bm, w, pel);
+            PlainLine<3>(bm, w, pel);
         } else {
-            plainLine<1>(bm, w, pel);
+            PlainLine<1>(bm, w, pel);
         }
-        RECTL reach = intersectRects({(LONG)std::clamp<int64_t>(std::min(x0, x1), INT32_MIN, INT32_MAX),
+        RECTL reach = IntersectRects({(LONG)std::clamp<int64_t>(std::min(x0, x1), INT32_MIN, INT32_MAX),
             (LONG)std::clamp<int64_t>(std::min(y0, y1), INT32_MIN, INT32_MAX),
             (LONG)std::clamp<int64_t>(std::max(x0, x1) + 1, INT32_MIN, INT32_MAX),
             (LONG)std::clamp<int64_t>(std::max(y0, y1) + 1, INT32_MIN, INT32_MAX)}, cv.clipBox);
-        if (!rectIsEmpty(reach)) {
-            markDamage(cv, reach.xLeft, reach.yBottom, reach.xRight);
-            markDamage(cv, reach.xLeft, reach.yTop - 1, reach.xRight);
+        if (!RectIsEmpty(reach)) {
+            MarkDamage(cv, reach.xLeft, reach.yBottom, reach.xRight);
+            MarkDamage(cv, reach.xLeft, reach.yTop - 1, reach.xRight);
         }
         return;
     }
     LONG minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
-    rasterLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0,
+    RasterLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0,
         [&](int64_t i, int64_t x, int64_t y) {
-            if (!inClip(cv, x, y) || (style && !styleOn(*style, base + (uint64_t)i))) {
+            if (!InClip(cv, x, y) || (style && !StyleOn(*style, base + (uint64_t)i))) {
                 return;
             }
             LONG px = (LONG)x, py = (LONG)y;
             if (plain) {
-                putPel(bm, px, py, pel);
+                PutPel(bm, px, py, pel);
             } else {
-                putPel(bm, px, py, evalRop((unsigned)brush.fgRop, 0, pel, getPel(bm, px, py)) & mask);
+                PutPel(bm, px, py, EvalRop((unsigned)brush.fgRop, 0, pel, GetPel(bm, px, py)) & mask);
             }
             minX = std::min(minX, px);
             maxX = std::max(maxX, px);
@@ -871,75 +871,75 @@ void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
             maxY = std::max(maxY, py);
         });
     if (minX <= maxX) {
-        markDamage(cv, minX, minY, maxX + 1);
-        markDamage(cv, minX, maxY, maxX + 1);
+        MarkDamage(cv, minX, minY, maxX + 1);
+        MarkDamage(cv, minX, maxY, maxX + 1);
     }
 }
 
-void fillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figures,
+void FillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figures,
     bool winding, bool inclusive)
 {
-    FillScratch &s = fillScratch();
+    FillScratch &s = ThreadScratch();
     s.edges.clear();
     double yMin = 1e300, yMax = -1e300;
     for (const Figure &f : figures) {
-        addEdges(s.edges, f.points.data(), f.points.size(), (double)cv.dx, (double)cv.dy, yMin,
+        AddEdges(s.edges, f.points.data(), f.points.size(), (double)cv.dx, (double)cv.dy, yMin,
             yMax);
     }
-    fillEdges(cv, brush, s, yMin, yMax, winding, inclusive ? &figures : nullptr);
+    FillEdges(cv, brush, s, yMin, yMax, winding, inclusive ? &figures : nullptr);
 }
 
-}  // namespace gpi
+}  // namespace os2gpi
 
-using namespace gpi;
+using namespace os2gpi;
 
 OS2_EXTERN_C_BEGIN
 
 LONG OS2API GpiLine(HPS hps, const POINTL *pptlEndPoint)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (pptlEndPoint == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
     }
-    polyline(*ps, pptlEndPoint, 1);
+    Polyline(*ps, pptlEndPoint, 1);
     return GPI_OK;
 }
 
 LONG OS2API GpiPolyLine(HPS hps, LONG lCount, const POINTL *aptlPoints)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (lCount < 0 || (lCount > 0 && aptlPoints == nullptr)) {
         return Fail(PMERR_INV_LENGTH_OR_COUNT, GPI_ERROR);
     }
-    polyline(*ps, aptlPoints, (size_t)lCount);
+    Polyline(*ps, aptlPoints, (size_t)lCount);
     return GPI_OK;
 }
 
 LONG OS2API GpiSetPel(HPS hps, const POINTL *pptlPoint)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
     if (pptlPoint == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
     }
-    onCanvas(*ps, [&](Canvas &cv) {
-        plotPel(cv, pptlPoint->x + cv.dx, pptlPoint->y + cv.dy,
-            solidBrush(*ps, *cv.surface, PrimLine));
+    OnCanvas(*ps, [&](Canvas &cv) {
+        PlotPel(cv, pptlPoint->x + cv.dx, pptlPoint->y + cv.dy,
+            SolidBrush(*ps, *cv.surface, LINE_PRIM));
     });
     return GPI_OK;
 }
 
 LONG OS2API GpiQueryPel(HPS hps, const POINTL *pptlPoint)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return CLR_ERROR;
     }
@@ -947,24 +947,24 @@ LONG OS2API GpiQueryPel(HPS hps, const POINTL *pptlPoint)
         return Fail(PMERR_INVALID_PARAMETER, (LONG)CLR_ERROR);
     }
     Canvas cv;
-    if (!makeCanvas(*ps, cv)) {
+    if (!MakeCanvas(*ps, cv)) {
         return Fail(PMERR_BITMAP_NOT_SELECTED, (LONG)CLR_ERROR);
     }
     int64_t x = pptlPoint->x + (int64_t)cv.dx, y = pptlPoint->y + (int64_t)cv.dy;
-    if (!inClip(cv, x, y)) {
+    if (!InClip(cv, x, y)) {
         return Fail(PMERR_INV_COORDINATE, (LONG)CLR_ERROR);
     }
-    ULONG rgb = pelToRGB(*cv.surface, getPel(*cv.surface, (LONG)x, (LONG)y));
+    ULONG rgb = PelToRGB(*cv.surface, GetPel(*cv.surface, (LONG)x, (LONG)y));
     if (ps->rgbMode) {
         return (LONG)rgb;
     }
     const std::vector<ULONG> &table = ps->palette ? ps->palette->entries : ps->colorTable;
-    return (LONG)nearestInTable(table.data(), table.size(), rgb);
+    return (LONG)NearestInTable(table.data(), table.size(), rgb);
 }
 
 LONG OS2API GpiBox(HPS hps, LONG lControl, const POINTL *pptlPoint, LONG lHRound, LONG lVRound)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -974,23 +974,23 @@ LONG OS2API GpiBox(HPS hps, LONG lControl, const POINTL *pptlPoint, LONG lHRound
     if (lControl != DRO_FILL && lControl != DRO_OUTLINE && lControl != DRO_OUTLINEFILL) {
         return Fail(PMERR_INV_ARC_CONTROL, GPI_ERROR);
     }
-    std::vector<POINTL> outline = boxOutline(ps->current, *pptlPoint, lHRound, lVRound);
-    if (lControl == DRO_FILL && outline.size() == 4 && !inFigureMode(*ps)) {
-        onCanvas(*ps, [&](Canvas &cv) {	/* a plain box: both corners included */
+    std::vector<POINTL> outline = BoxOutline(ps->current, *pptlPoint, lHRound, lVRound);
+    if (lControl == DRO_FILL && outline.size() == 4 && !InFigureMode(*ps)) {
+        OnCanvas(*ps, [&](Canvas &cv) {	/* a plain box: both corners included */
             auto edge = [](int64_t v) { return (LONG)std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); };
             RECTL r = {edge((int64_t)outline[0].x + cv.dx), edge((int64_t)outline[0].y + cv.dy),
                 edge((int64_t)outline[2].x + cv.dx + 1), edge((int64_t)outline[2].y + cv.dy + 1)};
-            fillRectDevice(cv, r, areaBrush(*ps, cv));
+            FillRectDevice(cv, r, AreaBrush(*ps, cv));
         });
         return GPI_OK;
     }
-    drawClosed(*ps, lControl, outline);
+    DrawClosed(*ps, lControl, outline);
     return GPI_OK;
 }
 
 LONG OS2API GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -1000,18 +1000,18 @@ LONG OS2API GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier)
     if (fxMultiplier <= 0) {
         return Fail(PMERR_INV_MULTIPLIER, GPI_ERROR);
     }
-    std::vector<POINTL> pts = arcPoints(ps->arc, ps->current, fxMultiplier / 65536.0, 0, 360);
+    std::vector<POINTL> pts = ArcPoints(ps->arc, ps->current, fxMultiplier / 65536.0, 0, 360);
     if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) {
         pts.pop_back();
     }
-    drawClosed(*ps, lControl, pts);
+    DrawClosed(*ps, lControl, pts);
     return GPI_OK;
 }
 
 LONG OS2API GpiPartialArc(HPS hps, const POINTL *pptlCenter, FIXED fxMultiplier,
     FIXED fxStartAngle, FIXED fxSweepAngle)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -1022,20 +1022,20 @@ LONG OS2API GpiPartialArc(HPS hps, const POINTL *pptlCenter, FIXED fxMultiplier,
         return Fail(PMERR_INV_MULTIPLIER, GPI_ERROR);
     }
     double sweep = std::clamp(fxSweepAngle / 65536.0, -360.0, 360.0);
-    std::vector<POINTL> pts = arcPoints(ps->arc, *pptlCenter, fxMultiplier / 65536.0,
+    std::vector<POINTL> pts = ArcPoints(ps->arc, *pptlCenter, fxMultiplier / 65536.0,
         fxStartAngle / 65536.0, sweep);
-    polyline(*ps, pts.data(), pts.size());
+    Polyline(*ps, pts.data(), pts.size());
     return GPI_OK;
 }
 
 LONG OS2API GpiPolygons(HPS hps, ULONG ulCount, const POLYGON *paplgn, ULONG flOptions,
     ULONG flModel)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
-    if (inFigureMode(*ps)) {
+    if (InFigureMode(*ps)) {
         return Fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, GPI_ERROR);
     }
     if (flOptions & ~(ULONG)(POLYGON_BOUNDARY | POLYGON_WINDING | POLYGON_EXCL)) {
@@ -1061,18 +1061,18 @@ LONG OS2API GpiPolygons(HPS hps, ULONG ulCount, const POLYGON *paplgn, ULONG flO
             figures.push_back(std::move(f));
         }
     }
-    fillAndOutline(*ps, figures, true, (flOptions & POLYGON_WINDING) != 0,
+    FillAndOutline(*ps, figures, true, (flOptions & POLYGON_WINDING) != 0,
         (flOptions & POLYGON_EXCL) == 0, (flOptions & POLYGON_BOUNDARY) != 0);
     return GPI_OK;
 }
 
 BOOL OS2API GpiBeginArea(HPS hps, ULONG flOptions)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
-    if (inFigureMode(*ps)) {
+    if (InFigureMode(*ps)) {
         return Fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, FALSE);
     }
     if (flOptions & ~(ULONG)(BA_BOUNDARY | BA_WINDING | BA_EXCL)) {
@@ -1086,7 +1086,7 @@ BOOL OS2API GpiBeginArea(HPS hps, ULONG flOptions)
 
 LONG OS2API GpiEndArea(HPS hps)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -1103,21 +1103,21 @@ LONG OS2API GpiEndArea(HPS hps)
     ps->figures.clear();
     ps->inArea = false;
     ULONG options = ps->areaOptions;
-    fillAndOutline(*ps, figures, true, (options & BA_WINDING) != 0,
+    FillAndOutline(*ps, figures, true, (options & BA_WINDING) != 0,
         (options & BA_EXCL) == 0, (options & BA_BOUNDARY) != 0);
     return GPI_OK;
 }
 
 BOOL OS2API GpiBeginPath(HPS hps, LONG lPath)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (lPath != 1) {
         return Fail(PMERR_PATH_UNKNOWN, FALSE);
     }
-    if (inFigureMode(*ps)) {
+    if (InFigureMode(*ps)) {
         return Fail(ps->inArea ? PMERR_INV_IN_AREA : PMERR_INV_IN_PATH, FALSE);
     }
     ps->inPath = true;
@@ -1128,7 +1128,7 @@ BOOL OS2API GpiBeginPath(HPS hps, LONG lPath)
 
 BOOL OS2API GpiEndPath(HPS hps)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -1142,7 +1142,7 @@ BOOL OS2API GpiEndPath(HPS hps)
 
 BOOL OS2API GpiCloseFigure(HPS hps)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -1157,7 +1157,7 @@ BOOL OS2API GpiCloseFigure(HPS hps)
 
 LONG OS2API GpiStrokePath(HPS hps, LONG lPath, ULONG flOptions)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -1170,11 +1170,11 @@ LONG OS2API GpiStrokePath(HPS hps, LONG lPath, ULONG flOptions)
     std::vector<Figure> figures = std::move(ps->figures);
     ps->figures.clear();
     ps->pathDone = false;
-    onCanvas(*ps, [&](Canvas &cv) {
+    OnCanvas(*ps, [&](Canvas &cv) {
         if (ps->lineGeomWidth > 1) {
-            strokeWide(*ps, cv, figures);
+            StrokeWide(*ps, cv, figures);
         } else {
-            strokeThin(*ps, cv, figures);
+            StrokeThin(*ps, cv, figures);
         }
     });
     return GPI_OK;
@@ -1182,7 +1182,7 @@ LONG OS2API GpiStrokePath(HPS hps, LONG lPath, ULONG flOptions)
 
 LONG OS2API GpiFillPath(HPS hps, LONG lPath, LONG lOptions)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -1201,7 +1201,7 @@ LONG OS2API GpiFillPath(HPS hps, LONG lPath, LONG lOptions)
     }
     ps->figures.clear();
     ps->pathDone = false;
-    fillAndOutline(*ps, figures, true, (lOptions & FPATH_WINDING) != 0,
+    FillAndOutline(*ps, figures, true, (lOptions & FPATH_WINDING) != 0,
         (lOptions & FPATH_EXCL) == 0, false);
     return GPI_OK;
 }

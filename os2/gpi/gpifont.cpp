@@ -30,7 +30,7 @@
 static_assert(sizeof(FATTRS) == 56, "FATTRS is 56 bytes");
 static_assert(sizeof(FONTMETRICS) == 228, "FONTMETRICS is 228 bytes");
 
-namespace gpi {
+namespace os2gpi {
 
 /* A logical font: a face of the catalogue, its size if an image face, and attributes. */
 struct Font {
@@ -40,9 +40,9 @@ struct Font {
     USHORT codePage = 0;
 };
 
-}  // namespace gpi
+}  // namespace os2gpi
 
-using namespace gpi;
+using namespace os2gpi;
 
 namespace {
 
@@ -51,7 +51,7 @@ constexpr LONG LAST_CHAR = 255;
 constexpr LONG MAX_PPEM = 2048;
 constexpr USHORT SYMBOL_CODE_PAGE = 65400;
 constexpr int IMAGE_SIZES = 7;
-constexpr LONG imagePoints[IMAGE_SIZES] = {8, 9, 10, 12, 14, 18, 24};
+constexpr LONG IMAGE_POINTS[IMAGE_SIZES] = {8, 9, 10, 12, 14, 18, 24};
 constexpr LONG FONT_RES = 96;
 
 const char *const DEJAVU = "/usr/share/fonts/truetype/dejavu/";
@@ -69,7 +69,7 @@ struct CatalogFace {
     const char *package;	/* the Debian package of the first candidate */
 };
 
-const CatalogFace catalog[] = {
+const CatalogFace CATALOG[] = {
     {"System Proportional", "System Proportional", false, false, false, false, false,
         {"D:DejaVuSans.ttf"}, "fonts-dejavu-core"},
     {"WarpSans", "WarpSans", false, false, false, false, false,
@@ -126,11 +126,11 @@ const CatalogFace catalog[] = {
     {"StarBats", "StarBats", true, false, false, false, true,
         {"U:D050000L.otf"}, "fonts-urw-base35"},
 };
-constexpr int CATALOG_SIZE = (int)(sizeof catalog / sizeof catalog[0]);
+constexpr int CATALOG_SIZE = (int)(sizeof CATALOG / sizeof CATALOG[0]);
 constexpr int DEFAULT_FACE = 0;
 constexpr int DEFAULT_SIZE = 2;	/* 10 points */
 
-FT_Library freetype()
+FT_Library Freetype()
 {
     static FT_Library library = [] {
         FT_Library lib = nullptr;
@@ -143,7 +143,7 @@ FT_Library freetype()
     return library;
 }
 
-bool fileExists(const std::string &path)
+bool FileExists(const std::string &path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -153,34 +153,34 @@ bool fileExists(const std::string &path)
  * The file backing a face, or "" when none of its candidates is installed;
  * looked up when the face is first wanted, and a missing one reported then.
  */
-const std::string &faceFile(int face)
+const std::string &FaceFile(int face)
 {
     static std::vector<std::string> files(CATALOG_SIZE);
     static std::vector<bool> searched(CATALOG_SIZE, false);
     if (!searched[(size_t)face]) {
         searched[(size_t)face] = true;
-        for (const char *candidate : catalog[face].files) {
+        for (const char *candidate : CATALOG[face].files) {
             if (candidate == nullptr) {
                 break;
             }
             const char *dir = candidate[0] == 'D' ? DEJAVU : candidate[0] == 'L' ? LIBERATION : URW;
             std::string path = std::string(dir) + (candidate + 2);
-            if (fileExists(path)) {
+            if (FileExists(path)) {
                 files[(size_t)face] = path;
                 break;
             }
         }
         if (files[(size_t)face].empty()) {
             fprintf(stderr, "os2sys: no font file for the face \"%s\" "
-                "(install the Debian package %s)\n", catalog[face].name, catalog[face].package);
+                "(install the Debian package %s)\n", CATALOG[face].name, CATALOG[face].package);
         }
     }
     return files[(size_t)face];
 }
 
-bool faceAvailable(int face)
+bool FaceAvailable(int face)
 {
-    return freetype() != nullptr && !faceFile(face).empty();
+    return Freetype() != nullptr && !FaceFile(face).empty();
 }
 
 struct Glyph {
@@ -222,13 +222,13 @@ struct RenderKey {
     }
 };
 
-std::map<RenderKey, std::unique_ptr<RenderedFont>> &renderedFonts()
+std::map<RenderKey, std::unique_ptr<RenderedFont>> &RenderedFonts()
 {
     static auto *fonts = new std::map<RenderKey, std::unique_ptr<RenderedFont>>;
     return *fonts;
 }
 
-LONG pelsOf(FT_Pos v)
+LONG PelsOf(FT_Pos v)
 {
     return (LONG)((v + 32) >> 6);
 }
@@ -236,10 +236,10 @@ LONG pelsOf(FT_Pos v)
 constexpr size_t MAX_RENDERED_FONTS = 64;
 
 /* The rendering of a key, made when first wanted; the least used goes when too many are kept. */
-RenderedFont *render(const RenderKey &key)
+RenderedFont *Render(const RenderKey &key)
 {
     static uint64_t uses = 0;
-    auto &fonts = renderedFonts();
+    auto &fonts = RenderedFonts();
     auto it = fonts.find(key);
     if (it != fonts.end()) {
         it->second->lastUse = ++uses;
@@ -251,11 +251,11 @@ RenderedFont *render(const RenderKey &key)
         });
         fonts.erase(oldest);
     }
-    if (!faceAvailable(key.face)) {
+    if (!FaceAvailable(key.face)) {
         return nullptr;
     }
     auto rf = std::make_unique<RenderedFont>();
-    if (FT_New_Face(freetype(), faceFile(key.face).c_str(), 0, &rf->face) != 0) {
+    if (FT_New_Face(Freetype(), FaceFile(key.face).c_str(), 0, &rf->face) != 0) {
         return nullptr;
     }
     rf->catalogFace = key.face;
@@ -265,15 +265,15 @@ RenderedFont *render(const RenderKey &key)
         return nullptr;
     }
     double slant = (double)key.shearX / key.shearY;
-    if (key.italic && !catalog[key.face].italic) {
+    if (key.italic && !CATALOG[key.face].italic) {
         slant += 0.2;
     }
     if (slant != 0) {
         FT_Matrix m = {0x10000, (FT_Fixed)std::lround(slant * 0x10000), 0, 0x10000};
         FT_Set_Transform(rf->face, &m, nullptr);
     }
-    rf->emboldenSynth = key.bold && !catalog[key.face].bold;
-    if (catalog[key.face].symbol) {
+    rf->emboldenSynth = key.bold && !CATALOG[key.face].bold;
+    if (CATALOG[key.face].symbol) {
         rf->charmapSymbol = FT_Select_Charmap(rf->face, FT_ENCODING_ADOBE_CUSTOM) == 0
             || FT_Select_Charmap(rf->face, FT_ENCODING_MS_SYMBOL) == 0;
         /* A custom encoding without the letters' codes: the font's own map takes the codes. */
@@ -282,16 +282,16 @@ RenderedFont *render(const RenderKey &key)
         }
     }
     const FT_Size_Metrics &m = rf->face->size->metrics;
-    rf->ascender = pelsOf(m.ascender);
-    rf->descender = -pelsOf(m.descender);
-    rf->lineGap = std::max<LONG>(0, pelsOf(m.height) - rf->ascender - rf->descender);
+    rf->ascender = PelsOf(m.ascender);
+    rf->descender = -PelsOf(m.descender);
+    rf->lineGap = std::max<LONG>(0, PelsOf(m.height) - rf->ascender - rf->descender);
     rf->lastUse = ++uses;
     RenderedFont *result = rf.get();
     fonts[key] = std::move(rf);
     return result;
 }
 
-FT_UInt glyphIndex(const RenderedFont &rf, unsigned code)
+FT_UInt GlyphIndex(const RenderedFont &rf, unsigned code)
 {
     if (rf.charmapSymbol) {
         FT_UInt index = FT_Get_Char_Index(rf.face, code);
@@ -301,16 +301,16 @@ FT_UInt glyphIndex(const RenderedFont &rf, unsigned code)
     return FT_Get_Char_Index(rf.face, unicode);
 }
 
-const Glyph &glyphOf(RenderedFont &rf, unsigned code)
+const Glyph &GlyphOf(RenderedFont &rf, unsigned code)
 {
     Glyph &g = rf.glyphs[code];
     if (rf.loaded[code]) {
         return g;
     }
     rf.loaded[code] = true;
-    FT_UInt index = glyphIndex(rf, code);
+    FT_UInt index = GlyphIndex(rf, code);
     if (index == 0 && code != ' ') {
-        index = glyphIndex(rf, '?');
+        index = GlyphIndex(rf, '?');
     }
     if (FT_Load_Glyph(rf.face, index, FT_LOAD_TARGET_MONO) != 0) {
         return g;
@@ -321,7 +321,7 @@ const Glyph &glyphOf(RenderedFont &rf, unsigned code)
         strength = std::max<LONG>(1, rf.ppemY / 24);
         FT_Outline_EmboldenXY(&slot->outline, strength * 64, 0);
     }
-    g.advance = pelsOf(slot->advance.x) + strength;
+    g.advance = PelsOf(slot->advance.x) + strength;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) {
         return g;
     }
@@ -342,18 +342,18 @@ const Glyph &glyphOf(RenderedFont &rf, unsigned code)
 
 /* ---- Logical fonts of a space. */
 
-std::shared_ptr<Font> defaultFont()
+std::shared_ptr<Font> DefaultFont()
 {
     static auto font = [] {
         auto f = std::make_shared<Font>();
         f->face = DEFAULT_FACE;
-        f->emHeight = FONT_RES * imagePoints[DEFAULT_SIZE] / 72;
+        f->emHeight = FONT_RES * IMAGE_POINTS[DEFAULT_SIZE] / 72;
         return f;
     }();
     return font;
 }
 
-std::shared_ptr<Font> currentFont(const PresSpace &ps)
+std::shared_ptr<Font> CurrentFont(const PresSpace &ps)
 {
     if (ps.charSet != LCID_DEFAULT) {
         auto it = ps.lcids.find(ps.charSet);
@@ -361,50 +361,50 @@ std::shared_ptr<Font> currentFont(const PresSpace &ps)
             return it->second.font;
         }
     }
-    return defaultFont();
+    return DefaultFont();
 }
 
-LONG boxPels(FIXED v)
+LONG BoxPels(FIXED v)
 {
     LONG pels = (LONG)std::lround(std::fabs(v / 65536.0));
     return std::clamp<LONG>(pels, 1, MAX_PPEM);
 }
 
 /* The rendering of a space's current font: outline faces follow the box and shear. */
-RenderedFont *renderFor(const PresSpace &ps, const Font &font)
+RenderedFont *RenderFor(const PresSpace &ps, const Font &font)
 {
-    const CatalogFace &face = catalog[font.face];
+    const CatalogFace &face = CATALOG[font.face];
     RenderKey key = {font.face, 0, 0, (font.selection & FATTR_SEL_BOLD) != 0,
         (font.selection & FATTR_SEL_ITALIC) != 0, 0, 1};
     if (face.outline) {
-        key.ppemX = boxPels(ps.charBox.cx);
-        key.ppemY = boxPels(ps.charBox.cy);
+        key.ppemX = BoxPels(ps.charBox.cx);
+        key.ppemY = BoxPels(ps.charBox.cy);
         key.shearX = ps.charShear.x;
         key.shearY = ps.charShear.y;
     } else {
         key.ppemX = key.ppemY = font.emHeight;
     }
-    RenderedFont *rf = render(key);
+    RenderedFont *rf = Render(key);
     if (rf == nullptr) {
         SetError(PMERR_INV_FONT_FILE_DATA);
     }
     return rf;
 }
 
-LONG textWidth(RenderedFont &rf, const BYTE *s, LONG n)
+LONG TextWidth(RenderedFont &rf, const BYTE *s, LONG n)
 {
     LONG w = 0;
     for (LONG i = 0; i < n; i++) {
-        w += glyphOf(rf, s[i]).advance;
+        w += GlyphOf(rf, s[i]).advance;
     }
     return w;
 }
 
 /* ---- Metrics. */
 
-void fillMetrics(int faceIndex, LONG emHeight, RenderedFont &rf, LONG lMatch, FONTMETRICS &fm)
+void FillMetrics(int faceIndex, LONG emHeight, RenderedFont &rf, LONG lMatch, FONTMETRICS &fm)
 {
-    const CatalogFace &face = catalog[faceIndex];
+    const CatalogFace &face = CATALOG[faceIndex];
     memset(&fm, 0, sizeof fm);
     snprintf(fm.szFamilyname, FACESIZE, "%s", face.family);
     snprintf(fm.szFacename, FACESIZE, "%s", face.name);
@@ -417,21 +417,21 @@ void fillMetrics(int faceIndex, LONG emHeight, RenderedFont &rf, LONG lMatch, FO
     fm.lExternalLeading = rf.lineGap;
     LONG sum = 0, count = 0, maxInc = 0;
     for (unsigned c = FIRST_CHAR; c < 127; c++) {
-        LONG adv = glyphOf(rf, c).advance;
+        LONG adv = GlyphOf(rf, c).advance;
         sum += adv;
         count++;
         maxInc = std::max(maxInc, adv);
     }
     for (unsigned c = 127; c <= LAST_CHAR; c++) {
-        maxInc = std::max(maxInc, glyphOf(rf, c).advance);
+        maxInc = std::max(maxInc, GlyphOf(rf, c).advance);
     }
-    fm.lAveCharWidth = face.fixedPitch ? glyphOf(rf, 'M').advance : (sum + count / 2) / count;
+    fm.lAveCharWidth = face.fixedPitch ? GlyphOf(rf, 'M').advance : (sum + count / 2) / count;
     fm.lMaxCharInc = maxInc;
-    fm.lEmInc = glyphOf(rf, 'M').advance;
-    const Glyph &x = glyphOf(rf, 'x');
+    fm.lEmInc = GlyphOf(rf, 'M').advance;
+    const Glyph &x = GlyphOf(rf, 'x');
     fm.lXHeight = x.top;
-    fm.lLowerCaseAscent = glyphOf(rf, 'd').top;
-    fm.lLowerCaseDescent = std::max<LONG>(0, glyphOf(rf, 'p').rows - glyphOf(rf, 'p').top);
+    fm.lLowerCaseAscent = GlyphOf(rf, 'd').top;
+    fm.lLowerCaseDescent = std::max<LONG>(0, GlyphOf(rf, 'p').rows - GlyphOf(rf, 'p').top);
     fm.sCharSlope = 0;
     fm.sInlineDir = 0;
     fm.usWeightClass = face.bold ? 7 : 5;
@@ -444,7 +444,7 @@ void fillMetrics(int faceIndex, LONG emHeight, RenderedFont &rf, LONG lMatch, FO
     fm.sBreakChar = 0;
     /* Image sizes were made from whole points; the nominal size is that point size. */
     LONG decipoints = emHeight * 720 / FONT_RES;
-    for (LONG points : imagePoints) {
+    for (LONG points : IMAGE_POINTS) {
         if (!face.outline && FONT_RES * points / 72 == emHeight) {
             decipoints = points * 10;
         }
@@ -473,9 +473,9 @@ void fillMetrics(int faceIndex, LONG emHeight, RenderedFont &rf, LONG lMatch, FO
     fm.lMatch = lMatch;
 }
 
-LONG matchNumber(int face, int size)
+LONG MatchNumber(int face, int size)
 {
-    return face * 16 + (catalog[face].outline ? 15 : size + 1);
+    return face * 16 + (CATALOG[face].outline ? 15 : size + 1);
 }
 
 /* One published font: a face, and a size for image faces. */
@@ -484,15 +484,15 @@ struct Published {
     int size;
 };
 
-std::vector<Published> publishedFonts(const char *name)
+std::vector<Published> PublishedFonts(const char *name)
 {
     std::vector<Published> fonts;
     for (int f = 0; f < CATALOG_SIZE; f++) {
-        if ((name != nullptr && name[0] != 0 && strcasecmp(name, catalog[f].name) != 0)
-            || !faceAvailable(f)) {
+        if ((name != nullptr && name[0] != 0 && strcasecmp(name, CATALOG[f].name) != 0)
+            || !FaceAvailable(f)) {
             continue;
         }
-        if (catalog[f].outline) {
+        if (CATALOG[f].outline) {
             fonts.push_back({f, -1});
         } else {
             for (int s = 0; s < IMAGE_SIZES; s++) {
@@ -503,32 +503,32 @@ std::vector<Published> publishedFonts(const char *name)
     return fonts;
 }
 
-LONG emOf(int size)
+LONG EmOf(int size)
 {
-    return FONT_RES * imagePoints[size] / 72;
+    return FONT_RES * IMAGE_POINTS[size] / 72;
 }
 
-bool metricsOf(const Published &p, FONTMETRICS &fm)
+bool MetricsOf(const Published &p, FONTMETRICS &fm)
 {
-    LONG em = p.size >= 0 ? emOf(p.size) : 16;
+    LONG em = p.size >= 0 ? EmOf(p.size) : 16;
     RenderKey key = {p.face, em, em, false, false, 0, 1};
-    RenderedFont *rf = render(key);
+    RenderedFont *rf = Render(key);
     if (rf == nullptr) {
         return false;
     }
-    fillMetrics(p.face, em, *rf, matchNumber(p.face, p.size), fm);
+    FillMetrics(p.face, em, *rf, MatchNumber(p.face, p.size), fm);
     return true;
 }
 
 /* The best published font for the attributes, or false for PM's default font. */
-bool chooseFont(const FATTRS &fa, Font &font)
+bool ChooseFont(const FATTRS &fa, Font &font)
 {
-    std::vector<Published> all = publishedFonts(nullptr);
+    std::vector<Published> all = PublishedFonts(nullptr);
     if (fa.lMatch != 0) {
         for (const Published &p : all) {
-            if (matchNumber(p.face, p.size) == fa.lMatch) {
+            if (MatchNumber(p.face, p.size) == fa.lMatch) {
                 font.face = p.face;
-                font.emHeight = p.size >= 0 ? emOf(p.size) : 0;
+                font.emHeight = p.size >= 0 ? EmOf(p.size) : 0;
                 return true;
             }
         }
@@ -542,10 +542,10 @@ bool chooseFont(const FATTRS &fa, Font &font)
     bool wantOutline = (fa.fsFontUse & FATTR_FONTUSE_OUTLINE) != 0;
     const Published *outline = nullptr;
     for (const Published &p : all) {
-        if (strcasecmp(name, catalog[p.face].name) != 0) {
+        if (strcasecmp(name, CATALOG[p.face].name) != 0) {
             continue;
         }
-        if (catalog[p.face].outline) {
+        if (CATALOG[p.face].outline) {
             outline = outline ? outline : &p;
             continue;
         }
@@ -553,14 +553,14 @@ bool chooseFont(const FATTRS &fa, Font &font)
             continue;
         }
         FONTMETRICS fm;
-        if (!metricsOf(p, fm)) {
+        if (!MetricsOf(p, fm)) {
             continue;
         }
         bool heightFits = fa.lMaxBaselineExt == 0 || fa.lMaxBaselineExt == fm.lMaxBaselineExt;
         bool widthFits = fa.lAveCharWidth == 0 || fa.lAveCharWidth == fm.lAveCharWidth;
         if (heightFits && widthFits) {
             font.face = p.face;
-            font.emHeight = emOf(p.size);
+            font.emHeight = EmOf(p.size);
             return true;
         }
     }
@@ -572,24 +572,24 @@ bool chooseFont(const FATTRS &fa, Font &font)
     return false;
 }
 
-bool validCodePage(USHORT cp)
+bool ValidCodePage(USHORT cp)
 {
     return cp == 0 || cp == 850 || cp == SYMBOL_CODE_PAGE;
 }
 
-PresSpace *spaceWithFont(HPS hps, std::shared_ptr<Font> *font, RenderedFont **rf)
+PresSpace *SpaceWithFont(HPS hps, std::shared_ptr<Font> *font, RenderedFont **rf)
 {
-    PresSpace *ps = findPS(hps);
+    PresSpace *ps = FindPS(hps);
     if (ps == nullptr) {
         return nullptr;
     }
-    *font = currentFont(*ps);
-    *rf = renderFor(*ps, **font);
+    *font = CurrentFont(*ps);
+    *rf = RenderFor(*ps, **font);
     return *rf ? ps : nullptr;
 }
 
 /* Where a string's baseline starts once the text alignment is applied. */
-POINTL alignedStart(const PresSpace &ps, const RenderedFont &rf, POINTL at, LONG width)
+POINTL AlignedStart(const PresSpace &ps, const RenderedFont &rf, POINTL at, LONG width)
 {
     switch (ps.textAlignH) {
     case TA_CENTER: at.x -= width / 2; break;
@@ -604,20 +604,20 @@ POINTL alignedStart(const PresSpace &ps, const RenderedFont &rf, POINTL at, LONG
 }
 
 /* Draws a string with its baseline starting at `at` (space coordinates). */
-void drawString(PresSpace &ps, const Font &font, RenderedFont &rf, POINTL at, const BYTE *s,
+void DrawString(PresSpace &ps, const Font &font, RenderedFont &rf, POINTL at, const BYTE *s,
     LONG n)
 {
-    LONG width = textWidth(rf, s, n);
-    POINTL origin = alignedStart(ps, rf, at, width);
+    LONG width = TextWidth(rf, s, n);
+    POINTL origin = AlignedStart(ps, rf, at, width);
     Canvas cv;
-    if (!makeCanvas(ps, cv)) {
+    if (!MakeCanvas(ps, cv)) {
         return;
     }
     /* A coverage mask of the whole string, so that every pel is painted once. */
     LONG left = 0, right = width, bottom = -rf.descender, top = rf.ascender;
     LONG pen = 0;
     for (LONG i = 0; i < n; i++) {
-        const Glyph &g = glyphOf(rf, s[i]);
+        const Glyph &g = GlyphOf(rf, s[i]);
         left = std::min(left, pen + g.left);
         right = std::max(right, pen + g.left + g.width);
         top = std::max(top, g.top);
@@ -629,7 +629,7 @@ void drawString(PresSpace &ps, const Font &font, RenderedFont &rf, POINTL at, co
         (LONG)std::clamp<int64_t>(oy + bottom, INT32_MIN, INT32_MAX),
         (LONG)std::clamp<int64_t>(ox + right, INT32_MIN, INT32_MAX),
         (LONG)std::clamp<int64_t>(oy + top, INT32_MIN, INT32_MAX)};
-    if (rectIsEmpty(intersectRects(area, cv.clipBox))) {
+    if (RectIsEmpty(IntersectRects(area, cv.clipBox))) {
         return;
     }
     LONG mw = right - left, mh = top - bottom;
@@ -641,7 +641,7 @@ void drawString(PresSpace &ps, const Font &font, RenderedFont &rf, POINTL at, co
     };
     pen = 0;
     for (LONG i = 0; i < n; i++) {
-        const Glyph &g = glyphOf(rf, s[i]);
+        const Glyph &g = GlyphOf(rf, s[i]);
         for (LONG r = 0; r < g.rows; r++) {
             for (LONG c = 0; c < g.width; c++) {
                 if (g.bits[(size_t)(r * g.width + c)]) {
@@ -653,7 +653,7 @@ void drawString(PresSpace &ps, const Font &font, RenderedFont &rf, POINTL at, co
     }
     if (font.selection & (FATTR_SEL_UNDERSCORE | FATTR_SEL_STRIKEOUT)) {
         FONTMETRICS fm;
-        fillMetrics(font.face, rf.ppemY, rf, 0, fm);
+        FillMetrics(font.face, rf.ppemY, rf, 0, fm);
         for (LONG t = 0; t < fm.lUnderscoreSize; t++) {
             for (LONG x = 0; x < width; x++) {
                 if (font.selection & FATTR_SEL_UNDERSCORE) {
@@ -665,15 +665,15 @@ void drawString(PresSpace &ps, const Font &font, RenderedFont &rf, POINTL at, co
             }
         }
     }
-    Brush brush = solidBrush(ps, *cv.surface, PrimChar);
-    LONG backMix = ps.prim[PrimChar].backMix;
+    Brush brush = SolidBrush(ps, *cv.surface, CHAR_PRIM);
+    LONG backMix = ps.prim[CHAR_PRIM].backMix;
     if (backMix != BM_LEAVEALONE && backMix != BM_DEFAULT) {
         Brush cell = brush;
         cell.fgPel = brush.bgPel;
         cell.fgRop = brush.bgRop;
         RECTL box = {(LONG)(ox), (LONG)(oy - rf.descender), (LONG)(ox + width),
             (LONG)(oy + rf.ascender)};
-        fillRectDevice(cv, box, cell);
+        FillRectDevice(cv, box, cell);
     }
     for (LONG y = 0; y < mh; y++) {
         const BYTE *row = mask.data() + (size_t)y * mw;
@@ -691,19 +691,19 @@ void drawString(PresSpace &ps, const Font &font, RenderedFont &rf, POINTL at, co
                 x++;
             }
             int64_t x0 = ox + left + start, x1 = ox + left + x;
-            fillSpan(cv, (LONG)dy, (LONG)std::max<int64_t>(x0, INT32_MIN),
+            FillSpan(cv, (LONG)dy, (LONG)std::max<int64_t>(x0, INT32_MIN),
                 (LONG)std::min<int64_t>(x1, INT32_MAX), brush);
         }
     }
-    finishCanvas(cv);
+    FinishCanvas(cv);
 }
 
-LONG charString(HPS hps, const POINTL *at, LONG lCount, PCSZ pchString)
+LONG CharString(HPS hps, const POINTL *at, LONG lCount, PCSZ pchString)
 {
-    Guard g(state().lock);
+    Guard g(State().lock);
     std::shared_ptr<Font> font;
     RenderedFont *rf = nullptr;
-    PresSpace *ps = spaceWithFont(hps, &font, &rf);
+    PresSpace *ps = SpaceWithFont(hps, &font, &rf);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -715,9 +715,9 @@ LONG charString(HPS hps, const POINTL *at, LONG lCount, PCSZ pchString)
     }
     const BYTE *s = (const BYTE *)pchString;
     if (!ps->inArea && !ps->inPath) {
-        drawString(*ps, *font, *rf, ps->current, s, lCount);
+        DrawString(*ps, *font, *rf, ps->current, s, lCount);
     }
-    ps->current.x = addClamped(ps->current.x, textWidth(*rf, s, lCount));
+    ps->current.x = AddClamped(ps->current.x, TextWidth(*rf, s, lCount));
     return GPI_OK;
 }
 
@@ -728,8 +728,8 @@ OS2_EXTERN_C_BEGIN
 LONG OS2API GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG plReqFonts,
     LONG lMetricsLength, PFONTMETRICS afmMetrics)
 {
-    Guard g(state().lock);
-    if (findPS(hps) == nullptr) {
+    Guard g(State().lock);
+    if (FindPS(hps) == nullptr) {
         return GPI_ALTERROR;
     }
     if ((flOptions & (QF_PUBLIC | QF_PRIVATE)) == 0 || plReqFonts == nullptr || *plReqFonts < 0
@@ -738,7 +738,7 @@ LONG OS2API GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG plRe
     }
     std::vector<Published> fonts;
     if (flOptions & QF_PUBLIC) {
-        fonts = publishedFonts(pszFacename);
+        fonts = PublishedFonts(pszFacename);
     }
     LONG wanted = *plReqFonts;
     LONG given = 0;
@@ -747,7 +747,7 @@ LONG OS2API GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG plRe
             break;
         }
         FONTMETRICS fm;
-        if (!metricsOf(p, fm)) {
+        if (!MetricsOf(p, fm)) {
             continue;
         }
         BYTE *out = (BYTE *)afmMetrics + (size_t)given * (size_t)lMetricsLength;
@@ -761,7 +761,7 @@ LONG OS2API GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG plRe
 
 LONG OS2API GpiCreateLogFont(HPS hps, const void *pName, LONG lLcid, const FATTRS *pfatAttrs)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -771,17 +771,17 @@ LONG OS2API GpiCreateLogFont(HPS hps, const void *pName, LONG lLcid, const FATTR
     if (ps->lcids.count(lLcid) != 0) {
         return Fail(PMERR_SETID_IN_USE, GPI_ERROR);
     }
-    if (pfatAttrs == nullptr || !validCodePage(pfatAttrs->usCodePage)) {
+    if (pfatAttrs == nullptr || !ValidCodePage(pfatAttrs->usCodePage)) {
         return Fail(PMERR_INV_FONT_ATTRS, GPI_ERROR);
     }
     auto font = std::make_shared<Font>();
-    bool matched = chooseFont(*pfatAttrs, *font);
+    bool matched = ChooseFont(*pfatAttrs, *font);
     if (!matched) {
-        *font = *defaultFont();
+        *font = *DefaultFont();
     }
     font->selection = pfatAttrs->fsSelection;
     font->codePage = pfatAttrs->usCodePage;
-    if (!faceAvailable(font->face)) {
+    if (!FaceAvailable(font->face)) {
         return Fail(PMERR_INV_FONT_FILE_DATA, GPI_ERROR);
     }
     LcidEntry entry;
@@ -793,7 +793,7 @@ LONG OS2API GpiCreateLogFont(HPS hps, const void *pName, LONG lLcid, const FATTR
 
 BOOL OS2API GpiSetCharSet(HPS hps, LONG llcid)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -809,16 +809,16 @@ BOOL OS2API GpiSetCharSet(HPS hps, LONG llcid)
 
 LONG OS2API GpiQueryCharSet(HPS hps)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     return ps ? ps->charSet : LCID_ERROR;
 }
 
 BOOL OS2API GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics)
 {
-    Guard g(state().lock);
+    Guard g(State().lock);
     std::shared_ptr<Font> font;
     RenderedFont *rf = nullptr;
-    PresSpace *ps = spaceWithFont(hps, &font, &rf);
+    PresSpace *ps = SpaceWithFont(hps, &font, &rf);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -826,13 +826,13 @@ BOOL OS2API GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMe
         return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     FONTMETRICS fm;
-    const CatalogFace &face = catalog[font->face];
+    const CatalogFace &face = CATALOG[font->face];
     LONG em = face.outline ? rf->ppemY : font->emHeight;
-    fillMetrics(font->face, em, *rf, matchNumber(font->face, 0), fm);
+    FillMetrics(font->face, em, *rf, MatchNumber(font->face, 0), fm);
     if (!face.outline) {
         for (int s = 0; s < IMAGE_SIZES; s++) {
-            if (emOf(s) == font->emHeight) {
-                fm.lMatch = matchNumber(font->face, s);
+            if (EmOf(s) == font->emHeight) {
+                fm.lMatch = MatchNumber(font->face, s);
             }
         }
     }
@@ -852,10 +852,10 @@ BOOL OS2API GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMe
 
 BOOL OS2API GpiQueryWidthTable(HPS hps, LONG lFirstChar, LONG lCount, PLONG alData)
 {
-    Guard g(state().lock);
+    Guard g(State().lock);
     std::shared_ptr<Font> font;
     RenderedFont *rf = nullptr;
-    if (spaceWithFont(hps, &font, &rf) == nullptr) {
+    if (SpaceWithFont(hps, &font, &rf) == nullptr) {
         return FALSE;
     }
     if (lFirstChar < 0 || lFirstChar > LAST_CHAR) {
@@ -865,7 +865,7 @@ BOOL OS2API GpiQueryWidthTable(HPS hps, LONG lFirstChar, LONG lCount, PLONG alDa
         return Fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
     }
     for (LONG i = 0; i < lCount; i++) {
-        alData[i] = glyphOf(*rf, (unsigned)(lFirstChar + i)).advance;
+        alData[i] = GlyphOf(*rf, (unsigned)(lFirstChar + i)).advance;
     }
     return TRUE;
 }
@@ -873,10 +873,10 @@ BOOL OS2API GpiQueryWidthTable(HPS hps, LONG lFirstChar, LONG lCount, PLONG alDa
 BOOL OS2API GpiQueryTextBox(HPS hps, LONG lCount1, PCSZ pchString, LONG lCount2,
     PPOINTL aptlPoints)
 {
-    Guard g(state().lock);
+    Guard g(State().lock);
     std::shared_ptr<Font> font;
     RenderedFont *rf = nullptr;
-    PresSpace *ps = spaceWithFont(hps, &font, &rf);
+    PresSpace *ps = SpaceWithFont(hps, &font, &rf);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -884,10 +884,10 @@ BOOL OS2API GpiQueryTextBox(HPS hps, LONG lCount1, PCSZ pchString, LONG lCount2,
         || lCount2 < 0 || lCount2 > TXTBOX_COUNT || (lCount2 > 0 && aptlPoints == nullptr)) {
         return Fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
     }
-    LONG w = textWidth(*rf, (const BYTE *)pchString, lCount1);
+    LONG w = TextWidth(*rf, (const BYTE *)pchString, lCount1);
     LONG asc = rf->ascender, desc = rf->descender;
-    double slant = catalog[font->face].outline ? (double)ps->charShear.x / ps->charShear.y : 0;
-    POINTL start = alignedStart(*ps, *rf, {0, 0}, w);
+    double slant = CATALOG[font->face].outline ? (double)ps->charShear.x / ps->charShear.y : 0;
+    POINTL start = AlignedStart(*ps, *rf, {0, 0}, w);
     POINTL box[TXTBOX_COUNT];
     box[TXTBOX_TOPLEFT] = {(LONG)std::lround(asc * slant), asc};
     box[TXTBOX_BOTTOMLEFT] = {(LONG)std::lround(-desc * slant), -desc};
@@ -903,10 +903,10 @@ BOOL OS2API GpiQueryTextBox(HPS hps, LONG lCount1, PCSZ pchString, LONG lCount2,
 BOOL OS2API GpiQueryCharStringPos(HPS hps, ULONG flOptions, LONG lCount, PCSZ pchString,
     const LONG *alXincrements, PPOINTL aptlPositions)
 {
-    Guard g(state().lock);
+    Guard g(State().lock);
     std::shared_ptr<Font> font;
     RenderedFont *rf = nullptr;
-    PresSpace *ps = spaceWithFont(hps, &font, &rf);
+    PresSpace *ps = SpaceWithFont(hps, &font, &rf);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -917,7 +917,7 @@ BOOL OS2API GpiQueryCharStringPos(HPS hps, ULONG flOptions, LONG lCount, PCSZ pc
     POINTL p = ps->current;
     for (LONG i = 0; i < lCount; i++) {
         aptlPositions[i] = p;
-        p.x += alXincrements ? alXincrements[i] : glyphOf(*rf, (BYTE)pchString[i]).advance;
+        p.x += alXincrements ? alXincrements[i] : GlyphOf(*rf, (BYTE)pchString[i]).advance;
     }
     aptlPositions[lCount] = p;
     return TRUE;
@@ -925,7 +925,7 @@ BOOL OS2API GpiQueryCharStringPos(HPS hps, ULONG flOptions, LONG lCount, PCSZ pc
 
 LONG OS2API GpiCharString(HPS hps, LONG lCount, PCSZ pchString)
 {
-    return charString(hps, nullptr, lCount, pchString);
+    return CharString(hps, nullptr, lCount, pchString);
 }
 
 LONG OS2API GpiCharStringAt(HPS hps, const POINTL *pptlPoint, LONG lCount, PCSZ pchString)
@@ -933,7 +933,7 @@ LONG OS2API GpiCharStringAt(HPS hps, const POINTL *pptlPoint, LONG lCount, PCSZ 
     if (pptlPoint == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, GPI_ERROR);
     }
-    return charString(hps, pptlPoint, lCount, pchString);
+    return CharString(hps, pptlPoint, lCount, pchString);
 }
 
 OS2_EXTERN_C_END

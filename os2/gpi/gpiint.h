@@ -23,7 +23,7 @@
 #include "os2screen.h"
 #include "../pmerror.h"
 
-namespace gpi {
+namespace os2gpi {
 
 /* ---- Rectangle sets: regions and clip areas (gpiregion.cpp). */
 
@@ -36,25 +36,25 @@ namespace gpi {
 struct RectSet {
     std::vector<RECTL> rects;
 
-    bool empty() const { return rects.empty(); }
-    RECTL bounds() const;
-    LONG complexity() const;	/* RGN_NULL, RGN_RECT or RGN_COMPLEX */
-    bool contains(LONG x, LONG y) const;
-    void offset(LONG dx, LONG dy);
+    bool Empty() const { return rects.empty(); }
+    RECTL Bounds() const;
+    LONG Complexity() const;	/* RGN_NULL, RGN_RECT or RGN_COMPLEX */
+    bool Contains(LONG x, LONG y) const;
+    void Offset(LONG dx, LONG dy);
 
-    static RectSet fromRects(const RECTL *rcl, size_t count);
-    static RectSet fromRect(const RECTL &rcl) { return fromRects(&rcl, 1); }
+    static RectSet FromRects(const RECTL *rcl, size_t count);
+    static RectSet FromRect(const RECTL &rcl) { return FromRects(&rcl, 1); }
 };
 
-enum class SetOp { Or, And, Xor, Diff };
-RectSet combineSets(const RectSet &a, const RectSet &b, SetOp op);
+enum class SetOp { OR, AND, XOR, DIFF };
+RectSet CombineSets(const RectSet &a, const RectSet &b, SetOp op);
 /* The same on plain rectangle lists, each in the banded form a set has. */
-std::vector<RECTL> combineRects(const std::vector<RECTL> &a, const std::vector<RECTL> &b,
+std::vector<RECTL> CombineRects(const std::vector<RECTL> &a, const std::vector<RECTL> &b,
     SetOp op);
-RECTL boundsOf(const std::vector<RECTL> &rects);
-bool rectIsEmpty(const RECTL &r);
-LONG addClamped(LONG a, LONG b);	/* saturating at the ends of LONG */
-RECTL intersectRects(const RECTL &a, const RECTL &b);
+RECTL BoundsOf(const std::vector<RECTL> &rects);
+bool RectIsEmpty(const RECTL &r);
+LONG AddClamped(LONG a, LONG b);	/* saturating at the ends of LONG */
+RECTL IntersectRects(const RECTL &a, const RECTL &b);
 
 /* ---- Surfaces (bitmaps). */
 
@@ -72,7 +72,7 @@ struct Bitmap {
     bool isScreen = false;
 
     /* Rows of zero pels, padded to 4 bytes. */
-    void allocate(LONG width, LONG height, ULONG depth)
+    void Allocate(LONG width, LONG height, ULONG depth)
     {
         cx = width;
         cy = height;
@@ -80,25 +80,25 @@ struct Bitmap {
         bytesPerRow = (ULONG)((((uint64_t)width * depth + 31) / 32) * 4);
         bits.assign((size_t)bytesPerRow * height, 0);
     }
-    BYTE *row(LONG y) { return bits.data() + (size_t)y * bytesPerRow; }
-    const BYTE *row(LONG y) const { return bits.data() + (size_t)y * bytesPerRow; }
-    ULONG pelMask() const { return bitCount == 24 ? 0xFFFFFFu : (1u << bitCount) - 1; }
+    BYTE *Row(LONG y) { return bits.data() + (size_t)y * bytesPerRow; }
+    const BYTE *Row(LONG y) const { return bits.data() + (size_t)y * bytesPerRow; }
+    ULONG PelMask() const { return bitCount == 24 ? 0xFFFFFFu : (1u << bitCount) - 1; }
 };
 
-ULONG bytesPerRowFor(LONG cx, ULONG bitCount);
+ULONG BytesPerRowFor(LONG cx, ULONG bitCount);
 /* The pel value at x of a row of pels of bitCount bits (24: bytes B, G, R,
    the value 0xRRGGBB). */
-ULONG readScanPel(const BYTE *row, LONG x, ULONG bitCount);
-ULONG getPel(const Bitmap &bm, LONG x, LONG y);
-void putPel(Bitmap &bm, LONG x, LONG y, ULONG pel);
+ULONG ReadScanPel(const BYTE *row, LONG x, ULONG bitCount);
+ULONG GetPel(const Bitmap &bm, LONG x, LONG y);
+void PutPel(Bitmap &bm, LONG x, LONG y, ULONG pel);
 
 /* ---- Colours (gpicolor.cpp). */
 
 constexpr ULONG RGB_WHITE = 0xFFFFFF;
-extern const ULONG defaultColorTable[16];	/* CLR_BACKGROUND .. CLR_PALEGRAY */
-extern const ULONG fixedTable16[16];		/* pel values of 4-bit surfaces */
+extern const ULONG DEFAULT_COLOR_TABLE[16];	/* CLR_BACKGROUND .. CLR_PALEGRAY */
+extern const ULONG FIXED_TABLE16[16];		/* pel values of 4-bit surfaces */
 /* The 8-bit display's physical palette before any realisation. */
-const std::vector<ULONG> &defaultPalette256();
+const std::vector<ULONG> &DefaultPalette256();
 
 struct Palette {
     HPAL handle = 0;
@@ -107,18 +107,18 @@ struct Palette {
 };
 
 /* The colour table of an indexed surface, as RGB values indexed by pel. */
-const std::vector<ULONG> &surfaceColors(const Bitmap &bm);
-ULONG pelToRGB(const Bitmap &bm, ULONG pel);
-ULONG nearestPel(const Bitmap &bm, ULONG rgb);
-ULONG nearestInTable(const ULONG *table, size_t count, ULONG rgb);
+const std::vector<ULONG> &SurfaceColors(const Bitmap &bm);
+ULONG PelToRGB(const Bitmap &bm, ULONG pel);
+ULONG NearestPel(const Bitmap &bm, ULONG rgb);
+ULONG NearestInTable(const ULONG *table, size_t count, ULONG rgb);
 
 /* ---- Device contexts. */
 
-enum class DcKind { Memory, Screen };
+enum class DcKind { MEMORY, SCREEN };
 
 struct DevContext {
     HDC handle = 0;
-    DcKind kind = DcKind::Memory;
+    DcKind kind = DcKind::MEMORY;
     PresSpace *ps = nullptr;	/* the associated space of a memory context */
 };
 
@@ -131,7 +131,7 @@ struct PrimAttrs {
     LONG backMix;
 };
 
-enum Prim { PrimLine, PrimChar, PrimMarker, PrimArea, PrimImage, PrimCount };
+enum Prim { LINE_PRIM, CHAR_PRIM, MARKER_PRIM, AREA_PRIM, IMAGE_PRIM, PRIM_COUNT };
 
 struct Font;
 
@@ -160,7 +160,7 @@ struct PresSpace {
     Bitmap *bitmap = nullptr;	/* selected bitmap (memory spaces) */
     HRGN clipRegion = 0;
 
-    PrimAttrs prim[PrimCount];
+    PrimAttrs prim[PRIM_COUNT];
     FIXED lineWidth;
     LONG lineGeomWidth, lineType, lineEnd, lineJoin;
     LONG patternSet, patternSymbol;
@@ -188,7 +188,7 @@ struct PresSpace {
     SIZEL dimension = {0, 0};
 };
 
-void resetAttributes(PresSpace &ps);
+void ResetAttributes(PresSpace &ps);
 
 /* ---- The engine's state (gpidevice.cpp). */
 
@@ -217,16 +217,16 @@ struct GpiState {
     OS2DAMAGEPROC damageProc = nullptr;
 };
 
-GpiState &state();
+GpiState &State();
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-enum class HandleKind : uint32_t { Dc = 1, Ps, Bitmap, Region, Palette };
-LHANDLE newHandle(HandleKind kind);
+enum class HandleKind : uint32_t { DC = 1, PS, BITMAP, REGION, PALETTE };
+LHANDLE NewHandle(HandleKind kind);
 
 /* A record of the engine held under the engine's lock, for as long as the
    value lives (the lock is held even when the look-up failed).  An entry
    point reads "lock it or fail", then its work:
-       auto ps = lockPS(hps);
+       auto ps = LockPS(hps);
        if (ps == nullptr) {
            return GPI_ERROR;
        }
@@ -235,7 +235,7 @@ template <typename T> class Locked {
 public:
     Locked(std::unique_lock<std::recursive_mutex> &&held, T *record)
         : held_(std::move(held)), record_(record) {}
-    T *get() const { return record_; }
+    T *Get() const { return record_; }
     T *operator->() const { return record_; }
     T &operator*() const { return *record_; }
     operator T *() const { return record_; }
@@ -245,38 +245,38 @@ private:
     T *record_;
 };
 
-Locked<DevContext> lockDC(HDC hdc);
-Locked<PresSpace> lockPS(HPS hps);
-Locked<Bitmap> lockBitmap(HBITMAP hbm);
-Locked<Region> lockRegion(HRGN hrgn);
-Locked<Palette> lockPalette(HPAL hpal);
+Locked<DevContext> LockDC(HDC hdc);
+Locked<PresSpace> LockPS(HPS hps);
+Locked<Bitmap> LockBitmap(HBITMAP hbm);
+Locked<Region> LockRegion(HRGN hrgn);
+Locked<Palette> LockPalette(HPAL hpal);
 
 /* Look-ups under a lock already held, that set PMERR_* and return nullptr
    on a bad handle. */
-DevContext *findDC(HDC hdc);
-PresSpace *findPS(HPS hps);
-void forgetPS(HPS hps);	/* removes a space and any look-up kept of it */
-Bitmap *findBitmap(HBITMAP hbm);
-Region *findRegion(HRGN hrgn);
-Palette *findPalette(HPAL hpal);
+DevContext *FindDC(HDC hdc);
+PresSpace *FindPS(HPS hps);
+void ForgetPS(HPS hps);	/* removes a space and any look-up kept of it */
+Bitmap *FindBitmap(HBITMAP hbm);
+Region *FindRegion(HRGN hrgn);
+Palette *FindPalette(HPAL hpal);
 
-Bitmap &screenBitmap();		/* created on first use from the settings */
-LONG deviceCaps(LONG index);
+Bitmap &ScreenBitmap();		/* created on first use from the settings */
+LONG DeviceCaps(LONG index);
 using os2pm::Fail;
 using os2pm::SetError;
 
 /* ---- Colour resolution of a space (gpicolor.cpp). */
 
-bool validColor(const PresSpace &ps, LONG color);
-ULONG colorToRGB(const PresSpace &ps, LONG color, bool asBackground);
+bool ValidColor(const PresSpace &ps, LONG color);
+ULONG ColorToRGB(const PresSpace &ps, LONG color, bool asBackground);
 /* The pel value a colour attribute paints on the space's surface. */
-ULONG colorToPel(const PresSpace &ps, const Bitmap &target, LONG color, bool asBackground);
+ULONG ColorToPel(const PresSpace &ps, const Bitmap &target, LONG color, bool asBackground);
 
 /* ---- The raster core (gpiraster.cpp). */
 
 /* Mixes as raster operations over S (the colour) and D; PM mix codes 0..17. */
-int mixToRop(LONG mix);
-ULONG evalRop(unsigned rop, ULONG p, ULONG s, ULONG d);
+int MixToRop(LONG mix);
+ULONG EvalRop(unsigned rop, ULONG p, ULONG s, ULONG d);
 
 /* Where a space paints: its surface, the device offset and the clip. */
 struct Canvas {
@@ -298,25 +298,25 @@ struct Brush {
     LONG patX = 0, patY = 0;		/* pattern origin, surface coordinates */
 };
 
-bool makeCanvas(PresSpace &ps, Canvas &cv);
-void finishCanvas(Canvas &cv);	/* reports screen damage */
-void fillSpan(Canvas &cv, LONG y, LONG x0, LONG x1, const Brush &brush);
-void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush);
-void plotPel(Canvas &cv, LONG x, LONG y, const Brush &brush);
-void markDamage(Canvas &cv, LONG x0, LONG y, LONG x1);
+bool MakeCanvas(PresSpace &ps, Canvas &cv);
+void FinishCanvas(Canvas &cv);	/* reports screen damage */
+void FillSpan(Canvas &cv, LONG y, LONG x0, LONG x1, const Brush &brush);
+void FillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush);
+void PlotPel(Canvas &cv, LONG x, LONG y, const Brush &brush);
+void MarkDamage(Canvas &cv, LONG x0, LONG y, LONG x1);
 /* The P operand of a raster operation at a surface pel. */
-ULONG patternPel(const Brush &brush, const Bitmap &target, LONG x, LONG y);
-const BYTE *patternSymbolBits(LONG symbol);
+ULONG PatternPel(const Brush &brush, const Bitmap &target, LONG x, LONG y);
+const BYTE *PatternSymbolBits(LONG symbol);
 
-Brush solidBrush(const PresSpace &ps, const Bitmap &target, Prim prim);
-Brush areaBrush(const PresSpace &ps, const Canvas &cv);
+Brush SolidBrush(const PresSpace &ps, const Bitmap &target, Prim prim);
+Brush AreaBrush(const PresSpace &ps, const Canvas &cv);
 
 /* Thin lines and filled figures in space coordinates (gpidraw.cpp). */
-void drawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINTL b,
+void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINTL b,
     bool skipFirst);
-void fillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figures,
+void FillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figures,
     bool winding, bool inclusive);
 
-}  // namespace gpi
+}  // namespace os2gpi
 
 #endif /* OS2_GPI_GPIINT_H */

@@ -10,11 +10,11 @@
 
 #include "gpiint.h"
 
-using namespace gpi;
+using namespace os2gpi;
 
 namespace {
 
-bool writePNG(const Bitmap &bm, const RECTL &area, PCSZ path)
+bool WritePNG(const Bitmap &bm, const RECTL &area, PCSZ path)
 {
     FILE *file = fopen(path, "wb");
     if (file == nullptr) {
@@ -32,7 +32,7 @@ bool writePNG(const Bitmap &bm, const RECTL &area, PCSZ path)
         png_write_info(png, info);
         for (LONG y = area.yTop - 1; y >= area.yBottom; y--) {
             for (LONG x = 0; x < cx; x++) {
-                ULONG rgb = pelToRGB(bm, getPel(bm, area.xLeft + x, y));
+                ULONG rgb = PelToRGB(bm, GetPel(bm, area.xLeft + x, y));
                 row[(size_t)x * 3] = (png_byte)(rgb >> 16);
                 row[(size_t)x * 3 + 1] = (png_byte)(rgb >> 8);
                 row[(size_t)x * 3 + 2] = (png_byte)rgb;
@@ -58,22 +58,22 @@ OS2_EXTERN_C_BEGIN
 
 BOOL OS2API Os2ScreenWritePNG(const RECTL *rcl, PCSZ path)
 {
-    Guard g(state().lock);
+    Guard g(State().lock);
     if (path == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
-    const Bitmap &screen = screenBitmap();
+    const Bitmap &screen = ScreenBitmap();
     RECTL all = {0, 0, screen.cx, screen.cy};
-    RECTL area = rcl ? intersectRects(*rcl, all) : all;
-    if (rectIsEmpty(area)) {
+    RECTL area = rcl ? IntersectRects(*rcl, all) : all;
+    if (RectIsEmpty(area)) {
         return Fail(PMERR_INV_COORDINATE, FALSE);
     }
-    return writePNG(screen, area, path) ? TRUE : FALSE;
+    return WritePNG(screen, area, path) ? TRUE : FALSE;
 }
 
 BOOL OS2API Os2BitmapWritePNG(HBITMAP hbm, PCSZ path)
 {
-    auto bm = lockBitmap(hbm);
+    auto bm = LockBitmap(hbm);
     if (bm == nullptr) {
         return FALSE;
     }
@@ -81,7 +81,7 @@ BOOL OS2API Os2BitmapWritePNG(HBITMAP hbm, PCSZ path)
         return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
     RECTL all = {0, 0, bm->cx, bm->cy};
-    return writePNG(*bm, all, path) ? TRUE : FALSE;
+    return WritePNG(*bm, all, path) ? TRUE : FALSE;
 }
 
 OS2_EXTERN_C_END

@@ -10,14 +10,14 @@
 
 #include "gpiint.h"
 
-namespace gpi {
+namespace os2gpi {
 
 namespace {
 
 constexpr ULONG UNITS_MASK = 0x001C;
 constexpr LONG DEFAULT_CHAR_BOX = 13;
 
-bool validBackMix(LONG mix)
+bool ValidBackMix(LONG mix)
 {
     return mix == BM_DEFAULT || mix == BM_OR || mix == BM_OVERPAINT || mix == BM_XOR
         || mix == BM_LEAVEALONE;
@@ -25,7 +25,7 @@ bool validBackMix(LONG mix)
 
 }  // namespace
 
-void resetAttributes(PresSpace &ps)
+void ResetAttributes(PresSpace &ps)
 {
     for (PrimAttrs &p : ps.prim) {
         p = {CLR_DEFAULT, CLR_BACKGROUND, FM_OVERPAINT, BM_LEAVEALONE};
@@ -50,19 +50,19 @@ void resetAttributes(PresSpace &ps)
     ps.lineStylePos = 0;
     ps.rgbMode = false;
     ps.tableLoaded = false;
-    ps.colorTable.assign(defaultColorTable, defaultColorTable + 16);
+    ps.colorTable.assign(DEFAULT_COLOR_TABLE, DEFAULT_COLOR_TABLE + 16);
     ps.inArea = ps.inPath = ps.pathDone = false;
     ps.figures.clear();
 }
 
-}  // namespace gpi
+}  // namespace os2gpi
 
-using namespace gpi;
+using namespace os2gpi;
 
 namespace {
 
 /* Moving the current position starts a new figure of an area or path. */
-void moveTo(PresSpace &ps, POINTL pt)
+void MoveTo(PresSpace &ps, POINTL pt)
 {
     ps.current = pt;
     ps.lineStylePos = 0;
@@ -75,7 +75,7 @@ void moveTo(PresSpace &ps, POINTL pt)
     }
 }
 
-template <typename Bundle> void fillCommon(const PresSpace &ps, Prim prim, Bundle *b)
+template <typename Bundle> void FillCommon(const PresSpace &ps, Prim prim, Bundle *b)
 {
     b->lColor = ps.prim[prim].color;
     b->lBackColor = ps.prim[prim].backColor;
@@ -88,24 +88,24 @@ struct CommonValues {
     LONG color, backColor, mix, backMix;
 };
 
-bool checkCommon(const PresSpace &ps, ULONG mask, const CommonValues &v)
+bool CheckCommon(const PresSpace &ps, ULONG mask, const CommonValues &v)
 {
-    if ((mask & 1) && !validColor(ps, v.color)) {
+    if ((mask & 1) && !ValidColor(ps, v.color)) {
         return Fail(PMERR_INV_COLOR_ATTR, false);
     }
-    if ((mask & 2) && !validColor(ps, v.backColor)) {
+    if ((mask & 2) && !ValidColor(ps, v.backColor)) {
         return Fail(PMERR_INV_BACKGROUND_COL_ATTR, false);
     }
-    if ((mask & 4) && mixToRop(v.mix) < 0) {
+    if ((mask & 4) && MixToRop(v.mix) < 0) {
         return Fail(PMERR_INV_MIX_ATTR, false);
     }
-    if ((mask & 8) && !validBackMix(v.backMix)) {
+    if ((mask & 8) && !ValidBackMix(v.backMix)) {
         return Fail(PMERR_INV_BACKGROUND_MIX_ATTR, false);
     }
     return true;
 }
 
-void applyCommon(PresSpace &ps, Prim prim, ULONG mask, ULONG defMask, const CommonValues &v)
+void ApplyCommon(PresSpace &ps, Prim prim, ULONG mask, ULONG defMask, const CommonValues &v)
 {
     PrimAttrs &p = ps.prim[prim];
     const PrimAttrs defaults = {CLR_DEFAULT, CLR_BACKGROUND, FM_OVERPAINT, BM_LEAVEALONE};
@@ -119,12 +119,12 @@ void applyCommon(PresSpace &ps, Prim prim, ULONG mask, ULONG defMask, const Comm
     if (defMask & 8) p.backMix = defaults.backMix;
 }
 
-bool validLineType(LONG t) { return t >= LINETYPE_DEFAULT && t <= LINETYPE_ALTERNATE; }
-bool validLineEnd(LONG e) { return e >= LINEEND_DEFAULT && e <= LINEEND_ROUND; }
-bool validLineJoin(LONG j) { return j >= LINEJOIN_DEFAULT && j <= LINEJOIN_MITRE; }
-bool validPatternSymbol(LONG s) { return patternSymbolBits(s) != nullptr; }
+bool ValidLineType(LONG t) { return t >= LINETYPE_DEFAULT && t <= LINETYPE_ALTERNATE; }
+bool ValidLineEnd(LONG e) { return e >= LINEEND_DEFAULT && e <= LINEEND_ROUND; }
+bool ValidLineJoin(LONG j) { return j >= LINEJOIN_DEFAULT && j <= LINEJOIN_MITRE; }
+bool ValidPatternSymbol(LONG s) { return PatternSymbolBits(s) != nullptr; }
 
-bool validPatternSet(const PresSpace &ps, LONG set)
+bool ValidPatternSet(const PresSpace &ps, LONG set)
 {
     if (set == LCID_DEFAULT) {
         return true;
@@ -139,14 +139,14 @@ bool validPatternSet(const PresSpace &ps, LONG set)
     return true;
 }
 
-BOOL setLineBundle(PresSpace &ps, ULONG mask, ULONG defMask, const LINEBUNDLE *b)
+BOOL SetLineBundle(PresSpace &ps, ULONG mask, ULONG defMask, const LINEBUNDLE *b)
 {
     const ULONG known = 0x1FF;
     if ((mask | defMask) & ~known) {
         return Fail(PMERR_INV_ATTR_MASK, FALSE);
     }
     CommonValues v = {b->lColor, b->lBackColor, b->usMixMode, b->usBackMixMode};
-    if (!checkCommon(ps, mask, v)) {
+    if (!CheckCommon(ps, mask, v)) {
         return FALSE;
     }
     if ((mask & LBB_WIDTH) && b->fxWidth < 0) {
@@ -155,16 +155,16 @@ BOOL setLineBundle(PresSpace &ps, ULONG mask, ULONG defMask, const LINEBUNDLE *b
     if ((mask & LBB_GEOM_WIDTH) && b->lGeomWidth < 0) {
         return Fail(PMERR_INV_GEOM_LINE_WIDTH_ATTR, FALSE);
     }
-    if ((mask & LBB_TYPE) && !validLineType(b->usType)) {
+    if ((mask & LBB_TYPE) && !ValidLineType(b->usType)) {
         return Fail(PMERR_INV_LINE_TYPE_ATTR, FALSE);
     }
-    if ((mask & LBB_END) && !validLineEnd(b->usEnd)) {
+    if ((mask & LBB_END) && !ValidLineEnd(b->usEnd)) {
         return Fail(PMERR_INV_LINE_END_ATTR, FALSE);
     }
-    if ((mask & LBB_JOIN) && !validLineJoin(b->usJoin)) {
+    if ((mask & LBB_JOIN) && !ValidLineJoin(b->usJoin)) {
         return Fail(PMERR_INV_LINE_JOIN_ATTR, FALSE);
     }
-    applyCommon(ps, PrimLine, mask, defMask, v);
+    ApplyCommon(ps, LINE_PRIM, mask, defMask, v);
     if (mask & LBB_WIDTH) ps.lineWidth = b->fxWidth;
     if (mask & LBB_GEOM_WIDTH) ps.lineGeomWidth = b->lGeomWidth;
     if (mask & LBB_TYPE) ps.lineType = b->usType;
@@ -178,7 +178,7 @@ BOOL setLineBundle(PresSpace &ps, ULONG mask, ULONG defMask, const LINEBUNDLE *b
     return TRUE;
 }
 
-bool validFontSet(const PresSpace &ps, LONG set)
+bool ValidFontSet(const PresSpace &ps, LONG set)
 {
     if (set == LCID_DEFAULT) {
         return true;
@@ -190,7 +190,7 @@ bool validFontSet(const PresSpace &ps, LONG set)
     return true;
 }
 
-BOOL setCharBundle(PresSpace &ps, ULONG mask, ULONG defMask, const CHARBUNDLE *b)
+BOOL SetCharBundle(PresSpace &ps, ULONG mask, ULONG defMask, const CHARBUNDLE *b)
 {
     const ULONG known = CBB_COLOR | CBB_BACK_COLOR | CBB_MIX_MODE | CBB_BACK_MIX_MODE
         | CBB_SET | CBB_MODE | CBB_BOX | CBB_ANGLE | CBB_SHEAR | CBB_TEXT_ALIGN;
@@ -198,10 +198,10 @@ BOOL setCharBundle(PresSpace &ps, ULONG mask, ULONG defMask, const CHARBUNDLE *b
         return Fail(PMERR_INV_ATTR_MASK, FALSE);
     }
     CommonValues v = {b->lColor, b->lBackColor, b->usMixMode, b->usBackMixMode};
-    if (!checkCommon(ps, mask, v)) {
+    if (!CheckCommon(ps, mask, v)) {
         return FALSE;
     }
-    if ((mask & CBB_SET) && !validFontSet(ps, b->usSet)) {
+    if ((mask & CBB_SET) && !ValidFontSet(ps, b->usSet)) {
         return FALSE;
     }
     if ((mask & CBB_MODE) && b->usPrecision > CM_MODE3) {
@@ -213,7 +213,7 @@ BOOL setCharBundle(PresSpace &ps, ULONG mask, ULONG defMask, const CHARBUNDLE *b
     if ((mask & CBB_ANGLE) && b->ptlAngle.x == 0 && b->ptlAngle.y == 0) {
         return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
-    applyCommon(ps, PrimChar, mask, defMask, v);
+    ApplyCommon(ps, CHAR_PRIM, mask, defMask, v);
     if (mask & CBB_SET) ps.charSet = b->usSet;
     if (mask & CBB_MODE) ps.charMode = b->usPrecision;
     if (mask & CBB_BOX) ps.charBox = b->sizfxCell;
@@ -237,23 +237,23 @@ BOOL setCharBundle(PresSpace &ps, ULONG mask, ULONG defMask, const CHARBUNDLE *b
     return TRUE;
 }
 
-BOOL setAreaBundle(PresSpace &ps, ULONG mask, ULONG defMask, const AREABUNDLE *b)
+BOOL SetAreaBundle(PresSpace &ps, ULONG mask, ULONG defMask, const AREABUNDLE *b)
 {
     const ULONG known = 0x7F;
     if ((mask | defMask) & ~known) {
         return Fail(PMERR_INV_ATTR_MASK, FALSE);
     }
     CommonValues v = {b->lColor, b->lBackColor, b->usMixMode, b->usBackMixMode};
-    if (!checkCommon(ps, mask, v)) {
+    if (!CheckCommon(ps, mask, v)) {
         return FALSE;
     }
-    if ((mask & ABB_SET) && !validPatternSet(ps, b->usSet)) {
+    if ((mask & ABB_SET) && !ValidPatternSet(ps, b->usSet)) {
         return FALSE;
     }
-    if ((mask & ABB_SYMBOL) && !validPatternSymbol(b->usSymbol)) {
+    if ((mask & ABB_SYMBOL) && !ValidPatternSymbol(b->usSymbol)) {
         return Fail(PMERR_INV_PATTERN_ATTR, FALSE);
     }
-    applyCommon(ps, PrimArea, mask, defMask, v);
+    ApplyCommon(ps, AREA_PRIM, mask, defMask, v);
     if (mask & ABB_SET) ps.patternSet = b->usSet;
     if (mask & ABB_SYMBOL) ps.patternSymbol = b->usSymbol;
     if (mask & ABB_REF_POINT) ps.patternRef = b->ptlRefPoint;
@@ -265,21 +265,21 @@ BOOL setAreaBundle(PresSpace &ps, ULONG mask, ULONG defMask, const AREABUNDLE *b
 
 /* Marker and image bundles: only the four common attributes. */
 template <typename Bundle>
-BOOL setCommonBundle(PresSpace &ps, Prim prim, ULONG mask, ULONG defMask, const Bundle *b)
+BOOL SetCommonBundle(PresSpace &ps, Prim prim, ULONG mask, ULONG defMask, const Bundle *b)
 {
     if ((mask | defMask) & ~0xFu) {
         return Fail(PMERR_INV_ATTR_MASK, FALSE);
     }
     CommonValues v = {b->lColor, b->lBackColor, b->usMixMode, b->usBackMixMode};
-    if (!checkCommon(ps, mask, v)) {
+    if (!CheckCommon(ps, mask, v)) {
         return FALSE;
     }
-    applyCommon(ps, prim, mask, defMask, v);
+    ApplyCommon(ps, prim, mask, defMask, v);
     return TRUE;
 }
 
 /* Which of the asked common attributes hold their defaults. */
-ULONG defaultCommonBits(const PrimAttrs &p, ULONG mask)
+ULONG DefaultCommonBits(const PrimAttrs &p, ULONG mask)
 {
     ULONG bits = 0;
     if (p.color == CLR_DEFAULT) bits |= 1;
@@ -291,18 +291,18 @@ ULONG defaultCommonBits(const PrimAttrs &p, ULONG mask)
 
 /* A one-value attribute of a space, or the error value for a bad space. */
 template <typename T>
-T queryValue(HPS hps, T PresSpace::*field, T error)
+T QueryValue(HPS hps, T PresSpace::*field, T error)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     return ps ? ps->*field : error;
 }
 
 /* Sets a one-value attribute that its own test found valid (else the
    error code given). */
 template <typename T>
-BOOL setChecked(HPS hps, T value, T PresSpace::*field, bool valid, ERRORID error)
+BOOL SetChecked(HPS hps, T value, T PresSpace::*field, bool valid, ERRORID error)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -316,9 +316,9 @@ BOOL setChecked(HPS hps, T value, T PresSpace::*field, bool valid, ERRORID error
 /* Attributes that are set and queried whole, with no check of their
    value. */
 template <typename T>
-BOOL setAttribute(HPS hps, const T *value, T PresSpace::*field)
+BOOL SetAttribute(HPS hps, const T *value, T PresSpace::*field)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -330,9 +330,9 @@ BOOL setAttribute(HPS hps, const T *value, T PresSpace::*field)
 }
 
 template <typename T>
-BOOL queryAttribute(HPS hps, T *value, T PresSpace::*field)
+BOOL QueryAttribute(HPS hps, T *value, T PresSpace::*field)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -349,7 +349,7 @@ OS2_EXTERN_C_BEGIN
 
 HPS OS2API GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions)
 {
-    Guard g(state().lock);
+    Guard g(State().lock);
     if ((flOptions & UNITS_MASK) != PU_PELS) {
         return Fail(PMERR_INV_OR_INCOMPAT_OPTIONS, (HPS)GPI_ERROR);
     }
@@ -363,39 +363,39 @@ HPS OS2API GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions)
     }
     DevContext *dc = nullptr;
     if (assoc) {
-        dc = findDC(hdc);
+        dc = FindDC(hdc);
         if (dc == nullptr) {
             return GPI_ERROR;
         }
-        if (dc->kind == DcKind::Memory && dc->ps != nullptr) {
+        if (dc->kind == DcKind::MEMORY && dc->ps != nullptr) {
             return Fail(PMERR_HDC_BUSY, (HPS)GPI_ERROR);
         }
     }
     auto ps = std::make_unique<PresSpace>();
-    ps->handle = newHandle(HandleKind::Ps);
+    ps->handle = NewHandle(HandleKind::PS);
     ps->micro = micro;
     ps->size = psizlSize ? *psizlSize : SIZEL{0, 0};
-    resetAttributes(*ps);
+    ResetAttributes(*ps);
     if (dc != nullptr) {
         ps->dc = dc;
-        if (dc->kind == DcKind::Screen) {
-            Bitmap &screen = screenBitmap();
+        if (dc->kind == DcKind::SCREEN) {
+            Bitmap &screen = ScreenBitmap();
             RECTL all = {0, 0, screen.cx, screen.cy};
             ps->onScreen = true;
             ps->bitmap = &screen;
-            ps->visible = RectSet::fromRect(all);
+            ps->visible = RectSet::FromRect(all);
         } else {
             dc->ps = ps.get();
         }
     }
     HPS h = ps->handle;
-    state().spaces[h] = std::move(ps);
+    State().spaces[h] = std::move(ps);
     return h;
 }
 
 BOOL OS2API GpiDestroyPS(HPS hps)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -404,7 +404,7 @@ BOOL OS2API GpiDestroyPS(HPS hps)
     }
     for (auto &entry : ps->lcids) {
         if (!entry.second.isFont) {
-            if (Bitmap *bm = findBitmap(entry.second.bitmap)) {
+            if (Bitmap *bm = FindBitmap(entry.second.bitmap)) {
                 bm->patternUses--;
             }
         }
@@ -413,22 +413,22 @@ BOOL OS2API GpiDestroyPS(HPS hps)
         ps->palette->selectCount--;
     }
     if (ps->clipRegion != 0) {
-        auto it = state().regions.find(ps->clipRegion);
-        if (it != state().regions.end()) {
+        auto it = State().regions.find(ps->clipRegion);
+        if (it != State().regions.end()) {
             it->second->clipOf = nullptr;
         }
     }
     if (ps->dc != nullptr && ps->dc->ps == ps) {
         ps->dc->ps = nullptr;
     }
-    forgetPS(hps);
+    ForgetPS(hps);
     SetError(PMERR_OK);
     return TRUE;
 }
 
 BOOL OS2API GpiAssociate(HPS hps, HDC hdc)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -447,11 +447,11 @@ BOOL OS2API GpiAssociate(HPS hps, HDC hdc)
         ps->dc = nullptr;
         return TRUE;
     }
-    DevContext *dc = findDC(hdc);
+    DevContext *dc = FindDC(hdc);
     if (dc == nullptr) {
         return FALSE;
     }
-    if (ps->dc != nullptr || dc->kind != DcKind::Memory || dc->ps != nullptr) {
+    if (ps->dc != nullptr || dc->kind != DcKind::MEMORY || dc->ps != nullptr) {
         return Fail(PMERR_HDC_BUSY, FALSE);
     }
     ps->dc = dc;
@@ -461,7 +461,7 @@ BOOL OS2API GpiAssociate(HPS hps, HDC hdc)
 
 HDC OS2API GpiQueryDevice(HPS hps)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return HDC_ERROR;
     }
@@ -470,7 +470,7 @@ HDC OS2API GpiQueryDevice(HPS hps)
 
 BOOL OS2API GpiQueryPS(HPS hps, PSIZEL psizlSize)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
@@ -482,8 +482,8 @@ BOOL OS2API GpiQueryPS(HPS hps, PSIZEL psizlSize)
 
 BOOL OS2API GpiConvert(HPS hps, LONG lSrc, LONG lTarg, LONG lCount, PPOINTL aptlPoints)
 {
-    Guard g(state().lock);
-    if (findPS(hps) == nullptr) {
+    Guard g(State().lock);
+    if (FindPS(hps) == nullptr) {
         return FALSE;
     }
     if (lSrc < CVTC_WORLD || lSrc > CVTC_DEVICE || lTarg < CVTC_WORLD || lTarg > CVTC_DEVICE) {
@@ -497,11 +497,11 @@ BOOL OS2API GpiConvert(HPS hps, LONG lSrc, LONG lTarg, LONG lCount, PPOINTL aptl
 
 BOOL OS2API GpiSetColor(HPS hps, LONG lColor)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
-    if (!validColor(*ps, lColor)) {
+    if (!ValidColor(*ps, lColor)) {
         return Fail(PMERR_INV_COLOR_ATTR, FALSE);
     }
     for (PrimAttrs &p : ps->prim) {
@@ -512,17 +512,17 @@ BOOL OS2API GpiSetColor(HPS hps, LONG lColor)
 
 LONG OS2API GpiQueryColor(HPS hps)
 {
-    auto ps = lockPS(hps);
-    return ps ? ps->prim[PrimLine].color : CLR_ERROR;
+    auto ps = LockPS(hps);
+    return ps ? ps->prim[LINE_PRIM].color : CLR_ERROR;
 }
 
 BOOL OS2API GpiSetBackColor(HPS hps, LONG lColor)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
-    if (!validColor(*ps, lColor)) {
+    if (!ValidColor(*ps, lColor)) {
         return Fail(PMERR_INV_BACKGROUND_COL_ATTR, FALSE);
     }
     for (PrimAttrs &p : ps->prim) {
@@ -533,17 +533,17 @@ BOOL OS2API GpiSetBackColor(HPS hps, LONG lColor)
 
 LONG OS2API GpiQueryBackColor(HPS hps)
 {
-    auto ps = lockPS(hps);
-    return ps ? ps->prim[PrimLine].backColor : CLR_ERROR;
+    auto ps = LockPS(hps);
+    return ps ? ps->prim[LINE_PRIM].backColor : CLR_ERROR;
 }
 
 BOOL OS2API GpiSetMix(HPS hps, LONG lMixMode)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
-    if (mixToRop(lMixMode) < 0) {
+    if (MixToRop(lMixMode) < 0) {
         return Fail(PMERR_INV_MIX_ATTR, FALSE);
     }
     for (PrimAttrs &p : ps->prim) {
@@ -554,17 +554,17 @@ BOOL OS2API GpiSetMix(HPS hps, LONG lMixMode)
 
 LONG OS2API GpiQueryMix(HPS hps)
 {
-    auto ps = lockPS(hps);
-    return ps ? ps->prim[PrimLine].mix : FM_ERROR;
+    auto ps = LockPS(hps);
+    return ps ? ps->prim[LINE_PRIM].mix : FM_ERROR;
 }
 
 BOOL OS2API GpiSetBackMix(HPS hps, LONG lMixMode)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
-    if (!validBackMix(lMixMode)) {
+    if (!ValidBackMix(lMixMode)) {
         return Fail(PMERR_INV_BACKGROUND_MIX_ATTR, FALSE);
     }
     for (PrimAttrs &p : ps->prim) {
@@ -575,14 +575,14 @@ BOOL OS2API GpiSetBackMix(HPS hps, LONG lMixMode)
 
 LONG OS2API GpiQueryBackMix(HPS hps)
 {
-    auto ps = lockPS(hps);
-    return ps ? ps->prim[PrimLine].backMix : BM_ERROR;
+    auto ps = LockPS(hps);
+    return ps ? ps->prim[LINE_PRIM].backMix : BM_ERROR;
 }
 
 BOOL OS2API GpiSetAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, ULONG flDefMask,
     const void *ppbunAttrs)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -591,16 +591,16 @@ BOOL OS2API GpiSetAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, ULONG flDefMa
     }
     switch (lPrimType) {
     case PRIM_LINE:
-        return setLineBundle(*ps, flAttrMask, flDefMask, (const LINEBUNDLE *)ppbunAttrs);
+        return SetLineBundle(*ps, flAttrMask, flDefMask, (const LINEBUNDLE *)ppbunAttrs);
     case PRIM_CHAR:
-        return setCharBundle(*ps, flAttrMask, flDefMask, (const CHARBUNDLE *)ppbunAttrs);
+        return SetCharBundle(*ps, flAttrMask, flDefMask, (const CHARBUNDLE *)ppbunAttrs);
     case PRIM_MARKER:
-        return setCommonBundle(*ps, PrimMarker, flAttrMask, flDefMask,
+        return SetCommonBundle(*ps, MARKER_PRIM, flAttrMask, flDefMask,
             (const MARKERBUNDLE *)ppbunAttrs);
     case PRIM_AREA:
-        return setAreaBundle(*ps, flAttrMask, flDefMask, (const AREABUNDLE *)ppbunAttrs);
+        return SetAreaBundle(*ps, flAttrMask, flDefMask, (const AREABUNDLE *)ppbunAttrs);
     case PRIM_IMAGE:
-        return setCommonBundle(*ps, PrimImage, flAttrMask, flDefMask,
+        return SetCommonBundle(*ps, IMAGE_PRIM, flAttrMask, flDefMask,
             (const IMAGEBUNDLE *)ppbunAttrs);
     }
     return Fail(PMERR_INV_PRIMITIVE_TYPE, FALSE);
@@ -608,7 +608,7 @@ BOOL OS2API GpiSetAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, ULONG flDefMa
 
 LONG OS2API GpiQueryAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, PBUNDLE ppbunAttrs)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ALTERROR;
     }
@@ -618,14 +618,14 @@ LONG OS2API GpiQueryAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, PBUNDLE ppb
     switch (lPrimType) {
     case PRIM_LINE: {
         LINEBUNDLE *b = (LINEBUNDLE *)ppbunAttrs;
-        fillCommon(*ps, PrimLine, b);
+        FillCommon(*ps, LINE_PRIM, b);
         b->fxWidth = ps->lineWidth;
         b->lGeomWidth = ps->lineGeomWidth;
         b->usType = (USHORT)ps->lineType;
         b->usEnd = (USHORT)ps->lineEnd;
         b->usJoin = (USHORT)ps->lineJoin;
         b->usReserved = 0;
-        ULONG bits = defaultCommonBits(ps->prim[PrimLine], flAttrMask);
+        ULONG bits = DefaultCommonBits(ps->prim[LINE_PRIM], flAttrMask);
         if (ps->lineWidth == LINEWIDTH_NORMAL) bits |= LBB_WIDTH & flAttrMask;
         if (ps->lineGeomWidth == 1) bits |= LBB_GEOM_WIDTH & flAttrMask;
         if (ps->lineType == LINETYPE_SOLID) bits |= LBB_TYPE & flAttrMask;
@@ -633,7 +633,7 @@ LONG OS2API GpiQueryAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, PBUNDLE ppb
     }
     case PRIM_CHAR: {
         CHARBUNDLE *b = (CHARBUNDLE *)ppbunAttrs;
-        fillCommon(*ps, PrimChar, b);
+        FillCommon(*ps, CHAR_PRIM, b);
         b->usSet = (USHORT)ps->charSet;
         b->usPrecision = (USHORT)ps->charMode;
         b->sizfxCell = ps->charBox;
@@ -643,28 +643,28 @@ LONG OS2API GpiQueryAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, PBUNDLE ppb
         b->usTextAlign = (USHORT)(ps->textAlignH | ps->textAlignV);
         b->fxExtra = 0;
         b->fxBreakExtra = 0;
-        return (LONG)defaultCommonBits(ps->prim[PrimChar], flAttrMask);
+        return (LONG)DefaultCommonBits(ps->prim[CHAR_PRIM], flAttrMask);
     }
     case PRIM_MARKER: {
         MARKERBUNDLE *b = (MARKERBUNDLE *)ppbunAttrs;
-        fillCommon(*ps, PrimMarker, b);
+        FillCommon(*ps, MARKER_PRIM, b);
         b->usSet = 0;
         b->usSymbol = 0;
         b->sizfxCell = {0, 0};
-        return (LONG)defaultCommonBits(ps->prim[PrimMarker], flAttrMask);
+        return (LONG)DefaultCommonBits(ps->prim[MARKER_PRIM], flAttrMask);
     }
     case PRIM_AREA: {
         AREABUNDLE *b = (AREABUNDLE *)ppbunAttrs;
-        fillCommon(*ps, PrimArea, b);
+        FillCommon(*ps, AREA_PRIM, b);
         b->usSet = (USHORT)ps->patternSet;
         b->usSymbol = (USHORT)ps->patternSymbol;
         b->ptlRefPoint = ps->patternRef;
-        return (LONG)defaultCommonBits(ps->prim[PrimArea], flAttrMask);
+        return (LONG)DefaultCommonBits(ps->prim[AREA_PRIM], flAttrMask);
     }
     case PRIM_IMAGE: {
         IMAGEBUNDLE *b = (IMAGEBUNDLE *)ppbunAttrs;
-        fillCommon(*ps, PrimImage, b);
-        return (LONG)defaultCommonBits(ps->prim[PrimImage], flAttrMask);
+        FillCommon(*ps, IMAGE_PRIM, b);
+        return (LONG)DefaultCommonBits(ps->prim[IMAGE_PRIM], flAttrMask);
     }
     }
     return Fail(PMERR_INV_PRIMITIVE_TYPE, (LONG)GPI_ALTERROR);
@@ -672,14 +672,14 @@ LONG OS2API GpiQueryAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, PBUNDLE ppb
 
 BOOL OS2API GpiSetCurrentPosition(HPS hps, const POINTL *pptlPoint)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
     if (pptlPoint == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, FALSE);
     }
-    moveTo(*ps, *pptlPoint);
+    MoveTo(*ps, *pptlPoint);
     return TRUE;
 }
 
@@ -690,7 +690,7 @@ BOOL OS2API GpiMove(HPS hps, const POINTL *pptlPoint)
 
 BOOL OS2API GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -703,17 +703,17 @@ BOOL OS2API GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint)
 
 BOOL OS2API GpiSetLineType(HPS hps, LONG lLineType)
 {
-    return setChecked(hps, lLineType, &PresSpace::lineType, validLineType(lLineType), PMERR_INV_LINE_TYPE_ATTR);
+    return SetChecked(hps, lLineType, &PresSpace::lineType, ValidLineType(lLineType), PMERR_INV_LINE_TYPE_ATTR);
 }
 
 LONG OS2API GpiQueryLineType(HPS hps)
 {
-    return queryValue(hps, &PresSpace::lineType, LONG(LINETYPE_ERROR));
+    return QueryValue(hps, &PresSpace::lineType, LONG(LINETYPE_ERROR));
 }
 
 BOOL OS2API GpiSetLineWidth(HPS hps, FIXED fxLineWidth)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -726,12 +726,12 @@ BOOL OS2API GpiSetLineWidth(HPS hps, FIXED fxLineWidth)
 
 FIXED OS2API GpiQueryLineWidth(HPS hps)
 {
-    return queryValue(hps, &PresSpace::lineWidth, FIXED(LINEWIDTH_ERROR));
+    return QueryValue(hps, &PresSpace::lineWidth, FIXED(LINEWIDTH_ERROR));
 }
 
 BOOL OS2API GpiSetLineWidthGeom(HPS hps, LONG lLineWidth)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -744,46 +744,46 @@ BOOL OS2API GpiSetLineWidthGeom(HPS hps, LONG lLineWidth)
 
 LONG OS2API GpiQueryLineWidthGeom(HPS hps)
 {
-    return queryValue(hps, &PresSpace::lineGeomWidth, LONG(LINEWIDTHGEOM_ERROR));
+    return QueryValue(hps, &PresSpace::lineGeomWidth, LONG(LINEWIDTHGEOM_ERROR));
 }
 
 BOOL OS2API GpiSetLineEnd(HPS hps, LONG lLineEnd)
 {
-    return setChecked(hps, lLineEnd, &PresSpace::lineEnd, validLineEnd(lLineEnd), PMERR_INV_LINE_END_ATTR);
+    return SetChecked(hps, lLineEnd, &PresSpace::lineEnd, ValidLineEnd(lLineEnd), PMERR_INV_LINE_END_ATTR);
 }
 
 LONG OS2API GpiQueryLineEnd(HPS hps)
 {
-    return queryValue(hps, &PresSpace::lineEnd, LONG(LINEEND_ERROR));
+    return QueryValue(hps, &PresSpace::lineEnd, LONG(LINEEND_ERROR));
 }
 
 BOOL OS2API GpiSetLineJoin(HPS hps, LONG lLineJoin)
 {
-    return setChecked(hps, lLineJoin, &PresSpace::lineJoin, validLineJoin(lLineJoin), PMERR_INV_LINE_JOIN_ATTR);
+    return SetChecked(hps, lLineJoin, &PresSpace::lineJoin, ValidLineJoin(lLineJoin), PMERR_INV_LINE_JOIN_ATTR);
 }
 
 LONG OS2API GpiQueryLineJoin(HPS hps)
 {
-    return queryValue(hps, &PresSpace::lineJoin, LONG(LINEJOIN_ERROR));
+    return QueryValue(hps, &PresSpace::lineJoin, LONG(LINEJOIN_ERROR));
 }
 
 BOOL OS2API GpiSetPattern(HPS hps, LONG lPatternSymbol)
 {
-    return setChecked(hps, lPatternSymbol, &PresSpace::patternSymbol, validPatternSymbol(lPatternSymbol), PMERR_INV_PATTERN_ATTR);
+    return SetChecked(hps, lPatternSymbol, &PresSpace::patternSymbol, ValidPatternSymbol(lPatternSymbol), PMERR_INV_PATTERN_ATTR);
 }
 
 LONG OS2API GpiQueryPattern(HPS hps)
 {
-    return queryValue(hps, &PresSpace::patternSymbol, LONG(PATSYM_ERROR));
+    return QueryValue(hps, &PresSpace::patternSymbol, LONG(PATSYM_ERROR));
 }
 
 BOOL OS2API GpiSetPatternSet(HPS hps, LONG lSet)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
-    if (!validPatternSet(*ps, lSet)) {
+    if (!ValidPatternSet(*ps, lSet)) {
         return FALSE;
     }
     ps->patternSet = lSet;
@@ -792,42 +792,42 @@ BOOL OS2API GpiSetPatternSet(HPS hps, LONG lSet)
 
 LONG OS2API GpiQueryPatternSet(HPS hps)
 {
-    return queryValue(hps, &PresSpace::patternSet, LONG(LCID_ERROR));
+    return QueryValue(hps, &PresSpace::patternSet, LONG(LCID_ERROR));
 }
 
 BOOL OS2API GpiSetPatternRefPoint(HPS hps, const POINTL *pptlRefPoint)
 {
-    return setAttribute(hps, pptlRefPoint, &PresSpace::patternRef);
+    return SetAttribute(hps, pptlRefPoint, &PresSpace::patternRef);
 }
 
 BOOL OS2API GpiQueryPatternRefPoint(HPS hps, PPOINTL pptlRefPoint)
 {
-    return queryAttribute(hps, pptlRefPoint, &PresSpace::patternRef);
+    return QueryAttribute(hps, pptlRefPoint, &PresSpace::patternRef);
 }
 
 BOOL OS2API GpiSetArcParams(HPS hps, const ARCPARAMS *parcpArcParams)
 {
-    return setAttribute(hps, parcpArcParams, &PresSpace::arc);
+    return SetAttribute(hps, parcpArcParams, &PresSpace::arc);
 }
 
 BOOL OS2API GpiQueryArcParams(HPS hps, PARCPARAMS parcpArcParams)
 {
-    return queryAttribute(hps, parcpArcParams, &PresSpace::arc);
+    return QueryAttribute(hps, parcpArcParams, &PresSpace::arc);
 }
 
 BOOL OS2API GpiSetCharBox(HPS hps, const SIZEF *psizfxBox)
 {
-    return setAttribute(hps, psizfxBox, &PresSpace::charBox);
+    return SetAttribute(hps, psizfxBox, &PresSpace::charBox);
 }
 
 BOOL OS2API GpiQueryCharBox(HPS hps, PSIZEF psizfxSize)
 {
-    return queryAttribute(hps, psizfxSize, &PresSpace::charBox);
+    return QueryAttribute(hps, psizfxSize, &PresSpace::charBox);
 }
 
 BOOL OS2API GpiSetCharShear(HPS hps, const POINTL *pptlShear)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -840,7 +840,7 @@ BOOL OS2API GpiSetCharShear(HPS hps, const POINTL *pptlShear)
 
 BOOL OS2API GpiQueryCharShear(HPS hps, PPOINTL pptlShear)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -853,7 +853,7 @@ BOOL OS2API GpiQueryCharShear(HPS hps, PPOINTL pptlShear)
 
 BOOL OS2API GpiSetCharMode(HPS hps, LONG lMode)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -866,12 +866,12 @@ BOOL OS2API GpiSetCharMode(HPS hps, LONG lMode)
 
 LONG OS2API GpiQueryCharMode(HPS hps)
 {
-    return queryValue(hps, &PresSpace::charMode, LONG(CM_ERROR));
+    return QueryValue(hps, &PresSpace::charMode, LONG(CM_ERROR));
 }
 
 BOOL OS2API GpiSetTextAlignment(HPS hps, LONG lHoriz, LONG lVert)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }
@@ -886,7 +886,7 @@ BOOL OS2API GpiSetTextAlignment(HPS hps, LONG lHoriz, LONG lVert)
 
 BOOL OS2API GpiQueryTextAlignment(HPS hps, PLONG plHoriz, PLONG plVert)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return FALSE;
     }

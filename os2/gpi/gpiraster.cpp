@@ -12,14 +12,14 @@
 
 #include "gpiint.h"
 
-namespace gpi {
+namespace os2gpi {
 
-ULONG bytesPerRowFor(LONG cx, ULONG bitCount)
+ULONG BytesPerRowFor(LONG cx, ULONG bitCount)
 {
     return (ULONG)((((uint64_t)cx * bitCount + 31) / 32) * 4);
 }
 
-ULONG readScanPel(const BYTE *row, LONG x, ULONG bitCount)
+ULONG ReadScanPel(const BYTE *row, LONG x, ULONG bitCount)
 {
     switch (bitCount) {
     case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
@@ -32,14 +32,14 @@ ULONG readScanPel(const BYTE *row, LONG x, ULONG bitCount)
     }
 }
 
-ULONG getPel(const Bitmap &bm, LONG x, LONG y)
+ULONG GetPel(const Bitmap &bm, LONG x, LONG y)
 {
-    return readScanPel(bm.row(y), x, bm.bitCount);
+    return ReadScanPel(bm.Row(y), x, bm.bitCount);
 }
 
-void putPel(Bitmap &bm, LONG x, LONG y, ULONG pel)
+void PutPel(Bitmap &bm, LONG x, LONG y, ULONG pel)
 {
-    BYTE *row = bm.row(y);
+    BYTE *row = bm.Row(y);
     switch (bm.bitCount) {
     case 1: {
         BYTE bit = (BYTE)(0x80 >> (x & 7));
@@ -65,20 +65,20 @@ void putPel(Bitmap &bm, LONG x, LONG y, ULONG pel)
     }
 }
 
-int mixToRop(LONG mix)
+int MixToRop(LONG mix)
 {
     /* Truth tables over (S, D), indexed by S << 1 | D. */
-    static const int table[18] = {
+    static const int TABLE[18] = {
         0xC, 0xE, 0xC, -1, 0x6, 0xA, 0x8, 0x2, 0x4,
         0x0, 0x1, 0x9, 0x5, 0xD, 0x3, 0xB, 0x7, 0xF,
     };
-    if (mix < 0 || mix > 17 || table[mix] < 0) {
+    if (mix < 0 || mix > 17 || TABLE[mix] < 0) {
         return -1;
     }
-    return table[mix] * 0x11;
+    return TABLE[mix] * 0x11;
 }
 
-ULONG evalRop(unsigned rop, ULONG p, ULONG s, ULONG d)
+ULONG EvalRop(unsigned rop, ULONG p, ULONG s, ULONG d)
 {
     switch (rop) {
     case 0x00: return 0;
@@ -104,10 +104,10 @@ ULONG evalRop(unsigned rop, ULONG p, ULONG s, ULONG d)
     return r;
 }
 
-const BYTE *patternSymbolBits(LONG symbol)
+const BYTE *PatternSymbolBits(LONG symbol)
 {
     /* Rows bottom-up, the most significant bit leftmost. */
-    static const BYTE patterns[20][8] = {
+    static const BYTE PATTERNS[20][8] = {
         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},	/* default: solid */
         {0xFF, 0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD},
         {0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD},
@@ -130,15 +130,15 @@ const BYTE *patternSymbolBits(LONG symbol)
         {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},	/* diagonal hatch */
     };
     if (symbol == PATSYM_BLANK) {
-        return patterns[PATSYM_NOSHADE];
+        return PATTERNS[PATSYM_NOSHADE];
     }
     if (symbol < 0 || symbol > PATSYM_DIAGHATCH) {
         return nullptr;
     }
-    return patterns[symbol];
+    return PATTERNS[symbol];
 }
 
-bool makeCanvas(PresSpace &ps, Canvas &cv)
+bool MakeCanvas(PresSpace &ps, Canvas &cv)
 {
     cv = Canvas();
     Bitmap *surface = ps.bitmap;
@@ -154,8 +154,8 @@ bool makeCanvas(PresSpace &ps, Canvas &cv)
     if (ps.onScreen) {
         /* The visible region is banded already; cutting it to the screen keeps it so. */
         for (const RECTL &r : ps.visible.rects) {
-            RECTL part = intersectRects(r, whole);
-            if (!rectIsEmpty(part)) {
+            RECTL part = IntersectRects(r, whole);
+            if (!RectIsEmpty(part)) {
                 cv.clip.rects.push_back(part);
             }
         }
@@ -163,23 +163,23 @@ bool makeCanvas(PresSpace &ps, Canvas &cv)
         cv.clip.rects.assign(1, whole);
     }
     if (ps.clipRegion != 0) {
-        auto it = state().regions.find(ps.clipRegion);
-        if (it != state().regions.end()) {
+        auto it = State().regions.find(ps.clipRegion);
+        if (it != State().regions.end()) {
             RectSet region = it->second->set;
-            region.offset(cv.dx, cv.dy);
-            cv.clip = combineSets(cv.clip, region, SetOp::And);
+            region.Offset(cv.dx, cv.dy);
+            cv.clip = CombineSets(cv.clip, region, SetOp::AND);
         }
     }
-    cv.clipBox = cv.clip.bounds();
-    return !cv.clip.empty();
+    cv.clipBox = cv.clip.Bounds();
+    return !cv.clip.Empty();
 }
 
-void finishCanvas(Canvas &cv)
+void FinishCanvas(Canvas &cv)
 {
     if (!cv.touched || cv.surface == nullptr || !cv.surface->isScreen) {
         return;
     }
-    if (OS2DAMAGEPROC proc = state().damageProc) {
+    if (OS2DAMAGEPROC proc = State().damageProc) {
         RECTL damage = cv.damage;
         proc(&damage);
     }
@@ -189,7 +189,7 @@ namespace {
 
 }  // namespace
 
-void markDamage(Canvas &cv, LONG x0, LONG y, LONG x1)
+void MarkDamage(Canvas &cv, LONG x0, LONG y, LONG x1)
 {
     if (!cv.surface->isScreen) {
         return;	/* only the screen reports damage */
@@ -207,14 +207,14 @@ void markDamage(Canvas &cv, LONG x0, LONG y, LONG x1)
 
 namespace {
 
-inline LONG wrap(LONG v, LONG period)
+inline LONG Wrap(LONG v, LONG period)
 {
     LONG m = v % period;
     return m < 0 ? m + period : m;
 }
 
 /* Fills bytes [dst, dst + count * 3) with one 3-byte pel, 16 pels a store. */
-void fill24(BYTE *dst, size_t count, ULONG pel)
+void Fill24(BYTE *dst, size_t count, ULONG pel)
 {
     /* Two pels in the low six bytes of a word, whose top two bytes are the
        next pel's first two: word stores 6 bytes apart, the last pels apart. */
@@ -252,19 +252,19 @@ struct PatternRow {
     {
         if (b.patBitmap != nullptr) {
             bm = b.patBitmap;
-            py = wrap(y - b.patY, bm->cy);
+            py = Wrap(y - b.patY, bm->cy);
             colourPattern = bm->bitCount != 1;
         } else if (b.symbol != nullptr) {
-            symbolRow = b.symbol + wrap(y - b.patY, 8);
+            symbolRow = b.symbol + Wrap(y - b.patY, 8);
         }
     }
 
     /* True for pattern 1 bits (or colour pattern pels, with *pel their value). */
-    bool at(LONG x, ULONG *pel) const
+    bool At(LONG x, ULONG *pel) const
     {
         if (bm != nullptr) {
-            LONG px = wrap(x - brush->patX, bm->cx);
-            ULONG v = getPel(*bm, px, py);
+            LONG px = Wrap(x - brush->patX, bm->cx);
+            ULONG v = GetPel(*bm, px, py);
             if (colourPattern) {
                 *pel = v;
                 return true;
@@ -272,28 +272,28 @@ struct PatternRow {
             return v != 0;
         }
         if (symbolRow != nullptr) {
-            LONG px = wrap(x - brush->patX, 8);
+            LONG px = Wrap(x - brush->patX, 8);
             return (*symbolRow >> (7 - px)) & 1;
         }
         return true;
     }
 };
 
-ULONG convertPatternPel(const Brush &b, const Bitmap &target, ULONG pel)
+ULONG ConvertPatternPel(const Brush &b, const Bitmap &target, ULONG pel)
 {
-    return nearestPel(target, pelToRGB(*b.patBitmap, pel));
+    return NearestPel(target, PelToRGB(*b.patBitmap, pel));
 }
 
 /* Paints pels [x0, x1) of row y, already clipped. */
-void paintRun(Bitmap &bm, LONG y, LONG x0, LONG x1, const Brush &b)
+void PaintRun(Bitmap &bm, LONG y, LONG x0, LONG x1, const Brush &b)
 {
     bool patterned = b.patBitmap != nullptr || b.symbol != nullptr;
-    ULONG mask = bm.pelMask();
+    ULONG mask = bm.PelMask();
     if (!patterned && b.fgRop == 0xCC) {
         ULONG pel = b.fgPel & mask;
-        BYTE *row = bm.row(y);
+        BYTE *row = bm.Row(y);
         if (bm.bitCount == 24) {
-            fill24(row + (size_t)x0 * 3, (size_t)(x1 - x0), pel);
+            Fill24(row + (size_t)x0 * 3, (size_t)(x1 - x0), pel);
             return;
         }
         if (bm.bitCount == 8) {
@@ -307,12 +307,12 @@ void paintRun(Bitmap &bm, LONG y, LONG x0, LONG x1, const Brush &b)
     PatternRow pattern(b, y);
     for (LONG x = x0; x < x1; x++) {
         ULONG patPel = 0;
-        bool on = !patterned || pattern.at(x, &patPel);
+        bool on = !patterned || pattern.At(x, &patPel);
         int rop;
         ULONG src;
         if (on) {
             rop = b.fgRop;
-            src = pattern.colourPattern ? convertPatternPel(b, bm, patPel) : b.fgPel;
+            src = pattern.colourPattern ? ConvertPatternPel(b, bm, patPel) : b.fgPel;
         } else {
             rop = b.bgRop;
             src = b.bgPel;
@@ -320,13 +320,13 @@ void paintRun(Bitmap &bm, LONG y, LONG x0, LONG x1, const Brush &b)
         if (rop == 0xAA) {
             continue;
         }
-        ULONG d = rop == 0xCC ? 0 : getPel(bm, x, y);
-        putPel(bm, x, y, evalRop((unsigned)rop, 0, src, d) & mask);
+        ULONG d = rop == 0xCC ? 0 : GetPel(bm, x, y);
+        PutPel(bm, x, y, EvalRop((unsigned)rop, 0, src, d) & mask);
     }
 }
 
 /* The first rectangle of the band that holds row y, or end. */
-std::vector<RECTL>::const_iterator bandOf(const RectSet &set, LONG y)
+std::vector<RECTL>::const_iterator BandOf(const RectSet &set, LONG y)
 {
     return std::upper_bound(set.rects.begin(), set.rects.end(), y,
         [](LONG v, const RECTL &r) { return v < r.yTop; });
@@ -334,7 +334,7 @@ std::vector<RECTL>::const_iterator bandOf(const RectSet &set, LONG y)
 
 }  // namespace
 
-void fillSpan(Canvas &cv, LONG y, LONG x0, LONG x1, const Brush &brush)
+void FillSpan(Canvas &cv, LONG y, LONG x0, LONG x1, const Brush &brush)
 {
     if (y < cv.clipBox.yBottom || y >= cv.clipBox.yTop) {
         return;
@@ -345,30 +345,30 @@ void fillSpan(Canvas &cv, LONG y, LONG x0, LONG x1, const Brush &brush)
         return;
     }
     if (cv.clip.rects.size() == 1) {	/* the clip box is the one rectangle */
-        paintRun(*cv.surface, y, x0, x1, brush);
-        markDamage(cv, x0, y, x1);
+        PaintRun(*cv.surface, y, x0, x1, brush);
+        MarkDamage(cv, x0, y, x1);
         return;
     }
-    for (auto it = bandOf(cv.clip, y); it != cv.clip.rects.end() && it->yBottom <= y; ++it) {
+    for (auto it = BandOf(cv.clip, y); it != cv.clip.rects.end() && it->yBottom <= y; ++it) {
         LONG a = std::max(x0, it->xLeft), b = std::min(x1, it->xRight);
         if (a < b) {
-            paintRun(*cv.surface, y, a, b, brush);
-            markDamage(cv, a, y, b);
+            PaintRun(*cv.surface, y, a, b, brush);
+            MarkDamage(cv, a, y, b);
         }
     }
 }
 
-void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
+void FillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
 {
-    RECTL r = intersectRects(rcl, cv.clipBox);
-    if (rectIsEmpty(r)) {
+    RECTL r = IntersectRects(rcl, cv.clipBox);
+    if (RectIsEmpty(r)) {
         return;
     }
     bool plain24 = cv.surface->bitCount == 24 && brush.fgRop == 0xCC && brush.symbol == nullptr
         && brush.patBitmap == nullptr;
     if (!plain24) {
         for (LONG y = r.yBottom; y < r.yTop; y++) {
-            fillSpan(cv, y, r.xLeft, r.xRight, brush);
+            FillSpan(cv, y, r.xLeft, r.xRight, brush);
         }
         return;
     }
@@ -380,78 +380,78 @@ void fillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
     std::vector<BYTE> row;
     if (!grey) {
         row.resize((size_t)(r.xRight - r.xLeft) * 3);
-        fill24(row.data(), (size_t)(r.xRight - r.xLeft), brush.fgPel);
+        Fill24(row.data(), (size_t)(r.xRight - r.xLeft), brush.fgPel);
     }
-    for (auto it = bandOf(cv.clip, r.yBottom); it != cv.clip.rects.end() && it->yBottom < r.yTop;
+    for (auto it = BandOf(cv.clip, r.yBottom); it != cv.clip.rects.end() && it->yBottom < r.yTop;
             ++it) {
-        RECTL piece = intersectRects(*it, r);
-        if (rectIsEmpty(piece)) {
+        RECTL piece = IntersectRects(*it, r);
+        if (RectIsEmpty(piece)) {
             continue;
         }
         size_t bytes = (size_t)(piece.xRight - piece.xLeft) * 3;
         for (LONG y = piece.yBottom; y < piece.yTop; y++) {
-            BYTE *dst = cv.surface->row(y) + (size_t)piece.xLeft * 3;
+            BYTE *dst = cv.surface->Row(y) + (size_t)piece.xLeft * 3;
             if (grey) {
                 memset(dst, b0, bytes);
             } else {
                 memcpy(dst, row.data(), bytes);
             }
         }
-        markDamage(cv, piece.xLeft, piece.yBottom, piece.xRight);
-        markDamage(cv, piece.xLeft, piece.yTop - 1, piece.xRight);
+        MarkDamage(cv, piece.xLeft, piece.yBottom, piece.xRight);
+        MarkDamage(cv, piece.xLeft, piece.yTop - 1, piece.xRight);
     }
 }
 
-void plotPel(Canvas &cv, LONG x, LONG y, const Brush &brush)
+void PlotPel(Canvas &cv, LONG x, LONG y, const Brush &brush)
 {
     if (x < cv.clipBox.xLeft || x >= cv.clipBox.xRight || y < cv.clipBox.yBottom
         || y >= cv.clipBox.yTop) {
         return;
     }
-    if (cv.clip.rects.size() > 1 && !cv.clip.contains(x, y)) {
+    if (cv.clip.rects.size() > 1 && !cv.clip.Contains(x, y)) {
         return;
     }
-    paintRun(*cv.surface, y, x, x + 1, brush);
-    markDamage(cv, x, y, x + 1);
+    PaintRun(*cv.surface, y, x, x + 1, brush);
+    MarkDamage(cv, x, y, x + 1);
 }
 
-ULONG patternPel(const Brush &brush, const Bitmap &target, LONG x, LONG y)
+ULONG PatternPel(const Brush &brush, const Bitmap &target, LONG x, LONG y)
 {
     if (const Bitmap *pat = brush.patBitmap) {
-        ULONG v = getPel(*pat, wrap(x - brush.patX, pat->cx), wrap(y - brush.patY, pat->cy));
+        ULONG v = GetPel(*pat, Wrap(x - brush.patX, pat->cx), Wrap(y - brush.patY, pat->cy));
         if (pat->bitCount == 1) {
-            return v ? target.pelMask() : 0;	/* a one-bit pattern acts as a mask */
+            return v ? target.PelMask() : 0;	/* a one-bit pattern acts as a mask */
         }
-        return convertPatternPel(brush, target, v);
+        return ConvertPatternPel(brush, target, v);
     }
     if (brush.symbol != nullptr) {
-        BYTE row = brush.symbol[wrap(y - brush.patY, 8)];
-        return ((row >> (7 - wrap(x - brush.patX, 8))) & 1) ? brush.fgPel : brush.bgPel;
+        BYTE row = brush.symbol[Wrap(y - brush.patY, 8)];
+        return ((row >> (7 - Wrap(x - brush.patX, 8))) & 1) ? brush.fgPel : brush.bgPel;
     }
     return brush.fgPel;
 }
 
-Brush solidBrush(const PresSpace &ps, const Bitmap &target, Prim prim)
+Brush SolidBrush(const PresSpace &ps, const Bitmap &target, Prim prim)
 {
     Brush b;
-    b.fgPel = colorToPel(ps, target, ps.prim[prim].color, false);
-    b.bgPel = colorToPel(ps, target, ps.prim[prim].backColor, true);
-    b.fgRop = mixToRop(ps.prim[prim].mix);
+    b.fgPel = ColorToPel(ps, target, ps.prim[prim].color, false);
+    b.bgPel = ColorToPel(ps, target, ps.prim[prim].backColor, true);
+    b.fgRop = MixToRop(ps.prim[prim].mix);
     LONG backMix = ps.prim[prim].backMix;
-    b.bgRop = backMix == BM_DEFAULT ? 0xAA : mixToRop(backMix);
+    b.bgRop = backMix == BM_DEFAULT ? 0xAA : MixToRop(backMix);
     return b;
 }
 
-Brush areaBrush(const PresSpace &ps, const Canvas &cv)
+Brush AreaBrush(const PresSpace &ps, const Canvas &cv)
 {
-    Brush b = solidBrush(ps, *cv.surface, PrimArea);
+    Brush b = SolidBrush(ps, *cv.surface, AREA_PRIM);
     b.patX = ps.patternRef.x + cv.dx;
     b.patY = ps.patternRef.y + cv.dy;
     if (ps.patternSet != LCID_DEFAULT) {
         auto it = ps.lcids.find(ps.patternSet);
         if (it != ps.lcids.end() && !it->second.isFont) {
-            auto bm = state().bitmaps.find(it->second.bitmap);
-            if (bm != state().bitmaps.end()) {
+            auto bm = State().bitmaps.find(it->second.bitmap);
+            if (bm != State().bitmaps.end()) {
                 b.patBitmap = bm->second.get();
                 b.patSpace = &ps;
                 return b;
@@ -459,9 +459,9 @@ Brush areaBrush(const PresSpace &ps, const Canvas &cv)
         }
     }
     if (ps.patternSymbol != PATSYM_SOLID && ps.patternSymbol != PATSYM_DEFAULT) {
-        b.symbol = patternSymbolBits(ps.patternSymbol);
+        b.symbol = PatternSymbolBits(ps.patternSymbol);
     }
     return b;
 }
 
-}  // namespace gpi
+}  // namespace os2gpi

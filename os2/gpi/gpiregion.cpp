@@ -11,24 +11,24 @@
 
 #include "gpiint.h"
 
-namespace gpi {
+namespace os2gpi {
 
-bool rectIsEmpty(const RECTL &r)
+bool RectIsEmpty(const RECTL &r)
 {
     return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
 }
 
-RECTL intersectRects(const RECTL &a, const RECTL &b)
+RECTL IntersectRects(const RECTL &a, const RECTL &b)
 {
     RECTL r = {std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom),
         std::min(a.xRight, b.xRight), std::min(a.yTop, b.yTop)};
-    if (rectIsEmpty(r)) {
+    if (RectIsEmpty(r)) {
         r = {0, 0, 0, 0};
     }
     return r;
 }
 
-RECTL boundsOf(const std::vector<RECTL> &rects)
+RECTL BoundsOf(const std::vector<RECTL> &rects)
 {
     if (rects.empty()) {
         return {0, 0, 0, 0};
@@ -43,12 +43,12 @@ RECTL boundsOf(const std::vector<RECTL> &rects)
     return b;
 }
 
-RECTL RectSet::bounds() const
+RECTL RectSet::Bounds() const
 {
-    return boundsOf(rects);
+    return BoundsOf(rects);
 }
 
-LONG RectSet::complexity() const
+LONG RectSet::Complexity() const
 {
     if (rects.empty()) {
         return RGN_NULL;
@@ -56,7 +56,7 @@ LONG RectSet::complexity() const
     return rects.size() == 1 ? RGN_RECT : RGN_COMPLEX;
 }
 
-bool RectSet::contains(LONG x, LONG y) const
+bool RectSet::Contains(LONG x, LONG y) const
 {
     auto it = std::upper_bound(rects.begin(), rects.end(), y,
         [](LONG v, const RECTL &r) { return v < r.yTop; });
@@ -68,20 +68,20 @@ bool RectSet::contains(LONG x, LONG y) const
     return false;
 }
 
-LONG addClamped(LONG a, LONG b)
+LONG AddClamped(LONG a, LONG b)
 {
     return (LONG)std::clamp<int64_t>((int64_t)a + b, INT32_MIN, INT32_MAX);
 }
 
-void RectSet::offset(LONG dx, LONG dy)
+void RectSet::Offset(LONG dx, LONG dy)
 {
     for (RECTL &r : rects) {
-        r.xLeft = addClamped(r.xLeft, dx);
-        r.xRight = addClamped(r.xRight, dx);
-        r.yBottom = addClamped(r.yBottom, dy);
-        r.yTop = addClamped(r.yTop, dy);
+        r.xLeft = AddClamped(r.xLeft, dx);
+        r.xRight = AddClamped(r.xRight, dx);
+        r.yBottom = AddClamped(r.yBottom, dy);
+        r.yTop = AddClamped(r.yTop, dy);
     }
-    rects.erase(std::remove_if(rects.begin(), rects.end(), rectIsEmpty), rects.end());
+    rects.erase(std::remove_if(rects.begin(), rects.end(), RectIsEmpty), rects.end());
 }
 
 namespace {
@@ -91,13 +91,13 @@ struct Span {
     bool operator==(const Span &o) const { return x0 == o.x0 && x1 == o.x1; }
 };
 
-bool inSet(bool a, bool b, SetOp op)
+bool InSet(bool a, bool b, SetOp op)
 {
     switch (op) {
-    case SetOp::Or: return a || b;
-    case SetOp::And: return a && b;
-    case SetOp::Xor: return a != b;
-    case SetOp::Diff: return a && !b;
+    case SetOp::OR: return a || b;
+    case SetOp::AND: return a && b;
+    case SetOp::XOR: return a != b;
+    case SetOp::DIFF: return a && !b;
     }
     return false;
 }
@@ -119,7 +119,7 @@ public:
 
     /* Moves to the band that begins at y; the spans are made again only
        when a rectangle began or ended there. */
-    const std::vector<Span> &enter(LONG y)
+    const std::vector<Span> &Enter(LONG y)
     {
         size_t before = active_.size();
         active_.erase(std::remove_if(active_.begin(), active_.end(),
@@ -132,13 +132,13 @@ public:
             }
         }
         if (changed) {
-            mergeSpans();
+            MergeSpans();
         }
         return spans_;
     }
 
 private:
-    void mergeSpans()
+    void MergeSpans()
     {
         spans_.clear();
         for (size_t i : active_) {
@@ -165,7 +165,7 @@ private:
 };
 
 /* The spans of one band: a merge of both operands' sorted spans. */
-void combineSpans(const std::vector<Span> &a, const std::vector<Span> &b, SetOp op,
+void CombineSpans(const std::vector<Span> &a, const std::vector<Span> &b, SetOp op,
     std::vector<LONG> &xs, std::vector<Span> &out)
 {
     out.clear();
@@ -191,7 +191,7 @@ void combineSpans(const std::vector<Span> &a, const std::vector<Span> &b, SetOp 
         }
         bool inA = ia < a.size() && a[ia].x0 <= x0;
         bool inB = ib < b.size() && b[ib].x0 <= x0;
-        if (!inSet(inA, inB, op)) {
+        if (!InSet(inA, inB, op)) {
             continue;
         }
         if (!out.empty() && out.back().x1 == x0) {
@@ -205,7 +205,7 @@ void combineSpans(const std::vector<Span> &a, const std::vector<Span> &b, SetOp 
 /* Bands between the distinct y values of both operands, each band's spans
    from the rectangles active in it; a band equal to the one just below
    and touching it extends that one. */
-std::vector<RECTL> sweep(const std::vector<RECTL> &a, const std::vector<RECTL> &b, SetOp op)
+std::vector<RECTL> Sweep(const std::vector<RECTL> &a, const std::vector<RECTL> &b, SetOp op)
 {
     std::vector<LONG> ys;
     ys.reserve(2 * (a.size() + b.size()));
@@ -226,7 +226,7 @@ std::vector<RECTL> sweep(const std::vector<RECTL> &a, const std::vector<RECTL> &
     LONG previousTop = 0;
     for (size_t i = 0; i + 1 < ys.size(); i++) {
         LONG y0 = ys[i], y1 = ys[i + 1];
-        combineSpans(first.enter(y0), second.enter(y0), op, xs, band);
+        CombineSpans(first.Enter(y0), second.Enter(y0), op, xs, band);
         if (band.empty()) {
             previous.clear();
             continue;
@@ -247,11 +247,11 @@ std::vector<RECTL> sweep(const std::vector<RECTL> &a, const std::vector<RECTL> &
     return result;
 }
 
-std::vector<RECTL> nonEmpty(const RECTL *rcl, size_t count)
+std::vector<RECTL> NonEmpty(const RECTL *rcl, size_t count)
 {
     std::vector<RECTL> v;
     for (size_t i = 0; i < count; i++) {
-        if (!rectIsEmpty(rcl[i])) {
+        if (!RectIsEmpty(rcl[i])) {
             v.push_back(rcl[i]);
         }
     }
@@ -260,39 +260,39 @@ std::vector<RECTL> nonEmpty(const RECTL *rcl, size_t count)
 
 }  // namespace
 
-RectSet RectSet::fromRects(const RECTL *rcl, size_t count)
+RectSet RectSet::FromRects(const RECTL *rcl, size_t count)
 {
     RectSet set;
-    set.rects = sweep(nonEmpty(rcl, count), {}, SetOp::Or);
+    set.rects = Sweep(NonEmpty(rcl, count), {}, SetOp::OR);
     return set;
 }
 
-RectSet combineSets(const RectSet &a, const RectSet &b, SetOp op)
+RectSet CombineSets(const RectSet &a, const RectSet &b, SetOp op)
 {
     RectSet set;
-    set.rects = combineRects(a.rects, b.rects, op);
+    set.rects = CombineRects(a.rects, b.rects, op);
     return set;
 }
 
-std::vector<RECTL> combineRects(const std::vector<RECTL> &a, const std::vector<RECTL> &b,
+std::vector<RECTL> CombineRects(const std::vector<RECTL> &a, const std::vector<RECTL> &b,
     SetOp op)
 {
-    return sweep(a, b, op);
+    return Sweep(a, b, op);
 }
 
-}  // namespace gpi
+}  // namespace os2gpi
 
-using namespace gpi;
+using namespace os2gpi;
 
 namespace {
 
 /* Regions may be used with any valid space; the space only proves the caller's right. */
-bool checkPS(HPS hps)
+bool CheckPS(HPS hps)
 {
-    return findPS(hps) != nullptr;
+    return FindPS(hps) != nullptr;
 }
 
-bool validCount(LONG count, const RECTL *rcl)
+bool ValidCount(LONG count, const RECTL *rcl)
 {
     return count >= 0 && (count == 0 || rcl != nullptr);
 }
@@ -303,66 +303,66 @@ OS2_EXTERN_C_BEGIN
 
 HRGN OS2API GpiCreateRegion(HPS hps, LONG lCount, const RECTL *arclRectangles)
 {
-    Guard g(state().lock);
-    if (!checkPS(hps)) {
+    Guard g(State().lock);
+    if (!CheckPS(hps)) {
         return RGN_ERROR;
     }
-    if (!validCount(lCount, arclRectangles)) {
+    if (!ValidCount(lCount, arclRectangles)) {
         return Fail(PMERR_INV_LENGTH_OR_COUNT, (HRGN)RGN_ERROR);
     }
     auto region = std::make_unique<Region>();
-    region->handle = newHandle(HandleKind::Region);
-    region->set = RectSet::fromRects(arclRectangles, (size_t)lCount);
+    region->handle = NewHandle(HandleKind::REGION);
+    region->set = RectSet::FromRects(arclRectangles, (size_t)lCount);
     HRGN h = region->handle;
-    state().regions[h] = std::move(region);
+    State().regions[h] = std::move(region);
     return h;
 }
 
 BOOL OS2API GpiDestroyRegion(HPS hps, HRGN hrgn)
 {
-    Guard g(state().lock);
-    if (!checkPS(hps)) {
+    Guard g(State().lock);
+    if (!CheckPS(hps)) {
         return FALSE;
     }
-    Region *r = findRegion(hrgn);
+    Region *r = FindRegion(hrgn);
     if (r == nullptr) {
         return FALSE;
     }
     if (r->clipOf != nullptr) {
         return Fail(PMERR_REGION_IS_CLIP_REGION, FALSE);
     }
-    state().regions.erase(hrgn);
+    State().regions.erase(hrgn);
     return TRUE;
 }
 
 BOOL OS2API GpiSetRegion(HPS hps, HRGN hrgn, LONG lcount, const RECTL *arclRectangles)
 {
-    Guard g(state().lock);
-    if (!checkPS(hps)) {
+    Guard g(State().lock);
+    if (!CheckPS(hps)) {
         return FALSE;
     }
-    Region *r = findRegion(hrgn);
+    Region *r = FindRegion(hrgn);
     if (r == nullptr) {
         return FALSE;
     }
     if (r->clipOf != nullptr) {
         return Fail(PMERR_REGION_IS_CLIP_REGION, FALSE);
     }
-    if (!validCount(lcount, arclRectangles)) {
+    if (!ValidCount(lcount, arclRectangles)) {
         return Fail(PMERR_INV_LENGTH_OR_COUNT, FALSE);
     }
-    r->set = RectSet::fromRects(arclRectangles, (size_t)lcount);
+    r->set = RectSet::FromRects(arclRectangles, (size_t)lcount);
     return TRUE;
 }
 
 LONG OS2API GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, LONG lMode)
 {
-    Guard g(state().lock);
-    if (!checkPS(hps)) {
+    Guard g(State().lock);
+    if (!CheckPS(hps)) {
         return RGN_ERROR;
     }
-    Region *dest = findRegion(hrgnDest);
-    Region *src1 = dest ? findRegion(hrgnSrc1) : nullptr;
+    Region *dest = FindRegion(hrgnDest);
+    Region *src1 = dest ? FindRegion(hrgnSrc1) : nullptr;
     if (dest == nullptr || src1 == nullptr) {
         return RGN_ERROR;
     }
@@ -371,63 +371,63 @@ LONG OS2API GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc
     }
     if (lMode == CRGN_COPY) {
         dest->set = src1->set;
-        return dest->set.complexity();
+        return dest->set.Complexity();
     }
     SetOp op;
     switch (lMode) {
-    case CRGN_OR: op = SetOp::Or; break;
-    case CRGN_AND: op = SetOp::And; break;
-    case CRGN_XOR: op = SetOp::Xor; break;
-    case CRGN_DIFF: op = SetOp::Diff; break;
+    case CRGN_OR: op = SetOp::OR; break;
+    case CRGN_AND: op = SetOp::AND; break;
+    case CRGN_XOR: op = SetOp::XOR; break;
+    case CRGN_DIFF: op = SetOp::DIFF; break;
     default: return Fail(PMERR_INV_REGION_MIX_MODE, RGN_ERROR);
     }
-    Region *src2 = findRegion(hrgnSrc2);
+    Region *src2 = FindRegion(hrgnSrc2);
     if (src2 == nullptr) {
         return RGN_ERROR;
     }
-    dest->set = combineSets(src1->set, src2->set, op);
-    return dest->set.complexity();
+    dest->set = CombineSets(src1->set, src2->set, op);
+    return dest->set.Complexity();
 }
 
 BOOL OS2API GpiEqualRegion(HPS hps, HRGN hrgnSrc1, HRGN hrgnSrc2)
 {
-    Guard g(state().lock);
-    if (!checkPS(hps)) {
+    Guard g(State().lock);
+    if (!CheckPS(hps)) {
         return GPI_ERROR;
     }
-    Region *a = findRegion(hrgnSrc1);
-    Region *b = a ? findRegion(hrgnSrc2) : nullptr;
+    Region *a = FindRegion(hrgnSrc1);
+    Region *b = a ? FindRegion(hrgnSrc2) : nullptr;
     if (a == nullptr || b == nullptr) {
         return GPI_ERROR;
     }
-    return combineSets(a->set, b->set, SetOp::Xor).empty() ? TRUE : FALSE;
+    return CombineSets(a->set, b->set, SetOp::XOR).Empty() ? TRUE : FALSE;
 }
 
 LONG OS2API GpiQueryRegionBox(HPS hps, HRGN hrgn, PRECTL prclBound)
 {
-    Guard g(state().lock);
-    if (!checkPS(hps)) {
+    Guard g(State().lock);
+    if (!CheckPS(hps)) {
         return RGN_ERROR;
     }
-    Region *r = findRegion(hrgn);
+    Region *r = FindRegion(hrgn);
     if (r == nullptr) {
         return RGN_ERROR;
     }
     if (prclBound == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, RGN_ERROR);
     }
-    *prclBound = r->set.bounds();
-    return r->set.complexity();
+    *prclBound = r->set.Bounds();
+    return r->set.Complexity();
 }
 
 BOOL OS2API GpiQueryRegionRects(HPS hps, HRGN hrgn, const RECTL *prclBound,
     PRGNRECT prgnrcControl, PRECTL prclRect)
 {
-    Guard g(state().lock);
-    if (!checkPS(hps)) {
+    Guard g(State().lock);
+    if (!CheckPS(hps)) {
         return FALSE;
     }
-    Region *r = findRegion(hrgn);
+    Region *r = FindRegion(hrgn);
     if (r == nullptr) {
         return FALSE;
     }
@@ -439,8 +439,8 @@ BOOL OS2API GpiQueryRegionRects(HPS hps, HRGN hrgn, const RECTL *prclBound,
     }
     std::vector<RECTL> rects;
     for (const RECTL &rc : r->set.rects) {
-        RECTL piece = prclBound ? intersectRects(rc, *prclBound) : rc;
-        if (!rectIsEmpty(piece)) {
+        RECTL piece = prclBound ? IntersectRects(rc, *prclBound) : rc;
+        if (!RectIsEmpty(piece)) {
             rects.push_back(piece);
         }
     }
@@ -464,50 +464,50 @@ BOOL OS2API GpiQueryRegionRects(HPS hps, HRGN hrgn, const RECTL *prclBound,
 
 LONG OS2API GpiPtInRegion(HPS hps, HRGN hrgn, const POINTL *pptlPoint)
 {
-    Guard g(state().lock);
-    if (!checkPS(hps)) {
+    Guard g(State().lock);
+    if (!CheckPS(hps)) {
         return PRGN_ERROR;
     }
-    Region *r = findRegion(hrgn);
+    Region *r = FindRegion(hrgn);
     if (r == nullptr) {
         return PRGN_ERROR;
     }
     if (pptlPoint == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, PRGN_ERROR);
     }
-    return r->set.contains(pptlPoint->x, pptlPoint->y) ? PRGN_INSIDE : PRGN_OUTSIDE;
+    return r->set.Contains(pptlPoint->x, pptlPoint->y) ? PRGN_INSIDE : PRGN_OUTSIDE;
 }
 
 LONG OS2API GpiRectInRegion(HPS hps, HRGN hrgn, const RECTL *prclRect)
 {
-    Guard g(state().lock);
-    if (!checkPS(hps)) {
+    Guard g(State().lock);
+    if (!CheckPS(hps)) {
         return RRGN_ERROR;
     }
-    Region *r = findRegion(hrgn);
+    Region *r = FindRegion(hrgn);
     if (r == nullptr) {
         return RRGN_ERROR;
     }
     if (prclRect == nullptr) {
         return Fail(PMERR_INVALID_PARAMETER, RRGN_ERROR);
     }
-    RectSet probe = RectSet::fromRect(*prclRect);
-    if (probe.empty()) {
+    RectSet probe = RectSet::FromRect(*prclRect);
+    if (probe.Empty()) {
         return RRGN_OUTSIDE;
     }
-    if (combineSets(probe, r->set, SetOp::And).empty()) {
+    if (CombineSets(probe, r->set, SetOp::AND).Empty()) {
         return RRGN_OUTSIDE;
     }
-    return combineSets(probe, r->set, SetOp::Diff).empty() ? RRGN_INSIDE : RRGN_PARTIAL;
+    return CombineSets(probe, r->set, SetOp::DIFF).Empty() ? RRGN_INSIDE : RRGN_PARTIAL;
 }
 
 BOOL OS2API GpiOffsetRegion(HPS hps, HRGN hrgn, const POINTL *pptlOffset)
 {
-    Guard g(state().lock);
-    if (!checkPS(hps)) {
+    Guard g(State().lock);
+    if (!CheckPS(hps)) {
         return FALSE;
     }
-    Region *r = findRegion(hrgn);
+    Region *r = FindRegion(hrgn);
     if (r == nullptr) {
         return FALSE;
     }
@@ -517,43 +517,43 @@ BOOL OS2API GpiOffsetRegion(HPS hps, HRGN hrgn, const POINTL *pptlOffset)
     if (r->clipOf != nullptr) {
         return Fail(PMERR_REGION_IS_CLIP_REGION, FALSE);
     }
-    r->set.offset(pptlOffset->x, pptlOffset->y);
+    r->set.Offset(pptlOffset->x, pptlOffset->y);
     return TRUE;
 }
 
 LONG OS2API GpiPaintRegion(HPS hps, HRGN hrgn)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return GPI_ERROR;
     }
-    Region *r = findRegion(hrgn);
+    Region *r = FindRegion(hrgn);
     if (r == nullptr) {
         return GPI_ERROR;
     }
     Canvas cv;
-    if (!makeCanvas(*ps, cv)) {
+    if (!MakeCanvas(*ps, cv)) {
         return GPI_OK;
     }
-    Brush brush = areaBrush(*ps, cv);
+    Brush brush = AreaBrush(*ps, cv);
     for (const RECTL &rc : r->set.rects) {
-        RECTL dev = {addClamped(rc.xLeft, cv.dx), addClamped(rc.yBottom, cv.dy),
-            addClamped(rc.xRight, cv.dx), addClamped(rc.yTop, cv.dy)};
-        fillRectDevice(cv, dev, brush);
+        RECTL dev = {AddClamped(rc.xLeft, cv.dx), AddClamped(rc.yBottom, cv.dy),
+            AddClamped(rc.xRight, cv.dx), AddClamped(rc.yTop, cv.dy)};
+        FillRectDevice(cv, dev, brush);
     }
-    finishCanvas(cv);
+    FinishCanvas(cv);
     return GPI_OK;
 }
 
 LONG OS2API GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return RGN_ERROR;
     }
     Region *r = nullptr;
     if (hrgn != 0) {
-        r = findRegion(hrgn);
+        r = FindRegion(hrgn);
         if (r == nullptr) {
             return RGN_ERROR;
         }
@@ -561,7 +561,7 @@ LONG OS2API GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld)
             return Fail(PMERR_REGION_IS_CLIP_REGION, RGN_ERROR);
         }
     }
-    if (Region *old = ps->clipRegion ? findRegion(ps->clipRegion) : nullptr) {
+    if (Region *old = ps->clipRegion ? FindRegion(ps->clipRegion) : nullptr) {
         old->clipOf = nullptr;
     }
     if (phrgnOld != nullptr) {
@@ -572,19 +572,19 @@ LONG OS2API GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld)
         r->clipOf = ps;
     }
     Canvas cv;
-    makeCanvas(*ps, cv);
-    return cv.clip.complexity();
+    MakeCanvas(*ps, cv);
+    return cv.clip.Complexity();
 }
 
 HRGN OS2API GpiQueryClipRegion(HPS hps)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     return ps ? ps->clipRegion : HRGN_ERROR;
 }
 
 LONG OS2API GpiQueryClipBox(HPS hps, PRECTL prclBound)
 {
-    auto ps = lockPS(hps);
+    auto ps = LockPS(hps);
     if (ps == nullptr) {
         return RGN_ERROR;
     }
@@ -592,13 +592,13 @@ LONG OS2API GpiQueryClipBox(HPS hps, PRECTL prclBound)
         return Fail(PMERR_INVALID_PARAMETER, RGN_ERROR);
     }
     Canvas cv;
-    makeCanvas(*ps, cv);
-    RECTL b = cv.clip.bounds();
-    if (!cv.clip.empty()) {
+    MakeCanvas(*ps, cv);
+    RECTL b = cv.clip.Bounds();
+    if (!cv.clip.Empty()) {
         b = {b.xLeft - cv.dx, b.yBottom - cv.dy, b.xRight - cv.dx, b.yTop - cv.dy};
     }
     *prclBound = b;
-    return cv.clip.complexity();
+    return cv.clip.Complexity();
 }
 
 OS2_EXTERN_C_END

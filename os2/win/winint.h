@@ -119,8 +119,10 @@ using os2pm::SetError;
            return error;
        }
    then its work; the table's lock is held while the value lives (Unlock
-   ends it early).  Work on the whole table (adding, listing) holds
-   LockAll. */
+   ends it early).  Insert adds a record; other work on the whole table
+   (listing, searching) holds LockAll.  A table with state of its own
+   beside the records derives from HandleTable, and that state is under
+   the same lock. */
 
 template <typename Handle, typename Record> class HandleTable {
 public:
@@ -158,6 +160,11 @@ public:
     std::unique_lock<std::mutex> LockAll()
     {
         return std::unique_lock<std::mutex>(mutex_);
+    }
+    void Insert(Handle handle, Record record)
+    {
+        std::lock_guard<std::mutex> held(mutex_);
+        records[handle] = std::move(record);
     }
 
     std::map<Handle, Record> records; /* under the lock; in handle order */

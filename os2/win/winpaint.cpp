@@ -73,9 +73,7 @@ HPS NewWindowSpace(Window *w, const WindowSpace &s)
         return 0;
     }
     ApplyClip(hps, s);
-    SpaceTable &t = Spaces();
-    auto held = t.LockAll();
-    t.records[hps] = s;
+    Spaces().Insert(hps, s);
     return hps;
 }
 
@@ -107,8 +105,8 @@ void SetUpdate(Window *w, RectSet region)
 RectSet ShowingPart(const Window *w, const RECTL &area)
 {
     POINTL o = DesktopOrigin(w);
-    RECTL within = {gpi::addClamped(area.xLeft, o.x), gpi::addClamped(area.yBottom, o.y),
-        gpi::addClamped(area.xRight, o.x), gpi::addClamped(area.yTop, o.y)};
+    RECTL within = {os2gpi::AddClamped(area.xLeft, o.x), os2gpi::AddClamped(area.yBottom, o.y),
+        os2gpi::AddClamped(area.xRight, o.x), os2gpi::AddClamped(area.yTop, o.y)};
     RectSet vis = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, &within);
     vis.Offset(-o.x, -o.y);
     return vis;

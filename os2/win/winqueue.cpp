@@ -22,9 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
 #include <pthread.h>
-#include <set>
 
 namespace os2win {
 
@@ -64,17 +62,24 @@ ThreadState &CurrentThread()
     return *state;
 }
 
-struct QueueRegistry {
-    std::mutex lock;
-    std::set<HAB> anchors;
-    std::map<HMQ, std::shared_ptr<MessageQueue>> queues;
-    LHANDLE nextHandle = 0x10000;
-};
+/* The live anchor blocks, each with the thread that made it, and the
+   queues.  Each table's lock is a leaf: nothing else is taken under it,
+   and a queue is held by reference, not under the lock, while it is used.
+   Handles come from one counter of their own (NewHandle), so a new
+   handle is known to nobody until it is inserted. */
+using AnchorTable = HandleTable<HAB, pid_t>;
+using QueueTable = HandleTable<HMQ, std::shared_ptr<MessageQueue>>;
 
-QueueRegistry &Registry()
+AnchorTable &Anchors()
 {
-    static QueueRegistry *registry = new QueueRegistry;
-    return *registry;
+    static AnchorTable *table = new AnchorTable;
+    return *table;
+}
+
+QueueTable &Queues()
+{
+    static QueueTable *table = new QueueTable;
+    return *table;
 }
 
 uint64_t MonotonicMs()
@@ -92,13 +97,11 @@ bool CheckAnchor(HAB hab)
     if (hab == 0 || hab == CurrentThread().hab) {
         return true;
     }
-    QueueRegistry &reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.lock);
-    if (reg.anchors.count(hab)) {
-        return true;
+    auto anchor = Anchors().Lock(hab);
+    if (anchor == nullptr) {
+        return Fail(PMERR_INVALID_HAB, false);
     }
-    SetError(PMERR_INVALID_HAB);
-    return false;
+    return true;
 }
 
 MessageQueue *QueueForCall(HAB hab)
@@ -365,9 +368,10 @@ void DestroyQueue(std::shared_ptr<MessageQueue> q)
         WakeQueue(*sender);
     }
     {
-        QueueRegistry &reg = Registry();
-        std::lock_guard<std::mutex> guard(reg.lock);
-        reg.queues.erase(q->hmq);
+        auto e = Queues().Lock(q->hmq);
+        if (e != nullptr) {
+            e.Erase();
+        }
     }
     close(q->wakeFd);
     q->wakeFd = -1;
@@ -520,9 +524,8 @@ static bool StopQueueTimer(MessageQueue &q, HWND hwnd, ULONG id)
 
 LHANDLE NewHandle()
 {
-    QueueRegistry &reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.lock);
-    return reg.nextHandle++;
+    static std::atomic<LHANDLE> nextHandle{0x10000};
+    return nextHandle++;
 }
 
 pid_t CurrentThreadId()
@@ -539,10 +542,8 @@ OS2_EXTERN_C_BEGIN
 HAB OS2API WinInitialize(ULONG flOptions)
 {
     if (CurrentThread().hab == 0) {
-        QueueRegistry &reg = Registry();
-        std::lock_guard<std::mutex> guard(reg.lock);
-        CurrentThread().hab = reg.nextHandle++;
-        reg.anchors.insert(CurrentThread().hab);
+        CurrentThread().hab = NewHandle();
+        Anchors().Insert(CurrentThread().hab, CurrentThreadId());
     }
     CurrentThread().initCount++;
     InitializeDesktop();
@@ -562,9 +563,10 @@ BOOL OS2API WinTerminate(HAB hab)
         CurrentThread().queue.reset();
         DestroyQueue(q);
     }
-    QueueRegistry &reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.lock);
-    reg.anchors.erase(CurrentThread().hab);
+    auto anchor = Anchors().Lock(CurrentThread().hab);
+    if (anchor != nullptr) {
+        anchor.Erase();
+    }
     CurrentThread().hab = 0;
     return TRUE;
 }
@@ -589,11 +591,7 @@ HMQ OS2API WinCreateMsgQueue(HAB hab, LONG cmsg)
     q->hab = CurrentThread().hab;
     q->tid = CurrentThreadId();
     q->hmq = NewHandle();
-    {
-        QueueRegistry &reg = Registry();
-        std::lock_guard<std::mutex> guard(reg.lock);
-        reg.queues[q->hmq] = q;
-    }
+    Queues().Insert(q->hmq, q);
     CurrentThread().queue = q;
     InitializeDesktop();
     return q->hmq;
@@ -618,9 +616,9 @@ HMQ OS2API WinQueueFromID(HAB hab, PID pid, TID tid)
     if (pid != 0 && pid != PID(getpid())) {
         return Fail(PMERR_INVALID_PARAMETERS, HMQ(0));
     }
-    QueueRegistry &reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.lock);
-    for (auto &entry : reg.queues) {
+    QueueTable &t = Queues();
+    auto held = t.LockAll();
+    for (auto &entry : t.records) {
         if (tid == 0 || entry.second->tid == pid_t(tid)) {
             return entry.first;
         }
@@ -692,18 +690,12 @@ BOOL OS2API WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 BOOL OS2API WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    std::shared_ptr<MessageQueue> q;
-    {
-        QueueRegistry &reg = Registry();
-        std::lock_guard<std::mutex> guard(reg.lock);
-        auto it = reg.queues.find(hmq);
-        if (it != reg.queues.end()) {
-            q = it->second;
-        }
-    }
-    if (!q) {
+    auto e = Queues().Lock(hmq);
+    if (e == nullptr) {
         return Fail(PMERR_INVALID_HMQ, FALSE);
     }
+    std::shared_ptr<MessageQueue> q = *e;
+    e.Unlock();
     return PostToQueue(*q, 0, msg, mp1, mp2, CurrentTime(), PointerPosition());
 }
 

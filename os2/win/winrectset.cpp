@@ -14,9 +14,9 @@ namespace os2win {
 namespace {
 
 std::vector<RECTL> Combine(const std::vector<RECTL> &a,
-    const std::vector<RECTL> &b, gpi::SetOp op)
+    const std::vector<RECTL> &b, os2gpi::SetOp op)
 {
-    return gpi::combineRects(a, b, op);
+    return os2gpi::CombineRects(a, b, op);
 }
 
 bool Covers(const RECTL &outer, const RECTL &inner)
@@ -114,12 +114,12 @@ std::vector<RECTL> CutByRect(const std::vector<RECTL> &set, const RECTL &cut,
 
 bool RectIsEmpty(const RECTL &r)
 {
-    return gpi::rectIsEmpty(r);
+    return os2gpi::RectIsEmpty(r);
 }
 
 RECTL RectIntersect(const RECTL &a, const RECTL &b)
 {
-    return gpi::intersectRects(a, b);
+    return os2gpi::IntersectRects(a, b);
 }
 
 bool RectContains(const RECTL &r, LONG x, LONG y)
@@ -130,13 +130,13 @@ bool RectContains(const RECTL &r, LONG x, LONG y)
 RectSet RectSet::FromRects(const std::vector<RECTL> &rects)
 {
     RectSet set;
-    set.rects_ = gpi::RectSet::fromRects(rects.data(), rects.size()).rects;
+    set.rects_ = os2gpi::RectSet::FromRects(rects.data(), rects.size()).rects;
     return set;
 }
 
 RECTL RectSet::Bounds() const
 {
-    return gpi::boundsOf(rects_);
+    return os2gpi::BoundsOf(rects_);
 }
 
 bool RectSet::Contains(LONG x, LONG y) const
@@ -163,7 +163,7 @@ void RectSet::Unite(const RECTL &r)
     if (rects_.size() == 1 && Covers(rects_.front(), r)) {
         return;
     }
-    rects_ = Combine(rects_, {r}, gpi::SetOp::Or);
+    rects_ = Combine(rects_, {r}, os2gpi::SetOp::OR);
 }
 
 void RectSet::Unite(const RectSet &other)
@@ -179,7 +179,7 @@ void RectSet::Unite(const RectSet &other)
         rects_ = other.rects_;
         return;
     }
-    rects_ = Combine(rects_, other.rects_, gpi::SetOp::Or);
+    rects_ = Combine(rects_, other.rects_, os2gpi::SetOp::OR);
 }
 
 void RectSet::Subtract(const RECTL &hole)
@@ -210,7 +210,7 @@ void RectSet::Subtract(const RectSet &other)
     if (!Overlap(Bounds(), other.Bounds())) {
         return;
     }
-    rects_ = Combine(rects_, other.rects_, gpi::SetOp::Diff);
+    rects_ = Combine(rects_, other.rects_, os2gpi::SetOp::DIFF);
 }
 
 void RectSet::Intersect(const RECTL &clip)
@@ -249,14 +249,14 @@ void RectSet::Intersect(const RectSet &other)
         Intersect(mine);
         return;
     }
-    rects_ = Combine(rects_, other.rects_, gpi::SetOp::And);
+    rects_ = Combine(rects_, other.rects_, os2gpi::SetOp::AND);
 }
 
 void RectSet::Offset(LONG dx, LONG dy)
 {
-    gpi::RectSet s;
+    os2gpi::RectSet s;
     s.rects.swap(rects_);
-    s.offset(dx, dy);
+    s.Offset(dx, dy);
     rects_.swap(s.rects);
 }
 

@@ -22,7 +22,6 @@ struct WindowTable {
     std::mutex lock;
     std::unordered_map<HWND, WindowRef> windows;
     std::map<std::string, WindowClass *> classes;
-    std::map<HENUM, std::vector<HWND>> enumerations;
     Window *desktop = nullptr;
     Window *object = nullptr;
 };
@@ -30,6 +29,15 @@ struct WindowTable {
 WindowTable &Table()
 {
     static WindowTable *table = new WindowTable;
+    return *table;
+}
+
+/* The enumerations under way: the children still to hand out. */
+using EnumTable = HandleTable<HENUM, std::vector<HWND>>;
+
+EnumTable &Enumerations()
+{
+    static EnumTable *table = new EnumTable;
     return *table;
 }
 
@@ -714,28 +722,24 @@ HENUM OS2API WinBeginEnumWindows(HWND hwnd)
         list.push_back(c->hwnd);
     }
     HENUM h = NewHandle();
-    WindowTable &t = Table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    t.enumerations[h] = std::move(list);
+    Enumerations().Insert(h, std::move(list));
     return h;
 }
 
 HWND OS2API WinGetNextWindow(HENUM henum)
 {
-    WindowTable &t = Table();
     for (;;) {
         HWND next;
         {
-            std::lock_guard<std::mutex> guard(t.lock);
-            auto it = t.enumerations.find(henum);
-            if (it == t.enumerations.end()) {
+            auto e = Enumerations().Lock(henum);
+            if (e == nullptr) {
                 return Fail(PMERR_INVALID_HENUM, HWND(0));
             }
-            if (it->second.empty()) {
+            if (e->empty()) {
                 return 0;
             }
-            next = it->second.front();
-            it->second.erase(it->second.begin());
+            next = e->front();
+            e->erase(e->begin());
         }
         /* Windows destroyed since the enumeration began are skipped. */
         if (LookUpQuietly(next)) {
@@ -746,11 +750,11 @@ HWND OS2API WinGetNextWindow(HENUM henum)
 
 BOOL OS2API WinEndEnumWindows(HENUM henum)
 {
-    WindowTable &t = Table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    if (!t.enumerations.erase(henum)) {
+    auto e = Enumerations().Lock(henum);
+    if (e == nullptr) {
         return Fail(PMERR_INVALID_HENUM, FALSE);
     }
+    e.Erase();
     return TRUE;
 }
 
