@@ -24,23 +24,18 @@ Proc Next(const char *name)
 } // namespace
 
 // Every extended-attribute read of the process is counted.
-extern "C" ssize_t getxattr(const char *path, const char *name, void *value,
-    size_t size)
-{
-    static auto next = Next<ssize_t (*)(const char *, const char *, void *,
-	size_t)>("getxattr");
-    attributeReads++;
-    return next(path, name, value, size);
-}
+#define COUNTED_BY_NAME(proc) \
+    extern "C" ssize_t proc(const char *path, const char *name, void *value, \
+	size_t size) \
+    { \
+	static auto next = Next<ssize_t (*)(const char *, const char *, \
+	    void *, size_t)>(#proc); \
+	attributeReads++; \
+	return next(path, name, value, size); \
+    }
 
-extern "C" ssize_t lgetxattr(const char *path, const char *name, void *value,
-    size_t size)
-{
-    static auto next = Next<ssize_t (*)(const char *, const char *, void *,
-	size_t)>("lgetxattr");
-    attributeReads++;
-    return next(path, name, value, size);
-}
+COUNTED_BY_NAME(getxattr)
+COUNTED_BY_NAME(lgetxattr)
 
 extern "C" ssize_t fgetxattr(int fd, const char *name, void *value,
     size_t size)
