@@ -30,9 +30,9 @@
 
 namespace os2dos {
 
-static const size_t maxComponent = 255;
+static const size_t MAX_COMPONENT = 255;
 
-bool equalNoCase(const std::string &a, const std::string &b)
+bool EqualNoCase(const std::string &a, const std::string &b)
 {
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
@@ -45,8 +45,8 @@ struct HostDirent64 {
     char d_name[1];
 };
 
-bool readEntries(int fd, std::vector<std::string> &names, int &err,
-    const std::function<bool(const char *)> &keep)
+bool ReadEntries(int fd, int &err,
+    const std::function<void(const char *, size_t)> &take)
 {
     alignas(8) char buffer[32768];
     for (;;) {
@@ -65,16 +65,15 @@ bool readEntries(int fd, std::vector<std::string> &names, int &err,
             const HostDirent64 *entry =
                 reinterpret_cast<const HostDirent64 *>(buffer + offset);
             const char *name = entry->d_name;
-            if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0 &&
-                    (!keep || keep(name))) {
-                names.emplace_back(name);
+            if (name[0] != '.' || (name[1] != '\0' && (name[1] != '.' || name[2] != '\0'))) {
+                take(name, strlen(name));
             }
             offset += entry->d_reclen;
         }
     }
 }
 
-bool readDirectory(const std::string &hostDir, std::vector<std::string> &names,
+bool ReadDirectory(const std::string &hostDir, std::vector<std::string> &names,
     int &err)
 {
     int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -82,18 +81,20 @@ bool readDirectory(const std::string &hostDir, std::vector<std::string> &names,
         err = errno;
         return false;
     }
-    bool ok = readEntries(fd, names, err, nullptr);
+    bool ok = ReadEntries(fd, err, [&](const char *name, size_t length) {
+        names.emplace_back(name, length);
+    });
     close(fd);
     return ok;
 }
 
-static bool isNullDevice(const std::string &component)
+static bool IsNullDevice(const std::string &component)
 {
     std::string base = component.substr(0, component.find('.'));
-    return equalNoCase(base, "NUL");
+    return EqualNoCase(base, "NUL");
 }
 
-static std::string childPath(const std::string &dir, const std::string &name)
+static std::string ChildPath(const std::string &dir, const std::string &name)
 {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
@@ -101,12 +102,12 @@ static std::string childPath(const std::string &dir, const std::string &name)
 /* Looks the name up on the host: a missing component is replaced by the
    one its directory stores under a name that differs only in case, up to
    the first that has no such twin.  Records what was found. */
-static void lookUpName(const std::string &root, std::vector<std::string> &components,
+static void LookUpName(const std::string &root, std::vector<std::string> &components,
     MappedName &out)
 {
     struct stat st;
-    if (lstat(hostJoin(root, components).c_str(), &st) == 0) {
-        out.lookup = HostLookup::present;
+    if (lstat(HostJoin(root, components).c_str(), &st) == 0) {
+        out.lookup = HostLookup::PRESENT;
         out.status = st;
         return;
     }
@@ -122,7 +123,7 @@ static void lookUpName(const std::string &root, std::vector<std::string> &compon
     for (;;) {
         have--;
         prefix.pop_back();
-        if (stat(hostJoin(root, prefix).c_str(), &dirStatus) == 0) {
+        if (stat(HostJoin(root, prefix).c_str(), &dirStatus) == 0) {
             break;
         }
         if ((errno != ENOENT && errno != ENOTDIR) || have == 0) {
@@ -130,39 +131,39 @@ static void lookUpName(const std::string &root, std::vector<std::string> &compon
         }
     }
 
-    std::string path = hostJoin(root, prefix);
+    std::string path = HostJoin(root, prefix);
     for (size_t i = have; i < components.size(); i++) {
         bool last = i + 1 == components.size();
         if (!S_ISDIR(dirStatus.st_mode)) {
-            out.lookup = HostLookup::pathMissing;
+            out.lookup = HostLookup::PATH_MISSING;
             return;
         }
         auto statusOf = [&](const std::string &host) {
             return (last ? lstat(host.c_str(), &st) : stat(host.c_str(), &st)) == 0;
         };
-        std::string candidate = childPath(path, components[i]);
+        std::string candidate = ChildPath(path, components[i]);
         bool found = i > have && statusOf(candidate);
         /* A twin is confirmed on the file system; one that is gone makes
            the directory be read again. */
         for (int attempt = 0; !found && attempt < 2; attempt++) {
             std::string stored;
             if (attempt > 0) {
-                forgetDirectory(path);
+                ForgetDirectory(path);
                 if (stat(path.c_str(), &dirStatus) != 0) {
                     return;
                 }
             }
-            if (!findCaseTwin(path, dirStatus, components[i], stored)) {
+            if (!FindCaseTwin(path, dirStatus, components[i], stored)) {
                 break;
             }
-            candidate = childPath(path, stored);
+            candidate = ChildPath(path, stored);
             if (statusOf(candidate)) {
                 components[i] = stored;
                 found = true;
             }
         }
         if (!found) {
-            out.lookup = last ? HostLookup::missing : HostLookup::pathMissing;
+            out.lookup = last ? HostLookup::MISSING : HostLookup::PATH_MISSING;
             out.parentKnown = last;
             out.parent = dirStatus;
             return;
@@ -170,7 +171,7 @@ static void lookUpName(const std::string &root, std::vector<std::string> &compon
         path = candidate;
         dirStatus = st;
     }
-    out.lookup = HostLookup::present;
+    out.lookup = HostLookup::PRESENT;
     out.status = dirStatus;
 }
 
@@ -185,86 +186,86 @@ static thread_local struct {
     struct timespec made = {};
 } keptMapping;
 
-static const long keptMappingLife = 10000000;    /* ns */
+static const long KEPT_MAPPING_LIFE = 10000000;    /* ns */
 
-static long nanosecondsSince(const struct timespec &then)
+static long NanosecondsSince(const struct timespec &then)
 {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return (now.tv_sec - then.tv_sec) * 1000000000L + (now.tv_nsec - then.tv_nsec);
 }
 
-void keepMapping(const std::string &fullName, const MappedName &name)
+void KeepMapping(const std::string &fullName, const MappedName &name)
 {
     keptMapping.valid = true;
     keptMapping.fullName = fullName;
     keptMapping.name = name;
     /* Sizes and modes change without a change of names: only an absence
        is kept. */
-    if (name.lookup == HostLookup::present) {
-        keptMapping.name.lookup = HostLookup::unknown;
+    if (name.lookup == HostLookup::PRESENT) {
+        keptMapping.name.lookup = HostLookup::UNKNOWN;
     }
     keptMapping.generation = namesGeneration.load();
     clock_gettime(CLOCK_MONOTONIC_COARSE, &keptMapping.made);
 }
 
-void namesChanged()
+void NamesChanged()
 {
     namesGeneration++;
 }
 
-static bool takeKeptMapping(const std::string &text, MappedName &out)
+static bool TakeKeptMapping(const std::string &text, MappedName &out)
 {
     if (!keptMapping.valid) {
         return false;
     }
     keptMapping.valid = false;
     if (text != keptMapping.fullName || keptMapping.generation != namesGeneration.load() ||
-            nanosecondsSince(keptMapping.made) > keptMappingLife) {
+            NanosecondsSince(keptMapping.made) > KEPT_MAPPING_LIFE) {
         return false;
     }
     out = keptMapping.name;
     return true;
 }
 
-APIRET mappedError(const MappedName &name, int err)
+APIRET MappedError(const MappedName &name, int err)
 {
-    if (err == ENOENT && name.lookup == HostLookup::missing) {
+    if (err == ENOENT && name.lookup == HostLookup::MISSING) {
         return ERROR_FILE_NOT_FOUND;
     }
-    if (err == ENOENT && name.lookup == HostLookup::pathMissing) {
+    if (err == ENOENT && name.lookup == HostLookup::PATH_MISSING) {
         return ERROR_PATH_NOT_FOUND;
     }
-    return errorFromErrnoAt(err, name.host);
+    return ErrorFromErrnoAt(err, name.host);
 }
 
-int mappedStatus(const MappedName &name, struct stat &st)
+int MappedStatus(const MappedName &name, struct stat &st)
 {
     switch (name.lookup) {
-    case HostLookup::present:
+    case HostLookup::PRESENT:
         if (!S_ISLNK(name.status.st_mode)) {
             st = name.status;
             return 0;
         }
         break;
-    case HostLookup::missing:
-    case HostLookup::pathMissing:
+    case HostLookup::MISSING:
+    case HostLookup::PATH_MISSING:
         errno = ENOENT;
         return -1;
-    case HostLookup::unknown:
+    case HostLookup::UNKNOWN:
         break;
     }
     return stat(name.host.c_str(), &st);
 }
 
-APIRET mapName(PCSZ name, MappedName &out)
+APIRET MapName(PCSZ name, MappedName &out)
 {
     if (name == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
     std::string text(name);
     std::replace(text.begin(), text.end(), '/', '\\');
-    if (takeKeptMapping(text, out)) {
+    if (TakeKeptMapping(text, out)) {
         return NO_ERROR;
     }
     if (text.empty()) {
@@ -283,11 +284,11 @@ APIRET mapName(PCSZ name, MappedName &out)
         drive = static_cast<ULONG>(toupper(static_cast<unsigned char>(text[0])) - 'A' + 1);
         rest = text.substr(2);
     } else {
-        drive = currentDrive();
+        drive = CurrentDrive();
         rest = text;
     }
     DriveView view;
-    if (!driveView(drive, view)) {
+    if (!GetDriveView(drive, view)) {
         return ERROR_INVALID_DRIVE;
     }
 
@@ -312,7 +313,7 @@ APIRET mapName(PCSZ name, MappedName &out)
             }
             continue;
         }
-        if (part.size() > maxComponent) {
+        if (part.size() > MAX_COMPONENT) {
             return ERROR_FILENAME_EXCED_RANGE;
         }
         components.push_back(part);
@@ -320,25 +321,25 @@ APIRET mapName(PCSZ name, MappedName &out)
 
     out = MappedName();
     out.drive = drive;
-    out.foldsCase = fsFoldsCase(view.fsName);
-    if (!components.empty() && isNullDevice(components.back())) {
+    out.foldsCase = FsFoldsCase(view.fsName);
+    if (!components.empty() && IsNullDevice(components.back())) {
         out.device = true;
         out.components = {"DEV", "NUL"};
         out.host = "/dev/null";
         return NO_ERROR;
     }
     if (out.foldsCase) {
-        lookUpName(view.root, components, out);
+        LookUpName(view.root, components, out);
     }
     out.components = components;
-    if (os2FullName(out).size() >= CCHMAXPATH) {
+    if (Os2FullName(out).size() >= CCHMAXPATH) {
         return ERROR_FILENAME_EXCED_RANGE;
     }
-    out.host = hostJoin(view.root, components);
+    out.host = HostJoin(view.root, components);
     return NO_ERROR;
 }
 
-std::string os2FullName(const MappedName &name)
+std::string Os2FullName(const MappedName &name)
 {
     std::string full = name.device ? "" :
         std::string(1, static_cast<char>('A' + name.drive - 1)) + ":";
@@ -355,12 +356,19 @@ std::string os2FullName(const MappedName &name)
 /* ---- Directory search.  A search holds the matching names of its
    directory, in the order of the file system, and a descriptor of the
    directory: each entry's status is taken relative to it when the entry is
-   handed out. */
+   handed out.  The names lie end to end in one text, each ending in a
+   null. */
+
+struct SearchName {
+    uint32_t offset;
+    uint32_t length;
+};
 
 struct Search {
     int dirFd = -1;
     std::string dirHost;
-    std::vector<std::string> names;
+    std::string text;
+    std::vector<SearchName> names;
     size_t next = 0;
     ULONG wanted = 0;
     bool holdsStored = false;     /* the directory holds stored attributes */
@@ -372,10 +380,11 @@ struct Search {
     Search &operator=(Search &&other) noexcept
     {
         if (this != &other) {
-            closeDirectory();
+            CloseDirectory();
             dirFd = other.dirFd;
             other.dirFd = -1;
             dirHost = std::move(other.dirHost);
+            text = std::move(other.text);
             names = std::move(other.names);
             next = other.next;
             wanted = other.wanted;
@@ -383,9 +392,16 @@ struct Search {
         }
         return *this;
     }
-    ~Search() { closeDirectory(); }
+    ~Search() { CloseDirectory(); }
 
-    void closeDirectory()
+    void Add(const char *name, size_t length)
+    {
+        names.push_back({static_cast<uint32_t>(text.size()), static_cast<uint32_t>(length)});
+        text.append(name, length + 1);
+    }
+    const char *Name(size_t i) const { return text.data() + names[i].offset; }
+
+    void CloseDirectory()
     {
         if (dirFd >= 0) {
             close(dirFd);
@@ -400,26 +416,37 @@ static struct {
     HDIR lastHandle = HDIR_SYSTEM;
 } findState;
 
-static char foldChar(char c, bool fold)
-{
-    return fold ? static_cast<char>(tolower(static_cast<unsigned char>(c))) : c;
-}
+/* The byte each byte folds to: tolower's answer where the drive folds
+   case, the byte itself where it does not. */
+struct FoldTable {
+    unsigned char to[256];
 
-static bool matchWildcards(const char *pattern, const char *name, bool fold)
+    explicit FoldTable(bool fold)
+    {
+        for (int c = 0; c < 256; c++) {
+            to[c] = static_cast<unsigned char>(fold ? tolower(c) : c);
+        }
+    }
+    unsigned char operator()(char c) const { return to[static_cast<unsigned char>(c)]; }
+};
+
+static bool MatchWildcards(const char *pattern, const char *name, const FoldTable &fold)
 {
     for (; *pattern != '\0'; pattern++, name++) {
         if (*pattern == '*') {
-            for (const char *rest = name; ; rest++) {
-                if (matchWildcards(pattern + 1, rest, fold)) {
+            while (*++pattern == '*') {
+            }
+            if (*pattern == '\0') {
+                return true;
+            }
+            for (const char *rest = name; *rest != '\0'; rest++) {
+                if (MatchWildcards(pattern, rest, fold)) {
                     return true;
                 }
-                if (*rest == '\0') {
-                    return false;
-                }
             }
+            return false;
         }
-        if (*name == '\0' ||
-                (*pattern != '?' && foldChar(*pattern, fold) != foldChar(*name, fold))) {
+        if (*name == '\0' || (*pattern != '?' && fold(*pattern) != fold(*name))) {
             return false;
         }
     }
@@ -427,20 +454,20 @@ static bool matchWildcards(const char *pattern, const char *name, bool fold)
 }
 
 /* OS/2 lets "x.*" match a name without any extension as well. */
-static bool matchName(const std::string &pattern, const char *name, bool fold)
+static bool MatchName(const std::string &pattern, const char *name, const FoldTable &fold)
 {
-    if (matchWildcards(pattern.c_str(), name, fold)) {
+    if (MatchWildcards(pattern.c_str(), name, fold)) {
         return true;
     }
     size_t n = pattern.size();
     return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 &&
         strchr(name, '.') == nullptr &&
-        matchWildcards(pattern.substr(0, n - 2).c_str(), name, fold);
+        MatchWildcards(pattern.substr(0, n - 2).c_str(), name, fold);
 }
 
 /* The may-have rule: directories, hidden and system entries only when
    asked, and every must-have attribute present. */
-static bool attributesAllow(ULONG wanted, ULONG attributes)
+static bool AttributesAllow(ULONG wanted, ULONG attributes)
 {
     ULONG mayHave = wanted & 0xFF;
     ULONG mustHave = (wanted >> 8) & 0xFF;
@@ -451,36 +478,77 @@ static bool attributesAllow(ULONG wanted, ULONG attributes)
     return (attributes & mustHave) == mustHave;
 }
 
-/* Orders names as HPFS does: without regard to case where the drive
-   folds case, the exact bytes deciding between twins. */
-static void sortNames(std::vector<std::string> &names, bool foldsCase)
+/* The first 16 bytes of a folded name, in an order that compares as the
+   bytes do. */
+struct SortKey {
+    uint64_t high, low;
+    uint32_t index;
+};
+
+static SortKey KeyOf(const Search &search, uint32_t index, const FoldTable &fold)
 {
-    if (!foldsCase) {
-        std::sort(names.begin(), names.end());
-        return;
-    }
-    std::vector<std::pair<std::string, size_t>> keys;
-    keys.reserve(names.size());
-    for (size_t i = 0; i < names.size(); i++) {
-        std::string folded(names[i]);
-        for (char &c : folded) {
-            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    const char *name = search.Name(index);
+    uint32_t length = search.names[index].length;
+    uint64_t part[2] = {0, 0};
+    for (uint32_t i = 0; i < 16; i++) {
+        part[i / 8] <<= 8;
+        if (i < length) {
+            part[i / 8] |= fold(name[i]);
         }
-        keys.emplace_back(std::move(folded), i);
     }
-    std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
-        int order = a.first.compare(b.first);
-        return order != 0 ? order < 0 : names[a.second] < names[b.second];
-    });
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
-    for (const auto &key : keys) {
-        sorted.push_back(std::move(names[key.second]));
-    }
-    names.swap(sorted);
+    return {part[0], part[1], index};
 }
 
-static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
+/* Orders the names from the first to sort on as HPFS does: without regard
+   to case where the drive folds case, the exact bytes deciding between
+   twins; elsewhere by their bytes. */
+static void SortNames(Search &search, size_t first, const FoldTable &fold)
+{
+    size_t count = search.names.size() - first;
+    std::vector<SortKey> keys;
+    keys.reserve(count);
+    for (size_t i = first; i < search.names.size(); i++) {
+        keys.push_back(KeyOf(search, static_cast<uint32_t>(i), fold));
+    }
+    auto compare = [&](const char *a, uint32_t aLength, const char *b, uint32_t bLength,
+            const FoldTable &f) {
+        uint32_t n = std::min(aLength, bLength);
+        for (uint32_t i = 0; i < n; i++) {
+            if (f(a[i]) != f(b[i])) {
+                return f(a[i]) < f(b[i]) ? -1 : 1;
+            }
+        }
+        return aLength == bLength ? 0 : aLength < bLength ? -1 : 1;
+    };
+    static const FoldTable exact(false);
+    std::sort(keys.begin(), keys.end(), [&](const SortKey &a, const SortKey &b) {
+        if (a.high != b.high) {
+            return a.high < b.high;
+        }
+        if (a.low != b.low) {
+            return a.low < b.low;
+        }
+        const SearchName &x = search.names[a.index];
+        const SearchName &y = search.names[b.index];
+        const char *xName = search.Name(a.index);
+        const char *yName = search.Name(b.index);
+        int order = x.length > 16 && y.length > 16 ?
+            compare(xName + 16, x.length - 16, yName + 16, y.length - 16, fold) :
+            compare(xName, x.length, yName, y.length, fold);
+        if (order == 0) {
+            order = compare(xName, x.length, yName, y.length, exact);
+        }
+        return order < 0;
+    });
+    std::vector<SearchName> sorted(search.names.begin(), search.names.begin() + first);
+    sorted.reserve(search.names.size());
+    for (const SortKey &key : keys) {
+        sorted.push_back(search.names[key.index]);
+    }
+    search.names.swap(sorted);
+}
+
+static APIRET CollectEntries(PCSZ spec, ULONG wanted, Search &search)
 {
     std::string text(spec);
     std::string::size_type cut = text.find_last_of("\\/:");
@@ -494,7 +562,7 @@ static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
         dirPart.pop_back();
     }
     MappedName dir;
-    APIRET rc = mapName(dirPart.empty() ? "." : dirPart.c_str(), dir);
+    APIRET rc = MapName(dirPart.empty() ? "." : dirPart.c_str(), dir);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -505,10 +573,22 @@ static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
     if (search.dirFd < 0) {
         return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
     }
+    FoldTable fold(dir.foldsCase);
+    /* "." and ".." come first, below a drive's root. */
+    if (!dir.components.empty()) {
+        for (const char *dot : {".", ".."}) {
+            if (MatchName(pattern, dot, fold)) {
+                search.Add(dot, strlen(dot));
+            }
+        }
+    }
+    size_t dots = search.names.size();
     int err;
-    bool fold = dir.foldsCase;
-    if (!readEntries(search.dirFd, search.names, err,
-            [&](const char *name) { return matchName(pattern, name, fold); })) {
+    if (!ReadEntries(search.dirFd, err, [&](const char *name, size_t length) {
+                if (MatchName(pattern, name, fold)) {
+                    search.Add(name, length);
+                }
+            })) {
         return err == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
     }
     /* In the process's own descriptor directories the search's descriptor
@@ -516,43 +596,35 @@ static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
     struct statfs fs;
     if (fstatfs(search.dirFd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
         std::string own = std::to_string(search.dirFd);
-        search.names.erase(std::remove(search.names.begin(), search.names.end(), own),
+        search.names.erase(std::remove_if(search.names.begin() + dots, search.names.end(),
+            [&](const SearchName &n) { return own == search.text.c_str() + n.offset; }),
             search.names.end());
     }
-    sortNames(search.names, fold);
-    if (!dir.components.empty()) {
-        std::vector<std::string> dots;
-        for (const char *dot : {".", ".."}) {
-            if (matchName(pattern, dot, fold)) {
-                dots.emplace_back(dot);
-            }
-        }
-        search.names.insert(search.names.begin(), dots.begin(), dots.end());
-    }
+    SortNames(search, dots, fold);
     search.dirHost = dir.host;
     search.wanted = wanted;
-    search.holdsStored = directoryHoldsStored(search.dirFd);
+    search.holdsStored = DirectoryHoldsStored(search.dirFd);
     return NO_ERROR;
 }
 
-static ULONG clampSize(uint64_t size)
+static ULONG ClampSize(uint64_t size)
 {
     return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<ULONG>(size);
 }
 
 /* The status and attributes of the next entry that the attributes
    allow; false at the end. */
-static bool nextEntry(Search &search, struct stat &st, ULONG &stored)
+static bool NextEntry(Search &search, struct stat &st, ULONG &stored)
 {
     for (; search.next < search.names.size(); search.next++) {
-        const char *name = search.names[search.next].c_str();
+        const char *name = search.Name(search.next);
         if (fstatat(search.dirFd, name, &st, 0) != 0 &&
                 fstatat(search.dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
         }
         stored = search.holdsStored ?
-            storedAttributes(childPath(search.dirHost, name)) : 0;
-        if (attributesAllow(search.wanted, attributesFromMode(st.st_mode) | stored)) {
+            StoredAttributes(ChildPath(search.dirHost, name)) : 0;
+        if (AttributesAllow(search.wanted, AttributesFromMode(st.st_mode) | stored)) {
             return true;
         }
     }
@@ -560,7 +632,7 @@ static bool nextEntry(Search &search, struct stat &st, ULONG &stored)
 }
 
 /* Packs entries from the cursor on; records are aligned to 4 bytes. */
-static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcount)
+static APIRET PackEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcount)
 {
     ULONG wanted = *pcount;
     ULONG packed = 0;
@@ -569,19 +641,20 @@ static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
     char *base = static_cast<char *>(buffer);
     struct stat st;
     ULONG stored;
-    while (packed < wanted && nextEntry(search, st, stored)) {
-        const std::string &name = search.names[search.next];
-        size_t size = offsetof(FILEFINDBUF3, achName) + name.size() + 1;
+    while (packed < wanted && NextEntry(search, st, stored)) {
+        const char *name = search.Name(search.next);
+        size_t length = search.names[search.next].length;
+        size_t size = offsetof(FILEFINDBUF3, achName) + length + 1;
         if (offset + size > cbBuf) {
             break;
         }
         FILEFINDBUF3 *record = reinterpret_cast<FILEFINDBUF3 *>(base + offset);
         memset(record, 0, size);
-        fillStatus(*record, st, stored);
-        record->cbFile = clampSize(static_cast<uint64_t>(st.st_size));
-        record->cbFileAlloc = clampSize(static_cast<uint64_t>(st.st_blocks) * 512);
-        record->cchName = static_cast<UCHAR>(name.size());
-        memcpy(record->achName, name.c_str(), name.size() + 1);
+        FillStatus(*record, st, stored);
+        record->cbFile = ClampSize(static_cast<uint64_t>(st.st_size));
+        record->cbFileAlloc = ClampSize(static_cast<uint64_t>(st.st_blocks) * 512);
+        record->cchName = static_cast<UCHAR>(length);
+        memcpy(record->achName, name, length + 1);
         if (previous != nullptr) {
             previous->oNextEntryOffset =
                 static_cast<ULONG>(reinterpret_cast<char *>(record) -
@@ -593,7 +666,7 @@ static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
         packed++;
     }
     if (search.next >= search.names.size()) {
-        search.closeDirectory();
+        search.CloseDirectory();
     }
     if (packed == 0) {
         return search.next < search.names.size() ? ERROR_BUFFER_OVERFLOW :
@@ -612,7 +685,7 @@ OS2_EXTERN_C_BEGIN
 APIRET OS2API Os2HostMapName(PCSZ pszName, PCHAR pszHost, ULONG cbHost)
 {
     MappedName name;
-    APIRET rc = mapName(pszName, name);
+    APIRET rc = MapName(pszName, name);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -642,9 +715,9 @@ APIRET OS2API DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute,
     }
 
     Search search;
-    APIRET rc = collectEntries(pszFileSpec, flAttribute, search);
+    APIRET rc = CollectEntries(pszFileSpec, flAttribute, search);
     if (rc == NO_ERROR) {
-        rc = packEntries(search, pfindbuf, cbBuf, pcFileNames);
+        rc = PackEntries(search, pfindbuf, cbBuf, pcFileNames);
     }
 
     /* A failed search holds no handle; a reused handle is left empty. */
@@ -678,7 +751,7 @@ APIRET OS2API DosFindNext(HDIR hDir, PVOID pfindbuf, ULONG cbfindbuf,
     if (pfindbuf == nullptr || pcFilenames == nullptr || *pcFilenames == 0) {
         return ERROR_INVALID_PARAMETER;
     }
-    return packEntries(found->second, pfindbuf, cbfindbuf, pcFilenames);
+    return PackEntries(found->second, pfindbuf, cbfindbuf, pcFilenames);
 }
 
 APIRET OS2API DosFindClose(HDIR hDir)
