@@ -14,20 +14,11 @@
 
 namespace {
 
-std::vector<RECTL> RectsOf(HPS ps, HRGN rgn)
-{
-    std::vector<RECTL> rects(4096);
-    RGNRECT control = {1, (ULONG)rects.size(), 0, RECTDIR_LFRT_BOTTOP};
-    EXPECT_TRUE(GpiQueryRegionRects(ps, rgn, nullptr, &control, rects.data()));
-    rects.resize(control.crcReturned);
-    return rects;
-}
-
 /* The region's rectangles, then its box and its complexity. */
 std::vector<RECTL> Normalised(HPS ps, const std::vector<RECTL> &rects)
 {
     HRGN rgn = GpiCreateRegion(ps, (LONG)rects.size(), rects.empty() ? nullptr : rects.data());
-    std::vector<RECTL> out = RectsOf(ps, rgn);
+    std::vector<RECTL> out = rectsOf(ps, rgn);
     RECTL box;
     LONG complexity = GpiQueryRegionBox(ps, rgn, &box);
     out.push_back(box);
