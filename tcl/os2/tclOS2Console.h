@@ -14,6 +14,14 @@ TCLOS2_KORVEL_EXPORT char cmdBuf[256];
 TCLOS2_KORVEL_EXPORT IPT insPoint;
 TCLOS2_KORVEL_EXPORT PFNWP oldEditProc;
 
+/*
+ * DisplayString's newline argument.
+ */
+
+enum {
+    WITHOUT_LINE_BREAK = 0, WITH_LINE_BREAK = 1
+};
+
 MODULE_SCOPE void DisplayString(const char *str, int newline);
 
 #endif /* TCLOS2CONSOLE_H */

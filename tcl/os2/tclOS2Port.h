@@ -114,8 +114,18 @@ TCLOS2_EXPORT int TclOS2ChannelDefaults(Tcl_Interp *interp, Tcl_Channel chan,
     const char *eofChar);
 TCLOS2_EXPORT int TclOS2ReadHandle(HFILE handle, char *buf, int bufSize,
     int *errorCode);
-TCLOS2_EXPORT int TclOS2WriteHandle(HFILE handle, int kind, int append,
-    const char *buf, int toWrite, int *errorCode);
+
+/*
+ * Where TclOS2WriteHandle writes on a disk file: at the file pointer, or
+ * at the end of the file (a channel opened for appending).
+ */
+
+typedef enum TclOS2WritePlace {
+    TCL_OS2_AT_POINTER, TCL_OS2_AT_END
+} TclOS2WritePlace;
+
+TCLOS2_EXPORT int TclOS2WriteHandle(HFILE handle, int kind,
+    TclOS2WritePlace place, const char *buf, int toWrite, int *errorCode);
 
 /*
  * A TclFile carries the handle plus one (so that handle 0 is not NULL) and

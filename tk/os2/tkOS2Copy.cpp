@@ -545,7 +545,8 @@ TkPutImage(
 	rows = TkOS2ReverseImageLines(&part, (int) h);
     } else {
 	rows = TkOS2CopyRowsReversed(&part, (int) h, rowBytes,
-		bitsPerPixel == 1 && part.bitmap_bit_order != MSBFirst);
+		bitsPerPixel == 1 && part.bitmap_bit_order != MSBFirst
+		? TKOS2_REVERSE_BITS : TKOS2_KEEP_BITS);
     }
     if (rows == NULL) {
 	return 0;

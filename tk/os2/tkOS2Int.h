@@ -302,8 +302,12 @@ void TkOS2ClipboardInit(Tcl_Interp *interp);
  * The port's widget defaults (tkOS2Config).
  */
 
+typedef enum TkOS2DisplayKind {
+    TKOS2_COLOR_DISPLAY, TKOS2_MONOCHROME_DISPLAY
+} TkOS2DisplayKind;
+
 const char *TkOS2GetDefaultOption(const char *className, const char *dbName,
-	int monochrome);
+	TkOS2DisplayKind display);
 void TkOS2AddDefaultOptions(Tk_Window mainWin);
 void TkOS2DefaultsInit(Tcl_Interp *interp);
 
@@ -371,8 +375,12 @@ void TkOS2CloseScratch(TkOS2Scratch *scratch);
  * Image rows in PM's order (tkOS2ImgUtil).
  */
 
+typedef enum TkOS2BitOrder {
+    TKOS2_KEEP_BITS, TKOS2_REVERSE_BITS
+} TkOS2BitOrder;
+
 char *TkOS2CopyRowsReversed(XImage *image, int lines, int rowBytes,
-	int reverseBits);
+	TkOS2BitOrder bits);
 char *TkAlignImageData(XImage *image, int alignment, int bitOrder);
 char *TkOS2ReverseImageLines(XImage *image, int lines);
 
