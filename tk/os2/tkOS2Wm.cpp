@@ -9,7 +9,8 @@
  *	destroys the frame on Tk's behalf and turns what the user does to it
  *	into Tk's events.  Here are the window-manager record of a toplevel,
  *	the frame's life, the protocols, gridded geometry and size limits,
- *	the colormap windows, and the wm command.
+ *	screen positions of windows, and the wm command (whose
+ *	"colormapwindows" list tkOS2Color keeps).
  */
 
 #include "tkOS2Port.h"
