@@ -69,6 +69,7 @@ private:
 /* ---- Window and class records (winwindow.cpp). */
 
 struct MessageQueue;
+struct ChildGrid;
 
 struct WindowClass {
     std::string name;
@@ -102,6 +103,13 @@ struct Window {
     std::string text;
     std::shared_ptr<MessageQueue> queue;
     RectSet update;                 /* window coordinates */
+    /* Kept by winchildren.cpp as the tree changes. */
+    size_t zPos = 0;                /* among the parent's children, 0 on top */
+    std::shared_ptr<ChildGrid> grid; /* the children by area, once many */
+    RECTL placed = {};              /* where the parent's grid holds it */
+    bool inGrid = false;
+    std::atomic<long> paintBelow{0}; /* windows here and below with an update region */
+    std::atomic<size_t> paintFrom{0}; /* no child above this place has one */
 };
 
 using WindowRef = std::shared_ptr<Window>;
@@ -242,6 +250,24 @@ bool IsAlive(const Window *w);
 bool IsDescendant(const Window *w, const Window *ancestor);
 MRESULT CallWindowProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DestroyWindowsOfQueue(MessageQueue &q);
+
+/* ---- Children (winchildren.cpp): z-order places, the children by area
+   and the windows with an update region in each subtree. */
+
+/* c has just been put among c->parent's children. */
+void ChildLinked(Window *c);
+/* c has just been taken out of p's children. */
+void ChildUnlinked(Window *c, Window *p);
+/* p's children changed order. */
+void ChildrenReordered(Window *p);
+/* c's rectangle changed. */
+void ChildMoved(Window *c);
+/* The visible children of p above the place "above" whose rectangles
+   meet an area (p's coordinates), topmost first. */
+void ChildrenMeeting(const Window *p, const RECTL &area, size_t above,
+    std::vector<Window *> &out);
+/* w's update region became empty or not empty. */
+void NotePaintPending(Window *w, bool pending);
 /* The first window of the queue with a pending update region. */
 Window *FindWindowToPaint(const MessageQueue &q);
 

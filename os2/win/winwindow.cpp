@@ -130,10 +130,11 @@ void SendDestroy(Window *w)
 
 void Unlink(Window *w)
 {
-    if (w->parent) {
-        auto &siblings = w->parent->children;
+    if (Window *p = w->parent) {
+        auto &siblings = p->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), w),
             siblings.end());
+        ChildUnlinked(w, p);
         w->parent = nullptr;
     }
 }
@@ -151,6 +152,7 @@ void FreeSubtree(Window *w)
             ForgetWindowInQueue(*d->queue, d->hwnd);
         }
         d->children.clear();
+        d->grid.reset();
         d->parent = nullptr;
         std::lock_guard<std::mutex> guard(t.lock);
         d->destroyed = true;
@@ -261,22 +263,6 @@ void CollectQueueWindows(Window *w, const MessageQueue &q,
             CollectQueueWindows(c, q, out);
         }
     }
-}
-
-Window *FindPaintIn(Window *w, const MessageQueue &q)
-{
-    if (!(w->style & WS_VISIBLE)) {
-        return nullptr;
-    }
-    if (w->queue.get() == &q && !w->update.Empty()) {
-        return w;
-    }
-    for (Window *c : w->children) {
-        if (Window *found = FindPaintIn(c, q)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -408,14 +394,6 @@ void DestroyWindowsOfQueue(MessageQueue &q)
             DestroyWindowRecord(w);
         }
     }
-}
-
-Window *FindWindowToPaint(const MessageQueue &q)
-{
-    if (q.paintCount == 0) {
-        return nullptr;
-    }
-    return FindPaintIn(Desktop(), q);
 }
 
 Window *CreateWindowRecord(Window *parent, const WindowClass *cls,
@@ -592,13 +570,7 @@ HWND OS2API WinQueryWindow(HWND hwnd, LONG cmd)
         return 0;
     }
     Window *p = w->parent;
-    auto index = [&]() -> long {
-        if (!p) {
-            return -1;
-        }
-        auto &s = p->children;
-        return long(std::find(s.begin(), s.end(), w) - s.begin());
-    };
+    auto index = [&]() -> long { return p ? long(w->zPos) : -1; };
     switch (cmd) {
     case QW_NEXT: {
         long i = index();
@@ -635,7 +607,7 @@ HWND OS2API WinQueryWindow(HWND hwnd, LONG cmd)
             return 0;
         }
         auto &s = top->parent->children;
-        long i = long(std::find(s.begin(), s.end(), top) - s.begin());
+        long i = long(top->zPos);
         long n = long(s.size());
         long j = cmd == QW_NEXTTOP ? (i + 1) % n : (i + n - 1) % n;
         return s[j]->hwnd;
