@@ -24,7 +24,7 @@ struct ClipFormat {
 
 /* The formats, by number; who has the clipboard open, how many
    renderings are under way and the owner are under the table's lock too.
-   No window is called under it. */
+   Nothing else is done under it. */
 struct Clipboard : HandleTable<ULONG, ClipFormat> {
     pid_t openBy = 0;
     int rendering = 0;
@@ -183,7 +183,9 @@ HWND OS2API WinQueryClipbrdOwner(HAB hab)
 {
     Clipboard &c = Clip();
     auto held = c.LockAll();
-    return LookUpQuietly(c.owner) ? c.owner : 0;
+    HWND owner = c.owner;
+    held.unlock();
+    return LookUpQuietly(owner) ? owner : 0;
 }
 
 OS2_EXTERN_C_END

@@ -88,10 +88,10 @@ void PlaceChild(Window *c, LONG x, LONG y, LONG cx, LONG cy)
     }
 }
 
-void ShowChild(Window *c, bool show)
+void ShowChild(Window *c, Visibility visibility)
 {
-    if (bool(c->style & WS_VISIBLE) != show) {
-        SetWindowPosRecord(c, 0, 0, 0, 0, 0, show ? SWP_SHOW : SWP_HIDE);
+    if (bool(c->style & WS_VISIBLE) != (visibility == Visibility::SHOWN)) {
+        ShowWindowRecord(c, visibility);
     }
 }
 
@@ -460,13 +460,13 @@ void FormatFrame(Window *w)
     Window *client = ChildWithId(w, FID_CLIENT);
     if (client && LookUpQuietly(h)) {
         if (minimized) {
-            ShowChild(client, false);
+            ShowChild(client, Visibility::HIDDEN);
         } else {
             RECTL r = ClientRect(w);
             PlaceChild(client, r.xLeft, r.yBottom, r.xRight - r.xLeft,
                 r.yTop - r.yBottom);
             if (LookUpQuietly(client->hwnd)) {
-                ShowChild(client, true);
+                ShowChild(client, Visibility::SHOWN);
             }
         }
     }

@@ -4,8 +4,8 @@
  *	Mouse pointers: the system pointers, the pointer shape in use, and
  *	pointers loaded from a module's RT_POINTER resources (32 x 32, in the
  *	1.x bitmap-file layout: a "PT" monochrome pointer, or a "CI" colour
- *	pointer whose masks are followed by a colour image).  Handles are
- *	records of this file.
+ *	pointer whose masks are followed by a colour image).  Pointer handles
+ *	are records of this file's table.
  */
 
 #include "winint.h"
@@ -217,10 +217,12 @@ BOOL OS2API WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew)
     if (hptrNew && p == nullptr) {
         return Fail(PMERR_INVALID_HPTR, FALSE);
     }
-    if (t.current != hptrNew) {
-        t.current = hptrNew;
-        os2host::PointerChanged();
+    if (t.current == hptrNew) {
+        return TRUE;
     }
+    t.current = hptrNew;
+    p.Unlock();
+    os2host::PointerChanged();
     return TRUE;
 }
 

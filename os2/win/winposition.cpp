@@ -252,9 +252,10 @@ void RemoveFromScreen(Window *w)
     w->style = style;
 }
 
-void ShowWindowRecord(Window *w, bool show)
+void ShowWindowRecord(Window *w, Visibility visibility)
 {
-    SetWindowPosRecord(w, 0, 0, 0, 0, 0, show ? SWP_SHOW : SWP_HIDE);
+    SetWindowPosRecord(w, 0, 0, 0, 0, 0,
+        visibility == Visibility::SHOWN ? SWP_SHOW : SWP_HIDE);
 }
 
 void SetWindowStyle(Window *w, ULONG style)
@@ -531,7 +532,8 @@ HWND OS2API WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren)
         return Fail(PMERR_INVALID_PARAMETERS, HWND(0));
     }
     POINTL o = DesktopOrigin(w);
-    Window *hit = HitTest(w, POINTL{pptl->x + o.x, pptl->y + o.y}, fChildren);
+    Window *hit = HitTest(w, POINTL{pptl->x + o.x, pptl->y + o.y},
+        fChildren ? Search::DESCENDANTS : Search::WINDOW);
     return hit ? hit->hwnd : 0;
 }
 

@@ -193,8 +193,13 @@ Timer *DueTimer(MessageQueue &q, uint64_t now, HWND filter, ULONG first,
     return best;
 }
 
+/* Whether a message taken leaves the queue, and whether taking waits for
+   one. */
+enum class Take { PEEK, REMOVE };
+enum class Wait { POLL, BLOCK };
+
 bool TakeTimer(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
-    ULONG last, bool remove)
+    ULONG last, Take take)
 {
     std::lock_guard<std::mutex> guard(q.lock);
     uint64_t now = MonotonicMs();
@@ -203,7 +208,7 @@ bool TakeTimer(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
         return false;
     }
     *out = StampedMessage(t->hwnd, WM_TIMER, MPFROMLONG(t->id), MPVOID);
-    if (remove) {
+    if (take == Take::REMOVE) {
         /* Periodic; a late timer does not fire in a burst to catch up. */
         t->due = std::max(t->due + t->interval, now + 1);
     }
@@ -225,14 +230,14 @@ bool TakePaint(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
 }
 
 bool TakePosted(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
-    ULONG last, bool remove)
+    ULONG last, Take take)
 {
     std::lock_guard<std::mutex> guard(q.lock);
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (MessageInRange(it->msg, first, last)
             && WindowMatches(it->hwnd, filter)) {
             *out = *it;
-            if (remove) {
+            if (take == Take::REMOVE) {
                 q.posted.erase(it);
             }
             return true;
@@ -244,21 +249,21 @@ bool TakePosted(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
 /* Posted first, then WM_PAINT, then WM_TIMER; a window that never
  * validates its update region does not keep a due timer out for ever. */
 bool TakeQueued(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
-    ULONG last, bool remove)
+    ULONG last, Take take)
 {
-    if (TakePosted(q, out, filter, first, last, remove)) {
+    if (TakePosted(q, out, filter, first, last, take)) {
         return true;
     }
-    if (q.paintServedLast && TakeTimer(q, out, filter, first, last, remove)) {
+    if (q.paintServedLast && TakeTimer(q, out, filter, first, last, take)) {
         q.paintServedLast = false;
         return true;
     }
     if (TakePaint(q, out, filter, first, last)) {
-        q.paintServedLast = remove;
+        q.paintServedLast = take == Take::REMOVE;
         return true;
     }
     q.paintServedLast = false;
-    return TakeTimer(q, out, filter, first, last, remove);
+    return TakeTimer(q, out, filter, first, last, take);
 }
 
 int MsUntilNextTimer(MessageQueue &q)
@@ -280,8 +285,9 @@ int MsUntilNextTimer(MessageQueue &q)
 
 /* Waits for something to happen.  Returns true when a watched descriptor
  * is ready, false when the queue may have something new. */
-bool WaitForActivity(MessageQueue &q, bool block)
+bool WaitForActivity(MessageQueue &q, Wait wait)
 {
+    bool block = wait == Wait::BLOCK;
     std::vector<pollfd> fds;
     fds.push_back(pollfd{q.wakeFd, POLLIN, 0});
     int hostFd = os2host::DisplayDescriptor();
@@ -314,7 +320,7 @@ bool WaitForActivity(MessageQueue &q, bool block)
 }
 
 bool GetOrPeek(HAB hab, PQMSG pqmsg, HWND filter, ULONG first, ULONG last,
-    bool remove, bool block)
+    Take take, Wait wait)
 {
     MessageQueue *q = QueueForCall(hab);
     if (!q) {
@@ -326,21 +332,21 @@ bool GetOrPeek(HAB hab, PQMSG pqmsg, HWND filter, ULONG first, ULONG last,
     for (bool polled = false;; polled = true) {
         RunSentMessages(*q);
         QMSG m;
-        if (TakeQueued(*q, &m, filter, first, last, remove)) {
+        if (TakeQueued(*q, &m, filter, first, last, take)) {
             *pqmsg = m;
-            if (remove) {
+            if (take == Take::REMOVE) {
                 q->lastTaken = m;
                 InputMessageTaken(m);
             }
             return true;
         }
-        if (!block && polled) {
+        if (wait == Wait::POLL && polled) {
             return false;
         }
-        if (WaitForActivity(*q, block)) {
+        if (WaitForActivity(*q, wait)) {
             m = StampedMessage(0, WM_NULL, MPVOID, MPVOID);
             *pqmsg = m;
-            if (remove) {
+            if (take == Take::REMOVE) {
                 q->lastTaken = m;
             }
             return true;
@@ -639,7 +645,7 @@ BOOL OS2API WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter,
     ULONG msgFilterFirst, ULONG msgFilterLast)
 {
     if (!GetOrPeek(hab, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast,
-            true, true)) {
+            Take::REMOVE, Wait::BLOCK)) {
         return FALSE;
     }
     return pqmsg->msg != WM_QUIT;
@@ -652,7 +658,7 @@ BOOL OS2API WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter,
         return Fail(PMERR_INVALID_FLAG, FALSE);
     }
     return GetOrPeek(hab, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast,
-        fl & PM_REMOVE, false);
+        (fl & PM_REMOVE) ? Take::REMOVE : Take::PEEK, Wait::POLL);
 }
 
 MRESULT OS2API WinDispatchMsg(HAB hab, PQMSG pqmsg)

@@ -433,7 +433,7 @@ Window *CreateWindowRecord(Window *parent, const WindowClass *cls,
             MPFROM2SHORT(w->cx, w->cy));
     }
     if ((style & WS_VISIBLE) && IsAlive(w)) {
-        ShowWindowRecord(w, true);
+        ShowWindowRecord(w, Visibility::SHOWN);
     }
     return IsAlive(w) ? w : nullptr;
 }
