@@ -1,7 +1,8 @@
 /*
  * tclOS2Console.h --
  *
- *	The console's data that KORVEL exports, and its output procedure.
+ *	The console's data that KORVEL exports, and its output procedure
+ *	with the names of its line-break argument.
  */
 
 #ifndef TCLOS2CONSOLE_H

@@ -68,9 +68,9 @@ TCLOS2_EXPORT void TclOS2NotifySocket(void);
 TCLOS2_EXPORT int TclOS2SocketReady(int fd, int mask);
 
 /*
- * Math-error hook (korvix).  The math library passes its record of the
- * failure, which the hook does not read; the shell program holds a
- * reference to the hook, bound when it is loaded.
+ * Math-error hook (korvix).  A caller passes its record of the failure,
+ * which the hook does not read; the shell program holds a reference to
+ * the hook, bound when it is loaded.
  */
 
 struct TclOS2MathException {

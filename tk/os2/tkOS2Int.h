@@ -130,8 +130,10 @@ struct TkWmInfo {
 };
 
 /*
- * Frames of toplevels (tkOS2Wm).  The frame procedure and the window
- * procedure pass what PM tells a frame to these.
+ * Frames of toplevels.  tkOS2Wm subclasses each frame with TkOS2FrameProc
+ * (tkOS2X), keeping the class procedure in oldFrameProc; the frame
+ * procedure and the window procedure pass what PM tells a frame to
+ * TkOS2WmSetLimits and TkOS2WmConfigure.
  */
 
 MRESULT TkOS2FrameProc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
@@ -216,6 +218,12 @@ TkOS2FlipRow(
 {
     return height - 1 - y;
 }
+
+/*
+ * The window table (tkOS2X): the drawable of each "TkChild" window and
+ * toplevel frame by PM window handle.
+ */
+
 TkOS2Drawable *TkOS2GetDrawableFromHandle(HWND hwnd);
 void TkOS2AddWindow(HWND hwnd, TkOS2Drawable *todPtr);
 void DeleteWindow(HWND hwnd);
