@@ -70,6 +70,8 @@ public:
     void Unite(const RectSet &other);
     void Subtract(const RECTL &r);
     void Subtract(const RectSet &other);
+    /* Takes away the union of any rectangles. */
+    void Subtract(const std::vector<RECTL> &holes);
     void Intersect(const RECTL &r);
     void Intersect(const RectSet &other);
     void Offset(LONG dx, LONG dy);
