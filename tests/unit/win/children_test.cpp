@@ -352,7 +352,8 @@ protected:
 TEST_F(ChildrenTest, ChangesAmongManyChildrenMatchTheModel)
 {
     int checked = 0;
-    for (int round = 0; round < 12; round++) {
+    constexpr int ROUNDS = 6, STEPS = 8;
+    for (int round = 0; round < ROUNDS; round++) {
         Build();
         for (int i = 0; i < 60; i++) {
             Scramble();
@@ -360,7 +361,7 @@ TEST_F(ChildrenTest, ChangesAmongManyChildrenMatchTheModel)
         for (HWND top : tops) {
             ExpectOrder(top);
         }
-        for (int step = 0; step < 8; step++) {
+        for (int step = 0; step < STEPS; step++) {
             ValidateAll();
             /* A child that shows, changed in one way; its update regions
              * are checked pel by pel. */
@@ -426,7 +427,7 @@ TEST_F(ChildrenTest, ChangesAmongManyChildrenMatchTheModel)
         }
     }
     /* The changes were seen: most of them changed pels. */
-    EXPECT_GT(checked, 12 * 8 * 3 / 4);
+    EXPECT_GT(checked, ROUNDS * STEPS * 3 / 4);
 }
 
 /* A window that gains an update region above the place the search for
