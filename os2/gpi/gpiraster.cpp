@@ -153,6 +153,7 @@ bool MakeCanvas(PresSpace &ps, Canvas &cv)
     RECTL whole = {0, 0, surface->cx, surface->cy};
     if (ps.onScreen) {
         /* The visible region is banded already; cutting it to the screen keeps it so. */
+        cv.clip.rects.reserve(ps.visible.rects.size());
         for (const RECTL &r : ps.visible.rects) {
             RECTL part = IntersectRects(r, whole);
             if (!RectIsEmpty(part)) {
