@@ -497,8 +497,8 @@ void FillEdges(Canvas &cv, const Brush &brush, FillScratch &s, double yMin, doub
     }
 }
 
-/* Fills device-space polygons by the winding or alternate rule. */
-void FillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &polys, bool winding)
+/* Fills device-space polygons by the winding or alternate rule (FILL_WINDING). */
+void FillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &polys, unsigned how)
 {
     FillScratch &s = ThreadScratch();
     s.edges.clear();
@@ -506,7 +506,7 @@ void FillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &po
     for (const Polygon &poly : polys) {
         AddEdges(s.edges, poly.data(), poly.size(), 0.0, 0.0, yMin, yMax);
     }
-    FillEdges(cv, brush, s, yMin, yMax, winding, nullptr);
+    FillEdges(cv, brush, s, yMin, yMax, (how & FILL_WINDING) != 0, nullptr);
 }
 
 Polygon ToDevice(const std::vector<POINTL> &points, const Canvas &cv)
@@ -667,14 +667,15 @@ void StrokeThin(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
         }
         ps.lineStylePos = 0;
         if (f.points.size() == 1) {
-            DrawThinLine(ps, cv, brush, f.points[0], f.points[0], false);
+            DrawThinLine(ps, cv, brush, f.points[0], f.points[0], FirstPel::DRAW);
             continue;
         }
         for (size_t i = 0; i + 1 < f.points.size(); i++) {
-            DrawThinLine(ps, cv, brush, f.points[i], f.points[i + 1], i > 0);
+            DrawThinLine(ps, cv, brush, f.points[i], f.points[i + 1],
+                i > 0 ? FirstPel::SKIP : FirstPel::DRAW);
         }
         if (f.closed && f.points.size() > 2) {
-            DrawThinLine(ps, cv, brush, f.points.back(), f.points.front(), true);
+            DrawThinLine(ps, cv, brush, f.points.back(), f.points.front(), FirstPel::SKIP);
         }
     }
 }
@@ -693,7 +694,7 @@ void StrokeWide(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
             ps.lineJoin == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : ps.lineJoin);
         pieces.insert(pieces.end(), more.begin(), more.end());
     }
-    FillPolygons(cv, brush, pieces, true);
+    FillPolygons(cv, brush, pieces, FILL_WINDING);
 }
 
 /* Runs draw(cv) on the space's canvas and reports the damage; nothing without a surface. */
@@ -734,7 +735,7 @@ void Polyline(PresSpace &ps, const POINTL *pts, size_t count)
             Brush brush = SolidBrush(ps, *cv.surface, LINE_PRIM);
             POINTL from = ps.current;
             for (size_t i = 0; i < count; i++) {
-                DrawThinLine(ps, cv, brush, from, pts[i], i > 0);
+                DrawThinLine(ps, cv, brush, from, pts[i], i > 0 ? FirstPel::SKIP : FirstPel::DRAW);
                 from = pts[i];
             }
         });
@@ -742,16 +743,18 @@ void Polyline(PresSpace &ps, const POINTL *pts, size_t count)
     ps.current = pts[count - 1];
 }
 
-/* Fills closed figures with the area brush (when fill is set) and draws
-   their boundaries with the line attributes (when outline is set). */
-void FillAndOutline(PresSpace &ps, const std::vector<Figure> &figures, bool fill,
-    bool winding, bool inclusive, bool outline)
+/* What FillAndOutline does besides the FILL_* rules. */
+constexpr unsigned DRAW_AREA = 4, DRAW_OUTLINE = 8;
+
+/* Fills closed figures with the area brush (DRAW_AREA, by the FILL_* rules)
+   and draws their boundaries with the line attributes (DRAW_OUTLINE). */
+void FillAndOutline(PresSpace &ps, const std::vector<Figure> &figures, unsigned how)
 {
     OnCanvas(ps, [&](Canvas &cv) {
-        if (fill) {
-            FillFigures(cv, AreaBrush(ps, cv), figures, winding, inclusive);
+        if (how & DRAW_AREA) {
+            FillFigures(cv, AreaBrush(ps, cv), figures, how & (FILL_WINDING | FILL_INCLUSIVE));
         }
-        if (outline) {
+        if (how & DRAW_OUTLINE) {
             StrokeThin(ps, cv, figures);
         }
     });
@@ -765,8 +768,8 @@ void DrawClosed(PresSpace &ps, LONG control, const std::vector<POINTL> &outline)
         return;
     }
     FillAndOutline(ps, {Figure{outline, true}},
-        control == DRO_FILL || control == DRO_OUTLINEFILL, false, true,
-        control == DRO_OUTLINE || control == DRO_OUTLINEFILL);
+        (control == DRO_FILL || control == DRO_OUTLINEFILL ? DRAW_AREA : 0) | FILL_INCLUSIVE
+            | (control == DRO_OUTLINE || control == DRO_OUTLINEFILL ? DRAW_OUTLINE : 0));
 }
 
 std::vector<POINTL> BoxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
@@ -800,8 +803,9 @@ std::vector<POINTL> BoxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
 }  // namespace
 
 void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINTL b,
-    bool skipFirst)
+    FirstPel first)
 {
+    bool skipFirst = first == FirstPel::SKIP;
     int64_t x0 = a.x + (int64_t)cv.dx, y0 = a.y + (int64_t)cv.dy;
     int64_t x1 = b.x + (int64_t)cv.dx, y1 = b.y + (int64_t)cv.dy;
     int64_t steps = std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1);
@@ -877,7 +881,7 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
 }
 
 void FillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figures,
-    bool winding, bool inclusive)
+    unsigned how)
 {
     FillScratch &s = ThreadScratch();
     s.edges.clear();
@@ -886,7 +890,8 @@ void FillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figu
         AddEdges(s.edges, f.points.data(), f.points.size(), (double)cv.dx, (double)cv.dy, yMin,
             yMax);
     }
-    FillEdges(cv, brush, s, yMin, yMax, winding, inclusive ? &figures : nullptr);
+    FillEdges(cv, brush, s, yMin, yMax, (how & FILL_WINDING) != 0,
+        (how & FILL_INCLUSIVE) != 0 ? &figures : nullptr);
 }
 
 }  // namespace os2gpi
@@ -1061,8 +1066,9 @@ LONG OS2API GpiPolygons(HPS hps, ULONG ulCount, const POLYGON *paplgn, ULONG flO
             figures.push_back(std::move(f));
         }
     }
-    FillAndOutline(*ps, figures, true, (flOptions & POLYGON_WINDING) != 0,
-        (flOptions & POLYGON_EXCL) == 0, (flOptions & POLYGON_BOUNDARY) != 0);
+    FillAndOutline(*ps, figures, DRAW_AREA | ((flOptions & POLYGON_WINDING) ? FILL_WINDING : 0)
+        | ((flOptions & POLYGON_EXCL) ? 0 : FILL_INCLUSIVE)
+        | ((flOptions & POLYGON_BOUNDARY) ? DRAW_OUTLINE : 0));
     return GPI_OK;
 }
 
@@ -1103,8 +1109,8 @@ LONG OS2API GpiEndArea(HPS hps)
     ps->figures.clear();
     ps->inArea = false;
     ULONG options = ps->areaOptions;
-    FillAndOutline(*ps, figures, true, (options & BA_WINDING) != 0,
-        (options & BA_EXCL) == 0, (options & BA_BOUNDARY) != 0);
+    FillAndOutline(*ps, figures, DRAW_AREA | ((options & BA_WINDING) ? FILL_WINDING : 0)
+        | ((options & BA_EXCL) ? 0 : FILL_INCLUSIVE) | ((options & BA_BOUNDARY) ? DRAW_OUTLINE : 0));
     return GPI_OK;
 }
 
@@ -1201,8 +1207,8 @@ LONG OS2API GpiFillPath(HPS hps, LONG lPath, LONG lOptions)
     }
     ps->figures.clear();
     ps->pathDone = false;
-    FillAndOutline(*ps, figures, true, (lOptions & FPATH_WINDING) != 0,
-        (lOptions & FPATH_EXCL) == 0, false);
+    FillAndOutline(*ps, figures, DRAW_AREA | ((lOptions & FPATH_WINDING) ? FILL_WINDING : 0)
+        | ((lOptions & FPATH_EXCL) ? 0 : FILL_INCLUSIVE));
     return GPI_OK;
 }
 
