@@ -5,7 +5,16 @@
  *	drawing call paints), device contexts, presentation spaces and their
  *	attributes, regions, palettes, and the raster core that turns shapes
  *	into spans of pels.  All state lives in the one GpiState record, kept
- *	by gpidevice.cpp and guarded by its lock.
+ *	by gpidevice.cpp.
+ *
+ *	Threads: every entry point that reaches a record holds the engine's
+ *	one recursive lock (GpiState::lock, through LockPS and the other
+ *	look-up helpers or a Guard) from the look-up until it returns, so
+ *	calls run one at a time and a record found stays valid for the call;
+ *	the damage procedure runs under that lock on the drawing thread and
+ *	may call the engine again.  Only the thread's PM error and the
+ *	filler's working storage are kept per thread, outside the lock; the
+ *	display settings are read once, on first use.
  */
 
 #ifndef OS2_GPI_GPIINT_H
