@@ -29,14 +29,24 @@ proc bench::best {args} {
     variable runs
     set best {}
     for {set i 0} {$i < $runs} {incr i} {
-	set start [clock microseconds]
-	exec {*}$args >/dev/null 2>@stderr
-	set ms [expr {([clock microseconds] - $start) / 1000}]
-	if {$best eq {} || $ms < $best} {
-	    set best $ms
-	}
+	set best [fastest $best [timeRepeated 1 {*}$args]]
     }
     return $best
+}
+
+# The wall-clock time, in ms, of a command line run n times in a row: work
+# too short to be timed once to the millisecond.
+proc bench::timeRepeated {n args} {
+    set start [clock microseconds]
+    for {set j 0} {$j < $n} {incr j} {
+	exec {*}$args >/dev/null 2>@stderr
+    }
+    return [expr {([clock microseconds] - $start) / 1000}]
+}
+
+# The smaller of a best time so far ({} for none) and a new one.
+proc bench::fastest {best ms} {
+    expr {$best eq {} || $ms < $best ? $ms : $best}
 }
 
 # The best of the times, in ms, a command line reports on its last line.
@@ -45,9 +55,7 @@ proc bench::bestReported {args} {
     set best {}
     for {set i 0} {$i < $runs} {incr i} {
 	set ms [string trim [lindex [split [string trim [exec {*}$args 2>@stderr]] \n] end]]
-	if {$best eq {} || $ms < $best} {
-	    set best $ms
-	}
+	set best [fastest $best $ms]
     }
     return $best
 }
@@ -61,8 +69,20 @@ proc bench::row {title ours theirName theirs} {
 # Times one script under quelmor and under this tclsh; prints the row and
 # returns the two times.
 proc bench::compare {title args} {
-    set ours [best $::build/bin/quelmor {*}$args]
-    set theirs [best [info nameofexecutable] {*}$args]
+    compareRepeated $title 1 {*}$args
+}
+
+# The same for n runs of the script in a row.  The two programs take turns,
+# so that both are timed in the same moments of a busy machine.
+proc bench::compareRepeated {title n args} {
+    variable runs
+    set ours {}
+    set theirs {}
+    for {set i 0} {$i < $runs} {incr i} {
+	set ours [fastest $ours [timeRepeated $n $::build/bin/quelmor {*}$args]]
+	set theirs [fastest $theirs \
+	    [timeRepeated $n [info nameofexecutable] {*}$args]]
+    }
     row $title $ours tclsh8.6 $theirs
     return [list $ours $theirs]
 }

@@ -17,7 +17,11 @@ if {![file exists big.txt] || [file size big.txt] < 100000000} {
 puts "Goal: ratio at most 1.2 (file writes are committed to disk after every"
 puts "flush on this system: write-heavy work is reported as it is and with"
 puts "the commits made no-ops; the goal holds for the second)."
-bench::compare "start-up of a script that exits" $here/startup.tcl
+# A start is short: the best of ten rounds of 20.
+set bench::runs 10
+bench::compareRepeated "20 start-ups of a script that exits" 20 \
+    $here/startup.tcl
+set bench::runs 3
 bench::compare "read 100 MB whole and by lines" $here/read.tcl big.txt
 bench::compare "100,000 after 0 events" $here/events.tcl
 bench::compareCommitted "fcopy 100 MB" $here/copy.tcl big.txt copy.txt

@@ -29,6 +29,11 @@ typedef struct _OS2SCREENINFO {
     ULONG bytesPerRow;	/* a multiple of 4 */
 } OS2SCREENINFO, *POS2SCREENINFO;
 
+/*
+ * The screen's pels and format.  The pels stay where bits points for the
+ * life of the process, but other threads draw into them under the engine's
+ * lock: a thread that does not draw reads them through Os2ScreenReadRGB.
+ */
 BOOL OS2API Os2ScreenQuery(OS2SCREENINFO *info);
 
 /* The screen's size from the settings, without making its pels. */
@@ -61,7 +66,9 @@ BOOL OS2API Os2ScreenDestroyPS(HPS hps);
 
 /*
  * Called after every drawing call that changed screen pels, with their bounds
- * (desktop coordinates), on the drawing thread; it may call the engine again.
+ * (desktop coordinates), on the drawing thread and with the engine's lock
+ * held; it may call the engine again (the lock is recursive), but must not
+ * wait for another thread that calls it.
  */
 typedef void (*OS2DAMAGEPROC)(const RECTL *rcl);
 void OS2API Os2ScreenSetDamageProc(OS2DAMAGEPROC proc);

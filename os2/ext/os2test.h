@@ -15,7 +15,10 @@ OS2_EXTERN_C_BEGIN
 
 /* ---- Input, as the user would give it; positions are desktop
  * coordinates (y up).  The messages are queued for the windows' threads
- * and arrive at their next WinGetMsg or WinPeekMsg. */
+ * and arrive at their next WinGetMsg or WinPeekMsg.  The input router
+ * keeps its state (buttons and keys held, the last click) without a lock:
+ * make these calls from one thread, and not while the host display feeds
+ * it input (OS2_HOST=x11). */
 
 #define OS2TEST_BUTTON1 1
 #define OS2TEST_BUTTON2 2
@@ -63,7 +66,8 @@ typedef struct _OS2TESTPOINTER {
 BOOL OS2API Os2TestQueryPointer(HPOINTER hptr, POS2TESTPOINTER pinfo);
 
 /* ---- Message boxes: answers queued here are used before those of the
- * OS2_MSGBOX_ANSWER setting; every box shown is logged. */
+ * OS2_MSGBOX_ANSWER setting; every box shown is logged.  These calls and
+ * the alarm count may be made from any thread (the log has its lock). */
 
 typedef struct _OS2TESTMSGBOX {
     ULONG flStyle;

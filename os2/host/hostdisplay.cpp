@@ -388,7 +388,8 @@ void HandleKey(Display &d, const xcb_key_press_event_t *e, bool down)
     ULONG scan = e->detail >= 8 ? ULONG(e->detail - 8) & 0xff : 0;
     bool repeat = down && d.keyDown[e->detail];
     d.keyDown[e->detail] = down;
-    os2win::RouteKey(vk, ch, scan, down, repeat);
+    os2win::RouteKey(vk, ch, scan, down ? os2win::Key::DOWN : os2win::Key::UP,
+        repeat ? os2win::KeyRepeat::AUTO : os2win::KeyRepeat::FIRST);
 }
 
 /* X buttons 1, 2, 3 are left, middle, right; PM's 2 is the right one. */
@@ -422,7 +423,8 @@ void HandleEvent(Display &d, xcb_generic_event_t *ev)
         ULONG b = PmButton(e->detail);
         if (b) {
             os2win::RoutePointerMove(POINTL{e->event_x, d.cy - 1 - e->event_y});
-            os2win::RouteButton(b, (ev->response_type & 0x7f) == XCB_BUTTON_PRESS);
+            os2win::RouteButton(b, (ev->response_type & 0x7f) == XCB_BUTTON_PRESS
+                ? os2win::Key::DOWN : os2win::Key::UP);
         }
         break;
     }

@@ -4,6 +4,18 @@
  *	The window interface (Win* calls) of the platform stand-in: anchor
  *	blocks, message queues, window classes and windows, timers, focus,
  *	capture, pointers, message boxes.
+ *
+ *	Threads: each thread has its own anchor block and at most one
+ *	message queue; a window belongs to the queue of the thread that made
+ *	it.  WinSendMsg from another thread runs the window's procedure on
+ *	that thread, when it next gets or peeks a message or while it waits
+ *	in a WinSendMsg of its own.  Posting, sending, timers, looking
+ *	handles up, pointers, the clipboard and the switch list work from
+ *	any thread.  Creating, destroying, moving, showing and painting
+ *	windows, and focus and capture, are done by one thread at a time:
+ *	such calls from two threads at once are not serialised, even for
+ *	windows of different threads.  WinGetLastError answers, and clears,
+ *	the calling thread's last error.
  */
 
 #ifndef PMWIN_H

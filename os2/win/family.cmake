@@ -4,6 +4,7 @@ target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/winrectset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winqueue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winwindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/winchildren.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winposition.cpp
     ${CMAKE_CURRENT_LIST_DIR}/winpaint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wininput.cpp

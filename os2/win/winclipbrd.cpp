@@ -22,12 +22,13 @@ struct ClipFormat {
     ULONG info;
 };
 
-struct Clipboard {
-    std::mutex lock;
+/* The formats, by number; who has the clipboard open, how many
+   renderings are under way and the owner are under the table's lock too.
+   Nothing else is done under it. */
+struct Clipboard : HandleTable<ULONG, ClipFormat> {
     pid_t openBy = 0;
     int rendering = 0;
     HWND owner = 0;
-    std::map<ULONG, ClipFormat> formats;
 };
 
 Clipboard &Clip()
@@ -59,7 +60,7 @@ OS2_EXTERN_C_BEGIN
 BOOL OS2API WinOpenClipbrd(HAB hab)
 {
     Clipboard &c = Clip();
-    std::lock_guard<std::mutex> guard(c.lock);
+    auto held = c.LockAll();
     if (c.openBy && !OpenHere(c)) {
         return Fail(PMERR_CLIPBOARD_NOT_OPEN, FALSE);
     }
@@ -70,7 +71,7 @@ BOOL OS2API WinOpenClipbrd(HAB hab)
 BOOL OS2API WinCloseClipbrd(HAB hab)
 {
     Clipboard &c = Clip();
-    std::lock_guard<std::mutex> guard(c.lock);
+    auto held = c.LockAll();
     if (!OpenHere(c)) {
         return Fail(PMERR_CLIPBOARD_NOT_OPEN, FALSE);
     }
@@ -84,11 +85,11 @@ BOOL OS2API WinEmptyClipbrd(HAB hab)
     std::map<ULONG, ClipFormat> old;
     HWND owner;
     {
-        std::lock_guard<std::mutex> guard(c.lock);
+        auto held = c.LockAll();
         if (!OpenHere(c)) {
             return Fail(PMERR_CLIPBOARD_NOT_OPEN, FALSE);
         }
-        old.swap(c.formats);
+        old.swap(c.records);
         owner = c.owner;
     }
     if (owner && LookUpQuietly(owner)) {
@@ -109,15 +110,14 @@ BOOL OS2API WinSetClipbrdData(HAB hab, uintptr_t ulData, ULONG fmt,
     Clipboard &c = Clip();
     ClipFormat old = {0, 0};
     {
-        std::lock_guard<std::mutex> guard(c.lock);
+        auto f = c.Lock(fmt);
         if (!OpenHere(c) && c.rendering == 0) {
             return Fail(PMERR_CLIPBOARD_NOT_OPEN, FALSE);
         }
-        auto it = c.formats.find(fmt);
-        if (it != c.formats.end()) {
-            old = it->second;
+        if (f != nullptr) {
+            old = *f;
         }
-        c.formats[fmt] = ClipFormat{ulData, rgfFmtInfo};
+        c.records[fmt] = ClipFormat{ulData, rgfFmtInfo};
     }
     if (old.data != ulData) {
         Release(old);
@@ -130,13 +130,12 @@ uintptr_t OS2API WinQueryClipbrdData(HAB hab, ULONG fmt)
     Clipboard &c = Clip();
     HWND owner;
     {
-        std::lock_guard<std::mutex> guard(c.lock);
-        auto it = c.formats.find(fmt);
-        if (it == c.formats.end()) {
+        auto f = c.Lock(fmt);
+        if (f == nullptr) {
             return 0;
         }
-        if (it->second.data) {
-            return it->second.data;
+        if (f->data) {
+            return f->data;
         }
         owner = c.owner;
         c.rendering++;
@@ -144,22 +143,19 @@ uintptr_t OS2API WinQueryClipbrdData(HAB hab, ULONG fmt)
     if (owner && LookUpQuietly(owner)) {
         WinSendMsg(owner, WM_RENDERFMT, MPFROMSHORT(fmt), MPVOID);
     }
-    std::lock_guard<std::mutex> guard(c.lock);
+    auto f = c.Lock(fmt);
     c.rendering--;
-    auto it = c.formats.find(fmt);
-    return it == c.formats.end() ? 0 : it->second.data;
+    return f == nullptr ? 0 : f->data;
 }
 
 BOOL OS2API WinQueryClipbrdFmtInfo(HAB hab, ULONG fmt, PULONG prgfFmtInfo)
 {
-    Clipboard &c = Clip();
-    std::lock_guard<std::mutex> guard(c.lock);
-    auto it = c.formats.find(fmt);
-    if (it == c.formats.end()) {
+    auto f = Clip().Lock(fmt);
+    if (f == nullptr) {
         return FALSE;
     }
     if (prgfFmtInfo) {
-        *prgfFmtInfo = it->second.info;
+        *prgfFmtInfo = f->info;
     }
     return TRUE;
 }
@@ -167,9 +163,9 @@ BOOL OS2API WinQueryClipbrdFmtInfo(HAB hab, ULONG fmt, PULONG prgfFmtInfo)
 ULONG OS2API WinEnumClipbrdFmts(HAB hab, ULONG fmt)
 {
     Clipboard &c = Clip();
-    std::lock_guard<std::mutex> guard(c.lock);
-    auto it = c.formats.upper_bound(fmt);
-    return it == c.formats.end() ? 0 : it->first;
+    auto held = c.LockAll();
+    auto it = c.records.upper_bound(fmt);
+    return it == c.records.end() ? 0 : it->first;
 }
 
 BOOL OS2API WinSetClipbrdOwner(HAB hab, HWND hwnd)
@@ -178,7 +174,7 @@ BOOL OS2API WinSetClipbrdOwner(HAB hab, HWND hwnd)
         return FALSE;
     }
     Clipboard &c = Clip();
-    std::lock_guard<std::mutex> guard(c.lock);
+    auto held = c.LockAll();
     c.owner = hwnd;
     return TRUE;
 }
@@ -186,8 +182,10 @@ BOOL OS2API WinSetClipbrdOwner(HAB hab, HWND hwnd)
 HWND OS2API WinQueryClipbrdOwner(HAB hab)
 {
     Clipboard &c = Clip();
-    std::lock_guard<std::mutex> guard(c.lock);
-    return LookUpQuietly(c.owner) ? c.owner : 0;
+    auto held = c.LockAll();
+    HWND owner = c.owner;
+    held.unlock();
+    return LookUpQuietly(owner) ? owner : 0;
 }
 
 OS2_EXTERN_C_END

@@ -12,8 +12,6 @@
 
 #include "winint.h"
 
-#include <map>
-
 namespace os2win {
 
 namespace {
@@ -26,10 +24,11 @@ struct FrameState {
     HSWITCH hswitch = 0;
 };
 
-struct FrameTable {
-    std::map<HWND, FrameState> frames;
-    int shellPlaced = 0;
-};
+/* The frames of every thread.  The table's lock guards the map; a
+   frame's state is read and written by its window's thread, like the
+   window itself, so a record is used after the look-up lets the lock go
+   (records do not move while others are added or removed). */
+using FrameTable = HandleTable<HWND, FrameState>;
 
 FrameTable &Frames()
 {
@@ -39,8 +38,15 @@ FrameTable &Frames()
 
 FrameState *StateOf(const Window *w)
 {
-    auto it = Frames().frames.find(w->hwnd);
-    return it == Frames().frames.end() ? nullptr : &it->second;
+    return Frames().Lock(w->hwnd);
+}
+
+/* w's state, made empty when w has none yet. */
+FrameState &StateFor(const Window *w)
+{
+    FrameTable &t = Frames();
+    auto held = t.LockAll();
+    return t.records[w->hwnd];
 }
 
 constexpr LONG kTileWidth = 160;
@@ -82,16 +88,16 @@ void PlaceChild(Window *c, LONG x, LONG y, LONG cx, LONG cy)
     }
 }
 
-void ShowChild(Window *c, bool show)
+void ShowChild(Window *c, Visibility visibility)
 {
-    if (bool(c->style & WS_VISIBLE) != show) {
-        SetWindowPosRecord(c, 0, 0, 0, 0, 0, show ? SWP_SHOW : SWP_HIDE);
+    if (bool(c->style & WS_VISIBLE) != (visibility == Visibility::SHOWN)) {
+        ShowWindowRecord(c, visibility);
     }
 }
 
 void SaveRestore(Window *w)
 {
-    FrameState &f = Frames().frames[w->hwnd];
+    FrameState &f = StateFor(w);
     f.restore = RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy};
     f.haveRestore = true;
 }
@@ -162,7 +168,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     switch (msg) {
     case WM_CREATE: {
-        FrameState &f = Frames().frames[hwnd];
+        FrameState &f = StateFor(w);
         auto *data = static_cast<const FRAMECDATA *>(PVOIDFROMMP(mp1));
         f.flCreate = data ? data->flCreateFlags : 0;
         CreateControls(w, f);
@@ -315,7 +321,8 @@ LONG TileSlot(const Window *w)
 POINTL ShellPosition(SIZEL size)
 {
     SIZEL screen = ScreenSize();
-    int n = Frames().shellPlaced++ % 8;
+    static std::atomic<unsigned> shellPlaced{0};
+    LONG n = LONG(shellPlaced++ % 8);
     return POINTL{32 + 24 * n, std::max<LONG>(0, screen.cy - 48 - 24 * n - size.cy)};
 }
 
@@ -371,7 +378,7 @@ void ApplyMinMax(Window *w, SWP &want)
         want.cy = r.yTop - r.yBottom;
         want.fl |= SWP_MOVE | SWP_SIZE;
     } else if (state != 0) {
-        FrameState &f = Frames().frames[w->hwnd];
+        FrameState &f = StateFor(w);
         if (f.haveRestore) {
             want.x = f.restore.xLeft;
             want.y = f.restore.yBottom;
@@ -453,13 +460,13 @@ void FormatFrame(Window *w)
     Window *client = ChildWithId(w, FID_CLIENT);
     if (client && LookUpQuietly(h)) {
         if (minimized) {
-            ShowChild(client, false);
+            ShowChild(client, Visibility::HIDDEN);
         } else {
             RECTL r = ClientRect(w);
             PlaceChild(client, r.xLeft, r.yBottom, r.xRight - r.xLeft,
                 r.yTop - r.yBottom);
             if (LookUpQuietly(client->hwnd)) {
-                ShowChild(client, true);
+                ShowChild(client, Visibility::SHOWN);
             }
         }
     }
@@ -520,14 +527,16 @@ void RegisterBuiltInClasses()
 
 void DestroyFrameControls(Window *w)
 {
-    auto it = Frames().frames.find(w->hwnd);
-    if (it == Frames().frames.end()) {
+    auto f = Frames().Lock(w->hwnd);
+    if (f == nullptr) {
         return;
     }
-    if (it->second.hswitch) {
-        WinRemoveSwitchEntry(it->second.hswitch);
+    HSWITCH hswitch = f->hswitch;
+    f.Erase();
+    f.Unlock();
+    if (hswitch) {
+        WinRemoveSwitchEntry(hswitch);
     }
-    Frames().frames.erase(it);
 }
 
 SIZEL FrameBorderSize(const Window *w)

@@ -44,10 +44,13 @@ Window *TopLevelOf(Window *w)
     return (w && w->parent == Desktop()) ? w : nullptr;
 }
 
-void SendActivate(HWND hwnd, bool active, HWND other)
+enum class Activation { LOST, GAINED };
+
+void SendActivate(HWND hwnd, Activation activation, HWND other)
 {
     if (Window *w = LookUpQuietly(hwnd)) {
-        CallWindowProc(w, WM_ACTIVATE, MPFROMSHORT(active ? 1 : 0),
+        CallWindowProc(w, WM_ACTIVATE,
+            MPFROMSHORT(activation == Activation::GAINED ? 1 : 0),
             MPFROMHWND(other));
         FrameActivationChanged(w);
     }
@@ -64,13 +67,13 @@ void SetActiveTop(Window *top)
     }
     s.active = now;
     if (old) {
-        SendActivate(old, false, now);
+        SendActivate(old, Activation::LOST, now);
     }
     if (top && LookUpQuietly(now)) {
         if (top->parent && top->parent->children.front() != top) {
             SetWindowPosRecord(top, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
         }
-        SendActivate(now, true, old);
+        SendActivate(now, Activation::GAINED, old);
     }
 }
 
@@ -154,11 +157,12 @@ void FocusLeaves(Window *root)
     }
 }
 
-void UpdateKey(USHORT *keys, ULONG vk, bool down)
+void UpdateKey(USHORT *keys, ULONG vk, Key key)
 {
     if (vk == 0 || vk > 0xff) {
         return;
     }
+    bool down = key == Key::DOWN;
     if (down && !(keys[vk] & 0x8000)) {
         keys[vk] ^= 0x0001;
     }
@@ -194,11 +198,11 @@ void MovePointer(POINTL p)
     s.pointer.y = std::min(std::max<LONG>(p.y, 0), size.cy - 1);
 }
 
-void SetPhysicalKey(ULONG vk, bool down)
+void SetPhysicalKey(ULONG vk, Key key)
 {
     InputState &s = State();
     std::lock_guard<std::mutex> guard(s.lock);
-    UpdateKey(s.physKeys, vk, down);
+    UpdateKey(s.physKeys, vk, key);
 }
 
 USHORT PhysicalKeyState(ULONG vk)
@@ -217,26 +221,27 @@ void InputMessageTaken(const QMSG &m)
         if (m.msg != WM_MOUSEMOVE) {
             ULONG n = m.msg - WM_BUTTON1DOWN;
             ULONG vk = VK_BUTTON1 + n / 3;
-            UpdateKey(keys, vk, n % 3 != 1);
+            /* Down, up and double-click, per button. */
+            UpdateKey(keys, vk, n % 3 == 1 ? Key::UP : Key::DOWN);
         }
     } else if (m.msg == WM_CHAR) {
         USHORT kc = SHORT1FROMMP(m.mp1);
         UpdateModifiers(keys, kc);
         if (kc & KC_VIRTUALKEY) {
-            UpdateKey(keys, SHORT2FROMMP(m.mp2), !(kc & KC_KEYUP));
+            UpdateKey(keys, SHORT2FROMMP(m.mp2), (kc & KC_KEYUP) ? Key::UP : Key::DOWN);
         }
     }
 }
 
-Window *HitTest(Window *w, POINTL p, bool children,
+Window *HitTest(Window *w, POINTL p, Search search,
     const std::vector<Window *> *skip)
 {
     if (!IsShowing(w) || !RectContains(DesktopRect(w), p.x, p.y)) {
         return nullptr;
     }
-    if (children) {
+    if (search == Search::DESCENDANTS) {
         for (Window *c : w->children) {
-            if (Window *hit = HitTest(c, p, true, skip)) {
+            if (Window *hit = HitTest(c, p, Search::DESCENDANTS, skip)) {
                 return hit;
             }
         }

@@ -7,11 +7,23 @@
  *	drawing, frames, the switch list, input and the test control's
  *	records.  Nothing here is visible outside the library.
  *
- *	Threads: the handle table, each queue and the other registries have
- *	their own locks, so posting, sending and looking windows up work from
- *	any thread.  The tree itself (links, geometry, update regions) is
- *	changed by the thread that owns the windows concerned, as the
- *	toolkits above do; such calls from other threads are not serialised.
+ *	Threads: the window table and every HandleTable (queues, anchor
+ *	blocks, frames, pointers, the clipboard, switch entries, window
+ *	spaces, enumerations, edit controls) have a lock each, a leaf lock
+ *	that nothing else is taken under, so handles are made, looked up and
+ *	dropped from any thread.  Each queue's lock guards its posted and
+ *	sent messages and its timers, so posting, sending to another thread
+ *	and timers work from any thread.  The pointer position and physical
+ *	key state, the system values, the message-box answers and the test
+ *	control's logs have a lock of their own.  Nothing else is locked: the
+ *	window tree (links, geometry, styles, update regions, text, words),
+ *	a frame's state, focus, activation and capture, the key state that
+ *	follows the messages taken, and the input router.  They are changed
+ *	by one thread at a time, as the toolkits above do from their one GUI
+ *	thread; two threads changing them at once, even creating top-level
+ *	windows side by side (both link into the desktop), are not
+ *	serialised, and neither is a thread that takes messages, and so may
+ *	search the tree for a window to paint, while another changes it.
  */
 
 #ifndef OS2_WIN_WININT_H
@@ -69,6 +81,7 @@ private:
 /* ---- Window and class records (winwindow.cpp). */
 
 struct MessageQueue;
+struct ChildGrid;
 
 struct WindowClass {
     std::string name;
@@ -102,6 +115,13 @@ struct Window {
     std::string text;
     std::shared_ptr<MessageQueue> queue;
     RectSet update;                 /* window coordinates */
+    /* Kept by winchildren.cpp as the tree changes. */
+    size_t zPos = 0;                /* among the parent's children, 0 on top */
+    std::shared_ptr<ChildGrid> grid; /* the children by area, once many */
+    RECTL placed = {};              /* where the parent's grid holds it */
+    bool inGrid = false;
+    std::atomic<long> paintBelow{0}; /* windows here and below with an update region */
+    std::atomic<size_t> paintFrom{0}; /* no child above this place has one */
 };
 
 using WindowRef = std::shared_ptr<Window>;
@@ -119,8 +139,10 @@ using os2pm::SetError;
            return error;
        }
    then its work; the table's lock is held while the value lives (Unlock
-   ends it early).  Work on the whole table (adding, listing) holds
-   LockAll. */
+   ends it early).  Insert adds a record; other work on the whole table
+   (listing, searching) holds LockAll.  A table with state of its own
+   beside the records derives from HandleTable, and that state is under
+   the same lock. */
 
 template <typename Handle, typename Record> class HandleTable {
 public:
@@ -158,6 +180,11 @@ public:
     std::unique_lock<std::mutex> LockAll()
     {
         return std::unique_lock<std::mutex>(mutex_);
+    }
+    void Insert(Handle handle, Record record)
+    {
+        std::lock_guard<std::mutex> held(mutex_);
+        records[handle] = std::move(record);
     }
 
     std::map<Handle, Record> records; /* under the lock; in handle order */
@@ -235,6 +262,24 @@ bool IsAlive(const Window *w);
 bool IsDescendant(const Window *w, const Window *ancestor);
 MRESULT CallWindowProc(Window *w, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DestroyWindowsOfQueue(MessageQueue &q);
+
+/* ---- Children (winchildren.cpp): z-order places, the children by area
+   and the windows with an update region in each subtree. */
+
+/* c has just been put among c->parent's children. */
+void ChildLinked(Window *c);
+/* c has just been taken out of p's children. */
+void ChildUnlinked(Window *c, Window *p);
+/* p's children changed order. */
+void ChildrenReordered(Window *p);
+/* c's rectangle changed. */
+void ChildMoved(Window *c);
+/* The visible children of p above the place "above" whose rectangles
+   meet an area (p's coordinates), topmost first. */
+void ChildrenMeeting(const Window *p, const RECTL &area, size_t above,
+    std::vector<Window *> &out);
+/* w's update region became empty or not empty. */
+void NotePaintPending(Window *w, bool pending);
 /* The first window of the queue with a pending update region. */
 Window *FindWindowToPaint(const MessageQueue &q);
 
@@ -257,7 +302,8 @@ RectSet VisibleRegion(const Window *w, bool clipChildren,
 void ExposeDesktopArea(const RectSet &area);
 /* Takes w off the screen before it is destroyed or re-parented. */
 void RemoveFromScreen(Window *w);
-void ShowWindowRecord(Window *w, bool show);
+enum class Visibility { HIDDEN, SHOWN };
+void ShowWindowRecord(Window *w, Visibility visibility);
 void SetWindowStyle(Window *w, ULONG style);
 /* WinDefWindowProc's share of WM_WINDOWPOSCHANGED. */
 void DefaultWindowPosChanged(Window *w, MPARAM mp1, MPARAM mp2);
@@ -291,12 +337,16 @@ void PaintTitleBar(Window *bar, bool active);
  * the min/max buttons, left to right. */
 void PaintFrameButtons(Window *control, const std::vector<ULONG> &commands);
 
-/* Text in the space's current font, its cell centred vertically in r. */
+/* Text in the space's current font, its cell centred vertically in r and
+ * the text at r's left or in its middle. */
+enum class Align { LEFT, CENTRE };
 void DrawText(HPS hps, const std::string &text, const RECTL &r, LONG color,
-    bool centred);
+    Align align);
 LONG TextWidth(HPS hps, const std::string &text);
+/* A default button has an outline of its own. */
+enum class ButtonKind { PLAIN, DEFAULT };
 void PaintRaisedButton(HPS hps, const RECTL &r, const std::string &label,
-    bool isDefault);
+    ButtonKind kind);
 
 /* ---- Frame windows (winframe.cpp): minimised and maximised state, and
    the formatting of frame controls around the client. */
@@ -351,9 +401,10 @@ POINTL PointerPosition();
 void InputMessageTaken(const QMSG &m);
 /* Focus leaves a subtree about to be destroyed; capture is dropped. */
 void SubtreeLeaving(Window *root);
-/* The deepest showing window under a desktop point, starting at w and
- * passing over the windows in skip. */
-Window *HitTest(Window *w, POINTL desktopPoint, bool children,
+/* The deepest showing window under a desktop point, starting at w (only
+ * w itself with Search::WINDOW) and passing over the windows in skip. */
+enum class Search { WINDOW, DESCENDANTS };
+Window *HitTest(Window *w, POINTL desktopPoint, Search search,
     const std::vector<Window *> *skip = nullptr);
 void ActivateFrameOf(Window *w);
 /* The next main window of the queue becomes active instead. */
@@ -361,7 +412,9 @@ void DeactivateFrameOf(Window *w);
 /* Focus and capture leave a subtree that was hidden. */
 void SubtreeHidden(Window *w);
 void MovePointer(POINTL desktopPoint);
-void SetPhysicalKey(ULONG vk, bool down);
+/* A key, or a mouse button (a virtual key too), going down or up. */
+enum class Key { UP, DOWN };
+void SetPhysicalKey(ULONG vk, Key key);
 USHORT PhysicalKeyState(ULONG vk);
 HWND FocusWindow();
 HWND ActiveWindow();
@@ -371,12 +424,14 @@ HWND CaptureWindow();
    enter the window manager.  Positions are desktop coordinates. */
 
 void RoutePointerMove(POINTL p);
-void RouteButton(ULONG button, bool down);
+void RouteButton(ULONG button, Key key);
+/* A key's first press, or one that its auto-repeat made. */
+enum class KeyRepeat { FIRST, AUTO };
 /* A key with everything known: virtual key, character, scan code. */
-void RouteKey(ULONG vk, ULONG ch, ULONG scan, bool down, bool repeat);
+void RouteKey(ULONG vk, ULONG ch, ULONG scan, Key key, KeyRepeat repeat);
 /* A key given by virtual key or character; the rest is looked up.  held
  * adds KC_SHIFT, KC_CTRL or KC_ALT for this key only. */
-void RouteKeyStroke(ULONG vk, ULONG ch, USHORT held, bool down);
+void RouteKeyStroke(ULONG vk, ULONG ch, USHORT held, Key key);
 ULONG ScanCodeToVirtualKey(ULONG scan);
 bool IsTracking();
 

@@ -677,11 +677,16 @@ LONG EraseRaw(Mle &m, IPT at, LONG n)
     return n;
 }
 
+/* Where inserted text comes from: typed at the keyboard, or given by the
+ * program (messages, the clipboard). */
+enum class Entry { PROGRAM, KEYBOARD };
+
 /* Makes room for n more characters, asking the owner when the limit is
  * in the way: MLN_TEXTOVERFLOW for typing, MLN_OVERFLOW otherwise.  The
  * owner answers TRUE after mending, and the check is made once more. */
-bool RoomFor(const MleRef &m, LONG n, bool typed)
+bool RoomFor(const MleRef &m, LONG n, Entry entry)
 {
+    bool typed = entry == Entry::KEYBOARD;
     for (int attempt = 0;; attempt++) {
         int64_t over = int64_t(m->text.Length()) + n - m->limit;
         if (over <= 0) {
@@ -707,12 +712,12 @@ bool RoomFor(const MleRef &m, LONG n, bool typed)
 /* Inserts s at *at, advancing *at past it; *at is read after the owner
  * has mended an overflow, which may move it.  False when nothing was
  * inserted. */
-bool Insert(const MleRef &m, IPT *at, const std::string &s, bool typed)
+bool Insert(const MleRef &m, IPT *at, const std::string &s, Entry entry)
 {
     if (s.empty()) {
         return true;
     }
-    if (!RoomFor(m, LONG(s.size()), typed)) {
+    if (!RoomFor(m, LONG(s.size()), entry)) {
         return false;
     }
     IPT where = std::min(std::max<IPT>(*at, 0), m->text.Length());
@@ -779,7 +784,7 @@ void DeleteSelection(Mle &m)
 }
 
 /* Replaces the selection with s; the caret ends behind it. */
-bool ReplaceSelection(const MleRef &m, const std::string &s, bool typed)
+bool ReplaceSelection(const MleRef &m, const std::string &s, Entry entry)
 {
     if (StyleOf(*m) & MLS_READONLY) {
         return false;
@@ -787,7 +792,7 @@ bool ReplaceSelection(const MleRef &m, const std::string &s, bool typed)
     DeleteSelection(*m);
     /* The cursor itself is the insertion point: an owner mending an
      * overflow moves it with the text. */
-    if (!Insert(m, &m->cursor, s, typed)) {
+    if (!Insert(m, &m->cursor, s, entry)) {
         return false;
     }
     Select(*m, m->cursor, m->cursor);
@@ -835,7 +840,7 @@ bool PasteFromClipboard(const MleRef &m)
     const char *data = reinterpret_cast<const char *>(WinQueryClipbrdData(hab, CF_TEXT));
     std::string text = data ? FromExternal(data, strlen(data), MLFIE_CFTEXT) : "";
     WinCloseClipbrd(hab);
-    return data && m->alive && ReplaceSelection(m, text, false);
+    return data && m->alive && ReplaceSelection(m, text, Entry::PROGRAM);
 }
 
 /* ---- Keyboard. */
@@ -876,65 +881,78 @@ IPT RowEndIpt(Mle &m, RowPos p)
     return (lastRow || e == s) ? e : e - 1;
 }
 
-/* The cursor moves; with Shift the anchor stays, extending the selection. */
-void MoveCursor(Mle &m, IPT to, bool extend, bool keepGoal = false)
+/* The cursor moves; with Shift the anchor stays, extending the selection.
+ * Moves up and down keep the column they began in as their goal. */
+enum class Selection { COLLAPSE, EXTEND };
+enum class Goal { RESET, KEEP };
+
+Selection SelectionFor(bool shift)
 {
-    if (!keepGoal) {
-        m.goalX = -1;
-    }
-    Select(m, extend ? m.anchor : to, to);
+    return shift ? Selection::EXTEND : Selection::COLLAPSE;
 }
 
-void MoveRows(Mle &m, LONG delta, bool extend, bool scroll)
+void MoveCursor(Mle &m, IPT to, Selection selection, Goal goal = Goal::RESET)
+{
+    if (goal == Goal::RESET) {
+        m.goalX = -1;
+    }
+    Select(m, selection == Selection::EXTEND ? m.anchor : to, to);
+}
+
+/* Page keys scroll the view by as many rows as the cursor moves. */
+enum class View { STAYS, SCROLLS };
+
+void MoveRows(Mle &m, LONG delta, Selection selection, View view)
 {
     RowPos c = RowOf(m, m.cursor);
     if (m.goalX < 0) {
         m.goalX = XInRow(m, RowStartIpt(m, c), m.cursor);
     }
     RowPos to = StepRows(m, c, delta);
-    if (scroll) {
+    if (view == View::SCROLLS) {
         SetTop(m, RowStartIpt(m, StepRows(m, RowOf(m, m.top), delta)));
     }
-    MoveCursor(m, IptAtX(m, to, m.goalX), extend, true);
+    MoveCursor(m, IptAtX(m, to, m.goalX), selection, Goal::KEEP);
 }
 
 bool VirtualKey(const MleRef &mr, USHORT vk, USHORT kc, LONG repeat)
 {
     Mle &m = *mr;
     bool shift = (kc & KC_SHIFT) != 0, ctrl = (kc & KC_CTRL) != 0;
+    Selection selection = SelectionFor(shift);
     bool readOnly = (StyleOf(m) & MLS_READONLY) != 0;
     switch (vk) {
     case VK_LEFT:
         if (!shift && m.anchor != m.cursor) {
-            MoveCursor(m, SelMin(m), false);
+            MoveCursor(m, SelMin(m), Selection::COLLAPSE);
         } else {
-            MoveCursor(m, ctrl ? WordLeft(m, m.cursor) : m.cursor - repeat, shift);
+            MoveCursor(m, ctrl ? WordLeft(m, m.cursor) : m.cursor - repeat, selection);
         }
         return true;
     case VK_RIGHT:
         if (!shift && m.anchor != m.cursor) {
-            MoveCursor(m, SelMax(m), false);
+            MoveCursor(m, SelMax(m), Selection::COLLAPSE);
         } else {
-            MoveCursor(m, ctrl ? WordRight(m, m.cursor) : m.cursor + repeat, shift);
+            MoveCursor(m, ctrl ? WordRight(m, m.cursor) : m.cursor + repeat, selection);
         }
         return true;
     case VK_UP:
-        MoveRows(m, -repeat, shift, false);
+        MoveRows(m, -repeat, selection, View::STAYS);
         return true;
     case VK_DOWN:
-        MoveRows(m, repeat, shift, false);
+        MoveRows(m, repeat, selection, View::STAYS);
         return true;
     case VK_PAGEUP:
-        MoveRows(m, -repeat * std::max<LONG>(1, VisibleRows(m) - 1), shift, true);
+        MoveRows(m, -repeat * std::max<LONG>(1, VisibleRows(m) - 1), selection, View::SCROLLS);
         return true;
     case VK_PAGEDOWN:
-        MoveRows(m, repeat * std::max<LONG>(1, VisibleRows(m) - 1), shift, true);
+        MoveRows(m, repeat * std::max<LONG>(1, VisibleRows(m) - 1), selection, View::SCROLLS);
         return true;
     case VK_HOME:
-        MoveCursor(m, ctrl ? 0 : RowStartIpt(m, RowOf(m, m.cursor)), shift);
+        MoveCursor(m, ctrl ? 0 : RowStartIpt(m, RowOf(m, m.cursor)), selection);
         return true;
     case VK_END:
-        MoveCursor(m, ctrl ? m.text.Length() : RowEndIpt(m, RowOf(m, m.cursor)), shift);
+        MoveCursor(m, ctrl ? m.text.Length() : RowEndIpt(m, RowOf(m, m.cursor)), selection);
         return true;
     case VK_INSERT:
         if (ctrl) {
@@ -980,7 +998,7 @@ bool VirtualKey(const MleRef &mr, USHORT vk, USHORT kc, LONG repeat)
     case VK_NEWLINE:
     case VK_ENTER:
         if (!readOnly) {
-            ReplaceSelection(mr, std::string(size_t(repeat), kBreak), true);
+            ReplaceSelection(mr, std::string(size_t(repeat), kBreak), Entry::KEYBOARD);
         }
         return true;
     case VK_TAB:
@@ -988,7 +1006,7 @@ bool VirtualKey(const MleRef &mr, USHORT vk, USHORT kc, LONG repeat)
             return false;
         }
         if (!readOnly) {
-            ReplaceSelection(mr, std::string(size_t(repeat), '\t'), true);
+            ReplaceSelection(mr, std::string(size_t(repeat), '\t'), Entry::KEYBOARD);
         }
         return true;
     }
@@ -1005,7 +1023,7 @@ bool TypeCharacter(const MleRef &mr, UCHAR ch, LONG repeat)
         IPT end = LineEnd(m, m.lines.LineOf(m.cursor));
         EraseRaw(m, m.cursor, std::min<LONG>(repeat, end - m.cursor));
     }
-    ReplaceSelection(mr, std::string(size_t(repeat), char(ch)), true);
+    ReplaceSelection(mr, std::string(size_t(repeat), char(ch)), Entry::KEYBOARD);
     return true;
 }
 
@@ -1213,7 +1231,7 @@ MRESULT MouseMessage(Mle &m, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (!ScrollBarPress(m, x, y) && RectContains(t, x, y)) {
             m.drag = Drag::Text;
             WinSetCapture(HWND_DESKTOP, m.hwnd);
-            MoveCursor(m, IptAtPoint(m, x, y), shift);
+            MoveCursor(m, IptAtPoint(m, x, y), SelectionFor(shift));
         }
         return MRFROMLONG(TRUE);
     case WM_BUTTON1DBLCLK:
@@ -1232,7 +1250,7 @@ MRESULT MouseMessage(Mle &m, ULONG msg, MPARAM mp1, MPARAM mp2)
                 ScrollRows(m, 1);
             }
             MoveCursor(m, IptAtPoint(m, std::max(x, t.xLeft),
-                std::min(std::max(y, t.yBottom), t.yTop - 1)), true);
+                std::min(std::max(y, t.yBottom), t.yTop - 1)), Selection::EXTEND);
         } else if (m.drag != Drag::None) {
             DragThumb(m, x, y);
         }
@@ -1262,7 +1280,7 @@ void Fill(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
 /* An arrow button: a raised square with a triangle pointing dx, dy. */
 void Arrow(HPS hps, const RECTL &r, int dx, int dy, bool enabled)
 {
-    PaintRaisedButton(hps, r, "", false);
+    PaintRaisedButton(hps, r, "", ButtonKind::PLAIN);
     LONG cx = (r.xLeft + r.xRight) / 2, cy = (r.yBottom + r.yTop) / 2;
     LONG size = std::max<LONG>(2, std::min(r.xRight - r.xLeft, r.yTop - r.yBottom) / 4);
     LONG ink = SysColor(enabled ? SYSCLR_WINDOWTEXT : SYSCLR_BUTTONDARK);
@@ -1279,11 +1297,14 @@ void Arrow(HPS hps, const RECTL &r, int dx, int dy, bool enabled)
     }
 }
 
-void PaintScrollBar(HPS hps, const RECTL &r, const ScrollState &s, bool vertical)
+enum class Axis { HORIZONTAL, VERTICAL };
+
+void PaintScrollBar(HPS hps, const RECTL &r, const ScrollState &s, Axis axis)
 {
     if (RectIsEmpty(r)) {
         return;
     }
+    bool vertical = axis == Axis::VERTICAL;
     bool enabled = s.total > s.visible;
     Bar bar = MakeBar(r, vertical);
     Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_SCROLLBAR));
@@ -1293,7 +1314,8 @@ void PaintScrollBar(HPS hps, const RECTL &r, const ScrollState &s, bool vertical
     if (enabled && bar.Trough() > 0) {
         LONG start, len;
         ThumbSpan(s, bar.Trough(), &start, &len);
-        PaintRaisedButton(hps, bar.Part(bar.arrow + start, bar.arrow + start + len), "", false);
+        PaintRaisedButton(hps, bar.Part(bar.arrow + start, bar.arrow + start + len), "",
+            ButtonKind::PLAIN);
     }
 }
 
@@ -1385,8 +1407,8 @@ void Paint(Mle &m)
         GpiSetClipRegion(hps, 0, &old);
         GpiDestroyRegion(hps, clip);
     }
-    PaintScrollBar(hps, l.vscroll, VerticalState(m), true);
-    PaintScrollBar(hps, l.hscroll, HorizontalState(m), false);
+    PaintScrollBar(hps, l.vscroll, VerticalState(m), Axis::VERTICAL);
+    PaintScrollBar(hps, l.hscroll, HorizontalState(m), Axis::HORIZONTAL);
     if (!RectIsEmpty(l.corner)) {
         Fill(hps, l.corner.xLeft, l.corner.yBottom, l.corner.xRight, l.corner.yTop,
             SysColor(SYSCLR_BUTTONMIDDLE));
@@ -1443,7 +1465,7 @@ MRESULT ImportMessage(const MleRef &m, MPARAM mp1, MPARAM mp2)
         *pipt = m->cursor;
     }
     /* The owner may move *pipt while it mends an overflow. */
-    return Insert(m, pipt, s, false) ? MRFROMLONG(s.size()) : 0;
+    return Insert(m, pipt, s, Entry::PROGRAM) ? MRFROMLONG(s.size()) : 0;
 }
 
 MRESULT ExportMessage(Mle &m, MPARAM mp1, MPARAM mp2)

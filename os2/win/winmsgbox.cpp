@@ -239,12 +239,12 @@ MRESULT EXPENTRY BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         LONG y = r.yTop - kMargin;
         for (const std::string &line : box->lines) {
             DrawText(hps, line, RECTL{kMargin, y - box->lineHeight, r.xRight - kMargin, y},
-                SysColor(SYSCLR_WINDOWTEXT), false);
+                SysColor(SYSCLR_WINDOWTEXT), Align::LEFT);
             y -= box->lineHeight;
         }
         for (size_t i = 0; i < box->buttons.size(); i++) {
             PaintRaisedButton(hps, box->buttonRects[i], kButtonLabels[box->buttons[i]],
-                i == box->defaultButton);
+                i == box->defaultButton ? ButtonKind::DEFAULT : ButtonKind::PLAIN);
         }
         WinEndPaint(hps);
         return 0;

@@ -73,9 +73,7 @@ HPS NewWindowSpace(Window *w, const WindowSpace &s)
         return 0;
     }
     ApplyClip(hps, s);
-    SpaceTable &t = Spaces();
-    auto held = t.LockAll();
-    t.records[hps] = s;
+    Spaces().Insert(hps, s);
     return hps;
 }
 
@@ -95,6 +93,9 @@ void SetUpdate(Window *w, RectSet region)
     bool had = !w->update.Empty();
     w->update = std::move(region);
     bool has = !w->update.Empty();
+    if (had != has) {
+        NotePaintPending(w, has);
+    }
     if (w->queue && had != has) {
         w->queue->paintCount += has ? 1 : -1;
         if (has) {
@@ -513,6 +514,7 @@ LONG OS2API WinScrollWindow(HWND hwnd, LONG dx, LONG dy,
             if (RectContains(area, c->x, c->y)) {
                 c->x += dx;
                 c->y += dy;
+                ChildMoved(c);
             }
         }
         RefreshWindowSpaces();

@@ -4,8 +4,8 @@
  *	Mouse pointers: the system pointers, the pointer shape in use, and
  *	pointers loaded from a module's RT_POINTER resources (32 x 32, in the
  *	1.x bitmap-file layout: a "PT" monochrome pointer, or a "CI" colour
- *	pointer whose masks are followed by a colour image).  Handles are
- *	records of this file.
+ *	pointer whose masks are followed by a colour image).  Pointer handles
+ *	are records of this file's table.
  */
 
 #include "winint.h"
@@ -13,8 +13,6 @@
 #include "../host/hostint.h"
 
 #include <cstring>
-#include <map>
-
 
 namespace os2win {
 
@@ -35,9 +33,9 @@ struct PointerRecord {
     ULONG rgb[kPointerSize * kPointerSize] = {};
 };
 
-struct PointerTable {
-    std::mutex lock;
-    std::map<HPOINTER, PointerRecord> pointers;
+/* The pointers of the process; the system pointers, made when first
+   asked for, and the pointer in use are under the table's lock too. */
+struct PointerTable : HandleTable<HPOINTER, PointerRecord> {
     HPOINTER sys[kSysPointerCount + 1] = {};
     HPOINTER current = 0;
 };
@@ -51,12 +49,12 @@ PointerTable &Pointers()
 HPOINTER SysPointer(LONG id)
 {
     PointerTable &t = Pointers();
-    std::lock_guard<std::mutex> guard(t.lock);
+    auto held = t.LockAll();
     if (!t.sys[id]) {
         HPOINTER h = NewHandle();
         PointerRecord r;
         r.sysId = id;
-        t.pointers[h] = r;
+        t.records[h] = r;
         t.sys[id] = h;
     }
     return t.sys[id];
@@ -175,37 +173,26 @@ bool ParsePointer(const BYTE *data, size_t size, PointerRecord *p)
 HPOINTER CurrentPointer()
 {
     PointerTable &t = Pointers();
-    std::lock_guard<std::mutex> guard(t.lock);
+    auto held = t.LockAll();
     return t.current;
-}
-
-LONG SysPointerId(HPOINTER h)
-{
-    PointerTable &t = Pointers();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.pointers.find(h);
-    return it == t.pointers.end() ? 0 : it->second.sysId;
 }
 
 bool QueryPointerShape(HPOINTER hptr, OS2TESTPOINTER *pinfo)
 {
-    PointerTable &t = Pointers();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.pointers.find(hptr);
-    if (it == t.pointers.end() || !pinfo) {
+    auto p = Pointers().Lock(hptr);
+    if (p == nullptr || !pinfo) {
         return false;
     }
-    const PointerRecord &p = it->second;
-    pinfo->idSystem = ULONG(p.sysId);
-    pinfo->xHotspot = p.xHotspot;
-    pinfo->yHotspot = p.yHotspot;
-    pinfo->fColour = p.colour;
+    pinfo->idSystem = ULONG(p->sysId);
+    pinfo->xHotspot = p->xHotspot;
+    pinfo->yHotspot = p->yHotspot;
+    pinfo->fColour = p->colour;
     for (LONG y = 0; y < kPointerSize; y++) {
-        pinfo->aulAnd[y] = p.andMask[y];
-        pinfo->aulXor[y] = p.xorMask[y];
+        pinfo->aulAnd[y] = p->andMask[y];
+        pinfo->aulXor[y] = p->xorMask[y];
     }
-    memcpy(pinfo->aulColour, p.rgb, sizeof pinfo->aulColour);
-    pinfo->idResource = p.resourceId;
+    memcpy(pinfo->aulColour, p->rgb, sizeof pinfo->aulColour);
+    pinfo->idResource = p->resourceId;
     return true;
 }
 
@@ -226,14 +213,16 @@ HPOINTER OS2API WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad)
 BOOL OS2API WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew)
 {
     PointerTable &t = Pointers();
-    std::lock_guard<std::mutex> guard(t.lock);
-    if (hptrNew && !t.pointers.count(hptrNew)) {
+    auto p = t.Lock(hptrNew);
+    if (hptrNew && p == nullptr) {
         return Fail(PMERR_INVALID_HPTR, FALSE);
     }
-    if (t.current != hptrNew) {
-        t.current = hptrNew;
-        os2host::PointerChanged();
+    if (t.current == hptrNew) {
+        return TRUE;
     }
+    t.current = hptrNew;
+    p.Unlock();
+    os2host::PointerChanged();
     return TRUE;
 }
 
@@ -258,9 +247,7 @@ HPOINTER OS2API WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres)
         return Fail(PMERR_RESOURCE_NOT_FOUND, HPOINTER(0));
     }
     HPOINTER h = NewHandle();
-    PointerTable &t = Pointers();
-    std::lock_guard<std::mutex> guard(t.lock);
-    t.pointers[h] = p;
+    Pointers().Insert(h, p);
     return h;
 }
 
@@ -272,15 +259,14 @@ BOOL OS2API Os2TestQueryPointer(HPOINTER hptr, POS2TESTPOINTER pinfo)
 BOOL OS2API WinDestroyPointer(HPOINTER hptr)
 {
     PointerTable &t = Pointers();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.pointers.find(hptr);
-    if (it == t.pointers.end() || it->second.sysId != 0) {
+    auto p = t.Lock(hptr);
+    if (p == nullptr || p->sysId != 0) {
         return Fail(PMERR_INVALID_HPTR, FALSE);
     }
     if (t.current == hptr) {
         t.current = t.sys[SPTR_ARROW];
     }
-    t.pointers.erase(it);
+    p.Erase();
     return TRUE;
 }
 

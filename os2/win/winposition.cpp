@@ -19,12 +19,6 @@ namespace {
 
 constexpr ULONG kKnownSwp = 0xffff;
 
-long IndexInParent(const Window *w)
-{
-    const auto &s = w->parent->children;
-    return long(std::find(s.begin(), s.end(), w) - s.begin());
-}
-
 /* Siblings of top-level windows always clip one another, as overlapping
  * main windows do; below that the WS_CLIPSIBLINGS style decides. */
 bool ClipsSiblings(const Window *w)
@@ -32,22 +26,19 @@ bool ClipsSiblings(const Window *w)
     return (w->style & WS_CLIPSIBLINGS) || w->parent == Desktop();
 }
 
-/* The parts of visible windows in a list that fall into an area, up to
-   the window stop (not included); origin is where the list's windows are
-   placed from, in desktop coordinates. */
-void CollectOverlapping(const std::vector<Window *> &windows, const Window *stop,
-    POINTL origin, const RECTL &area, std::vector<RECTL> &holes)
+/* The parts of p's visible children above the place "above" that fall
+   into an area; origin is p's, area and holes are in desktop
+   coordinates. */
+void CollectOverlapping(const Window *p, size_t above, POINTL origin,
+    const RECTL &area, std::vector<RECTL> &holes)
 {
-    for (const Window *s : windows) {
-        if (s == stop) {
-            break;
-        }
+    std::vector<Window *> found;
+    RECTL local = {area.xLeft - origin.x, area.yBottom - origin.y,
+        area.xRight - origin.x, area.yTop - origin.y};
+    ChildrenMeeting(p, local, above, found);
+    for (const Window *s : found) {
         LONG x0 = origin.x + s->x, y0 = origin.y + s->y;
-        LONG x1 = x0 + s->cx, y1 = y0 + s->cy;
-        if ((s->style & WS_VISIBLE) && x0 < area.xRight && area.xLeft < x1 &&
-                y0 < area.yTop && area.yBottom < y1 && x0 < x1 && y0 < y1) {
-            holes.push_back(RectIntersect(RECTL{x0, y0, x1, y1}, area));
-        }
+        holes.push_back(RectIntersect(RECTL{x0, y0, x0 + s->cx, y0 + s->cy}, area));
     }
 }
 
@@ -72,17 +63,15 @@ void ExposeIn(Window *w, POINTL origin, const RectSet &share)
         return;
     }
     RECTL bounds = share.Bounds();
-    /* The visible children the area reaches, top first, in one pass. */
+    /* The visible children the area reaches, top first. */
+    std::vector<Window *> found;
+    ChildrenMeeting(w, RECTL{bounds.xLeft - origin.x, bounds.yBottom - origin.y,
+        bounds.xRight - origin.x, bounds.yTop - origin.y}, SIZE_MAX, found);
     std::vector<std::pair<Window *, RECTL>> reached;
-    for (Window *c : w->children) {
-        if (!(c->style & WS_VISIBLE)) {
-            continue;
-        }
+    reached.reserve(found.size());
+    for (Window *c : found) {
         LONG x = origin.x + c->x, y = origin.y + c->y;
-        RECTL r = {x, y, x + c->cx, y + c->cy};
-        if (!RectIsEmpty(r) && !RectIsEmpty(RectIntersect(r, bounds))) {
-            reached.push_back({c, r});
-        }
+        reached.push_back({c, RECTL{x, y, x + c->cx, y + c->cy}});
     }
     RectSet part = share;
     if ((w->style & WS_CLIPCHILDREN) && !reached.empty()) {
@@ -125,7 +114,7 @@ SWP Snapshot(const Window *w, ULONG fl)
     s.hwnd = w->hwnd;
     s.hwndInsertBehind = HWND_TOP;
     if (w->parent) {
-        long i = IndexInParent(w);
+        long i = long(w->zPos);
         if (i > 0) {
             s.hwndInsertBehind = w->parent->children[i - 1]->hwnd;
         }
@@ -148,20 +137,25 @@ SIZEL ScreenSize()
 void InsertInZOrder(Window *w, HWND behind)
 {
     auto &s = w->parent->children;
-    s.erase(std::remove(s.begin(), s.end(), w), s.end());
+    auto was = std::find(s.begin(), s.end(), w);
+    bool linked = was != s.end();
+    if (linked) {
+        s.erase(was);
+    }
+    auto at = s.begin();
     if (behind == HWND_BOTTOM) {
-        s.push_back(w);
-        return;
+        at = s.end();
+    } else if (behind != HWND_TOP) {
+        auto it = std::find_if(s.begin(), s.end(),
+            [behind](const Window *c) { return c->hwnd == behind; });
+        at = it == s.end() ? s.begin() : it + 1;
     }
-    if (behind != HWND_TOP) {
-        for (auto it = s.begin(); it != s.end(); ++it) {
-            if ((*it)->hwnd == behind) {
-                s.insert(it + 1, w);
-                return;
-            }
-        }
+    s.insert(at, w);
+    if (linked) {
+        ChildrenReordered(w->parent);
+    } else {
+        ChildLinked(w);
     }
-    s.insert(s.begin(), w);
 }
 
 bool IsShowing(const Window *w)
@@ -218,11 +212,11 @@ RectSet VisibleRegion(const Window *w, bool clipChildren, const RECTL *within)
     std::vector<RECTL> holes;
     for (const Window *a = w; a && a != desktop; a = a->parent) {
         if (a->parent && ClipsSiblings(a)) {
-            CollectOverlapping(a->parent->children, a, DesktopOrigin(a->parent), cut, holes);
+            CollectOverlapping(a->parent, a->zPos, DesktopOrigin(a->parent), cut, holes);
         }
     }
     if (clipChildren) {
-        CollectOverlapping(w->children, nullptr, DesktopOrigin(w), cut, holes);
+        CollectOverlapping(w, SIZE_MAX, DesktopOrigin(w), cut, holes);
     }
     RectSet region(cut);
     if (!holes.empty()) {
@@ -258,9 +252,10 @@ void RemoveFromScreen(Window *w)
     w->style = style;
 }
 
-void ShowWindowRecord(Window *w, bool show)
+void ShowWindowRecord(Window *w, Visibility visibility)
 {
-    SetWindowPosRecord(w, 0, 0, 0, 0, 0, show ? SWP_SHOW : SWP_HIDE);
+    SetWindowPosRecord(w, 0, 0, 0, 0, 0,
+        visibility == Visibility::SHOWN ? SWP_SHOW : SWP_HIDE);
 }
 
 void SetWindowStyle(Window *w, ULONG style)
@@ -345,6 +340,7 @@ bool SetWindowPosRecord(Window *w, HWND behind, LONG x, LONG y, LONG cx,
         w->y = want.y;
         w->cx = std::max<LONG>(want.cx, 0);
         w->cy = std::max<LONG>(want.cy, 0);
+        ChildMoved(w);
     }
     if (fl & SWP_ZORDER) {
         InsertInZOrder(w, want.hwndInsertBehind);
@@ -444,7 +440,7 @@ BOOL OS2API WinQueryWindowPos(HWND hwnd, PSWP pswp)
     pswp->hwnd = w->hwnd;
     pswp->hwndInsertBehind = HWND_TOP;
     if (w->parent) {
-        long i = IndexInParent(w);
+        long i = long(w->zPos);
         if (i > 0) {
             pswp->hwndInsertBehind = w->parent->children[i - 1]->hwnd;
         }
@@ -536,7 +532,8 @@ HWND OS2API WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren)
         return Fail(PMERR_INVALID_PARAMETERS, HWND(0));
     }
     POINTL o = DesktopOrigin(w);
-    Window *hit = HitTest(w, POINTL{pptl->x + o.x, pptl->y + o.y}, fChildren);
+    Window *hit = HitTest(w, POINTL{pptl->x + o.x, pptl->y + o.y},
+        fChildren ? Search::DESCENDANTS : Search::WINDOW);
     return hit ? hit->hwnd : 0;
 }
 

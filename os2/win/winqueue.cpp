@@ -22,9 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
 #include <pthread.h>
-#include <set>
 
 namespace os2win {
 
@@ -64,17 +62,24 @@ ThreadState &CurrentThread()
     return *state;
 }
 
-struct QueueRegistry {
-    std::mutex lock;
-    std::set<HAB> anchors;
-    std::map<HMQ, std::shared_ptr<MessageQueue>> queues;
-    LHANDLE nextHandle = 0x10000;
-};
+/* The live anchor blocks, each with the thread that made it, and the
+   queues.  Each table's lock is a leaf: nothing else is taken under it,
+   and a queue is held by reference, not under the lock, while it is used.
+   Handles come from one counter of their own (NewHandle), so a new
+   handle is known to nobody until it is inserted. */
+using AnchorTable = HandleTable<HAB, pid_t>;
+using QueueTable = HandleTable<HMQ, std::shared_ptr<MessageQueue>>;
 
-QueueRegistry &Registry()
+AnchorTable &Anchors()
 {
-    static QueueRegistry *registry = new QueueRegistry;
-    return *registry;
+    static AnchorTable *table = new AnchorTable;
+    return *table;
+}
+
+QueueTable &Queues()
+{
+    static QueueTable *table = new QueueTable;
+    return *table;
 }
 
 uint64_t MonotonicMs()
@@ -92,13 +97,11 @@ bool CheckAnchor(HAB hab)
     if (hab == 0 || hab == CurrentThread().hab) {
         return true;
     }
-    QueueRegistry &reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.lock);
-    if (reg.anchors.count(hab)) {
-        return true;
+    auto anchor = Anchors().Lock(hab);
+    if (anchor == nullptr) {
+        return Fail(PMERR_INVALID_HAB, false);
     }
-    SetError(PMERR_INVALID_HAB);
-    return false;
+    return true;
 }
 
 MessageQueue *QueueForCall(HAB hab)
@@ -190,8 +193,13 @@ Timer *DueTimer(MessageQueue &q, uint64_t now, HWND filter, ULONG first,
     return best;
 }
 
+/* Whether a message taken leaves the queue, and whether taking waits for
+   one. */
+enum class Take { PEEK, REMOVE };
+enum class Wait { POLL, BLOCK };
+
 bool TakeTimer(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
-    ULONG last, bool remove)
+    ULONG last, Take take)
 {
     std::lock_guard<std::mutex> guard(q.lock);
     uint64_t now = MonotonicMs();
@@ -200,7 +208,7 @@ bool TakeTimer(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
         return false;
     }
     *out = StampedMessage(t->hwnd, WM_TIMER, MPFROMLONG(t->id), MPVOID);
-    if (remove) {
+    if (take == Take::REMOVE) {
         /* Periodic; a late timer does not fire in a burst to catch up. */
         t->due = std::max(t->due + t->interval, now + 1);
     }
@@ -222,14 +230,14 @@ bool TakePaint(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
 }
 
 bool TakePosted(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
-    ULONG last, bool remove)
+    ULONG last, Take take)
 {
     std::lock_guard<std::mutex> guard(q.lock);
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (MessageInRange(it->msg, first, last)
             && WindowMatches(it->hwnd, filter)) {
             *out = *it;
-            if (remove) {
+            if (take == Take::REMOVE) {
                 q.posted.erase(it);
             }
             return true;
@@ -241,21 +249,21 @@ bool TakePosted(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
 /* Posted first, then WM_PAINT, then WM_TIMER; a window that never
  * validates its update region does not keep a due timer out for ever. */
 bool TakeQueued(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
-    ULONG last, bool remove)
+    ULONG last, Take take)
 {
-    if (TakePosted(q, out, filter, first, last, remove)) {
+    if (TakePosted(q, out, filter, first, last, take)) {
         return true;
     }
-    if (q.paintServedLast && TakeTimer(q, out, filter, first, last, remove)) {
+    if (q.paintServedLast && TakeTimer(q, out, filter, first, last, take)) {
         q.paintServedLast = false;
         return true;
     }
     if (TakePaint(q, out, filter, first, last)) {
-        q.paintServedLast = remove;
+        q.paintServedLast = take == Take::REMOVE;
         return true;
     }
     q.paintServedLast = false;
-    return TakeTimer(q, out, filter, first, last, remove);
+    return TakeTimer(q, out, filter, first, last, take);
 }
 
 int MsUntilNextTimer(MessageQueue &q)
@@ -277,8 +285,9 @@ int MsUntilNextTimer(MessageQueue &q)
 
 /* Waits for something to happen.  Returns true when a watched descriptor
  * is ready, false when the queue may have something new. */
-bool WaitForActivity(MessageQueue &q, bool block)
+bool WaitForActivity(MessageQueue &q, Wait wait)
 {
+    bool block = wait == Wait::BLOCK;
     std::vector<pollfd> fds;
     fds.push_back(pollfd{q.wakeFd, POLLIN, 0});
     int hostFd = os2host::DisplayDescriptor();
@@ -311,7 +320,7 @@ bool WaitForActivity(MessageQueue &q, bool block)
 }
 
 bool GetOrPeek(HAB hab, PQMSG pqmsg, HWND filter, ULONG first, ULONG last,
-    bool remove, bool block)
+    Take take, Wait wait)
 {
     MessageQueue *q = QueueForCall(hab);
     if (!q) {
@@ -323,21 +332,21 @@ bool GetOrPeek(HAB hab, PQMSG pqmsg, HWND filter, ULONG first, ULONG last,
     for (bool polled = false;; polled = true) {
         RunSentMessages(*q);
         QMSG m;
-        if (TakeQueued(*q, &m, filter, first, last, remove)) {
+        if (TakeQueued(*q, &m, filter, first, last, take)) {
             *pqmsg = m;
-            if (remove) {
+            if (take == Take::REMOVE) {
                 q->lastTaken = m;
                 InputMessageTaken(m);
             }
             return true;
         }
-        if (!block && polled) {
+        if (wait == Wait::POLL && polled) {
             return false;
         }
-        if (WaitForActivity(*q, block)) {
+        if (WaitForActivity(*q, wait)) {
             m = StampedMessage(0, WM_NULL, MPVOID, MPVOID);
             *pqmsg = m;
-            if (remove) {
+            if (take == Take::REMOVE) {
                 q->lastTaken = m;
             }
             return true;
@@ -365,9 +374,10 @@ void DestroyQueue(std::shared_ptr<MessageQueue> q)
         WakeQueue(*sender);
     }
     {
-        QueueRegistry &reg = Registry();
-        std::lock_guard<std::mutex> guard(reg.lock);
-        reg.queues.erase(q->hmq);
+        auto e = Queues().Lock(q->hmq);
+        if (e != nullptr) {
+            e.Erase();
+        }
     }
     close(q->wakeFd);
     q->wakeFd = -1;
@@ -520,9 +530,8 @@ static bool StopQueueTimer(MessageQueue &q, HWND hwnd, ULONG id)
 
 LHANDLE NewHandle()
 {
-    QueueRegistry &reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.lock);
-    return reg.nextHandle++;
+    static std::atomic<LHANDLE> nextHandle{0x10000};
+    return nextHandle++;
 }
 
 pid_t CurrentThreadId()
@@ -539,10 +548,8 @@ OS2_EXTERN_C_BEGIN
 HAB OS2API WinInitialize(ULONG flOptions)
 {
     if (CurrentThread().hab == 0) {
-        QueueRegistry &reg = Registry();
-        std::lock_guard<std::mutex> guard(reg.lock);
-        CurrentThread().hab = reg.nextHandle++;
-        reg.anchors.insert(CurrentThread().hab);
+        CurrentThread().hab = NewHandle();
+        Anchors().Insert(CurrentThread().hab, CurrentThreadId());
     }
     CurrentThread().initCount++;
     InitializeDesktop();
@@ -562,9 +569,10 @@ BOOL OS2API WinTerminate(HAB hab)
         CurrentThread().queue.reset();
         DestroyQueue(q);
     }
-    QueueRegistry &reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.lock);
-    reg.anchors.erase(CurrentThread().hab);
+    auto anchor = Anchors().Lock(CurrentThread().hab);
+    if (anchor != nullptr) {
+        anchor.Erase();
+    }
     CurrentThread().hab = 0;
     return TRUE;
 }
@@ -589,11 +597,7 @@ HMQ OS2API WinCreateMsgQueue(HAB hab, LONG cmsg)
     q->hab = CurrentThread().hab;
     q->tid = CurrentThreadId();
     q->hmq = NewHandle();
-    {
-        QueueRegistry &reg = Registry();
-        std::lock_guard<std::mutex> guard(reg.lock);
-        reg.queues[q->hmq] = q;
-    }
+    Queues().Insert(q->hmq, q);
     CurrentThread().queue = q;
     InitializeDesktop();
     return q->hmq;
@@ -618,9 +622,9 @@ HMQ OS2API WinQueueFromID(HAB hab, PID pid, TID tid)
     if (pid != 0 && pid != PID(getpid())) {
         return Fail(PMERR_INVALID_PARAMETERS, HMQ(0));
     }
-    QueueRegistry &reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.lock);
-    for (auto &entry : reg.queues) {
+    QueueTable &t = Queues();
+    auto held = t.LockAll();
+    for (auto &entry : t.records) {
         if (tid == 0 || entry.second->tid == pid_t(tid)) {
             return entry.first;
         }
@@ -641,7 +645,7 @@ BOOL OS2API WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter,
     ULONG msgFilterFirst, ULONG msgFilterLast)
 {
     if (!GetOrPeek(hab, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast,
-            true, true)) {
+            Take::REMOVE, Wait::BLOCK)) {
         return FALSE;
     }
     return pqmsg->msg != WM_QUIT;
@@ -654,7 +658,7 @@ BOOL OS2API WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter,
         return Fail(PMERR_INVALID_FLAG, FALSE);
     }
     return GetOrPeek(hab, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast,
-        fl & PM_REMOVE, false);
+        (fl & PM_REMOVE) ? Take::REMOVE : Take::PEEK, Wait::POLL);
 }
 
 MRESULT OS2API WinDispatchMsg(HAB hab, PQMSG pqmsg)
@@ -692,18 +696,12 @@ BOOL OS2API WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 BOOL OS2API WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    std::shared_ptr<MessageQueue> q;
-    {
-        QueueRegistry &reg = Registry();
-        std::lock_guard<std::mutex> guard(reg.lock);
-        auto it = reg.queues.find(hmq);
-        if (it != reg.queues.end()) {
-            q = it->second;
-        }
-    }
-    if (!q) {
+    auto e = Queues().Lock(hmq);
+    if (e == nullptr) {
         return Fail(PMERR_INVALID_HMQ, FALSE);
     }
+    std::shared_ptr<MessageQueue> q = *e;
+    e.Unlock();
     return PostToQueue(*q, 0, msg, mp1, mp2, CurrentTime(), PointerPosition());
 }
 

@@ -33,12 +33,15 @@ bool Overlap(const RECTL &a, const RECTL &b)
 /* A banded set (bands bottom to top, each band's spans left to right, no
    two touching bands alike) cut by a rectangle without a sweep: inside the
    rectangle's rows each band keeps its spans' part inside the rectangle
-   (keepInside) or outside it; outside those rows a band is dropped
-   (keepInside) or kept whole.  Touching bands that come out alike are
+   (Keep::INSIDE) or outside it; outside those rows a band is dropped
+   (Keep::INSIDE) or kept whole.  Touching bands that come out alike are
    joined, so the answer is in the banded form the sweep gives. */
+enum class Keep { OUTSIDE, INSIDE };
+
 std::vector<RECTL> CutByRect(const std::vector<RECTL> &set, const RECTL &cut,
-    bool keepInside)
+    Keep keep)
 {
+    bool keepInside = keep == Keep::INSIDE;
     std::vector<RECTL> out;
     out.reserve(set.size() + 4);
     size_t lastStart = 0;
@@ -195,7 +198,7 @@ void RectSet::Subtract(const RECTL &hole)
         rects_.clear();
         return;
     }
-    rects_ = CutByRect(rects_, hole, false);
+    rects_ = CutByRect(rects_, hole, Keep::OUTSIDE);
 }
 
 void RectSet::Subtract(const RectSet &other)
@@ -230,7 +233,7 @@ void RectSet::Intersect(const RECTL &clip)
         rects_.front() = RectIntersect(rects_.front(), clip);
         return;
     }
-    rects_ = CutByRect(rects_, clip, true);
+    rects_ = CutByRect(rects_, clip, Keep::INSIDE);
 }
 
 void RectSet::Intersect(const RectSet &other)

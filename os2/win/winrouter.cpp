@@ -30,8 +30,10 @@ struct Tracking {
     RECTL rect = {0, 0, 0, 0};
 };
 
+/* No lock: input from the host display is routed under the display's
+   lock, and the test control's calls on their caller's thread, so this
+   is changed like the window tree, by one thread at a time. */
 struct RouterState {
-    std::mutex lock;
     USHORT modifiers = 0; /* KC_SHIFT, KC_CTRL, KC_ALT held */
     bool buttons[4] = {};
     ULONG lastDownTime = 0;
@@ -150,7 +152,7 @@ Window *MouseTarget(POINTL p)
     std::vector<Window *> transparent;
     Window *hit;
     for (;;) {
-        hit = HitTest(Desktop(), p, true, &transparent);
+        hit = HitTest(Desktop(), p, Search::DESCENDANTS, &transparent);
         if (!hit || hit == Desktop() || hit->queue != CurrentQueue()) {
             break;
         }
@@ -315,14 +317,15 @@ void RoutePointerMove(POINTL p)
     }
 }
 
-void RouteButton(ULONG button, bool down)
+void RouteButton(ULONG button, Key key)
 {
     if (button < 1 || button > 3) {
         return;
     }
     RouterState &r = Router();
     POINTL p = PointerPosition();
-    SetPhysicalKey(VK_BUTTON1 + button - 1, down);
+    bool down = key == Key::DOWN;
+    SetPhysicalKey(VK_BUTTON1 + button - 1, key);
     r.buttons[button] = down;
     if (r.track.active) {
         if (button == 1 && !down) {
@@ -369,9 +372,11 @@ void RouteButton(ULONG button, bool down)
     }
 }
 
-void RouteKey(ULONG vk, ULONG ch, ULONG scan, bool down, bool repeat)
+void RouteKey(ULONG vk, ULONG ch, ULONG scan, Key key, KeyRepeat keyRepeat)
 {
     RouterState &r = Router();
+    bool down = key == Key::DOWN;
+    bool repeat = keyRepeat == KeyRepeat::AUTO;
     USHORT modifierBit = vk == VK_SHIFT ? KC_SHIFT : vk == VK_CTRL ? KC_CTRL
         : vk == VK_ALT ? KC_ALT : 0;
     if (modifierBit) {
@@ -379,7 +384,7 @@ void RouteKey(ULONG vk, ULONG ch, ULONG scan, bool down, bool repeat)
                                   : (r.modifiers & ~modifierBit));
     }
     if (vk) {
-        SetPhysicalKey(vk, down);
+        SetPhysicalKey(vk, key);
     }
     if (scan && scan < 256) {
         repeat = repeat || (down && r.scanDown[scan]);
@@ -413,7 +418,7 @@ void RouteKey(ULONG vk, ULONG ch, ULONG scan, bool down, bool repeat)
         MPFROMSH2CH(kc, 1, scan), MPFROM2SHORT(USHORT(ch), USHORT(vk)));
 }
 
-void RouteKeyStroke(ULONG vk, ULONG ch, USHORT held, bool down)
+void RouteKeyStroke(ULONG vk, ULONG ch, USHORT held, Key key)
 {
     RouterState &r = Router();
     bool shifted = false;
@@ -438,7 +443,7 @@ void RouteKeyStroke(ULONG vk, ULONG ch, USHORT held, bool down)
     }
     USHORT saved = r.modifiers;
     r.modifiers = USHORT(r.modifiers | held | (shifted ? KC_SHIFT : 0));
-    RouteKey(vk, ch, scan, down, false);
+    RouteKey(vk, ch, scan, key, KeyRepeat::FIRST);
     r.modifiers = saved;
 }
 
@@ -466,7 +471,7 @@ BOOL OS2API Os2TestButton(ULONG button, BOOL fDown)
         return FALSE;
     }
     InitializeDesktop();
-    RouteButton(button, fDown);
+    RouteButton(button, fDown ? Key::DOWN : Key::UP);
     return TRUE;
 }
 
@@ -490,7 +495,7 @@ BOOL OS2API Os2TestKey(ULONG vk, ULONG ch, ULONG kcModifiers, BOOL fDown)
         return FALSE;
     }
     InitializeDesktop();
-    RouteKeyStroke(vk, ch, USHORT(kcModifiers), fDown);
+    RouteKeyStroke(vk, ch, USHORT(kcModifiers), fDown ? Key::DOWN : Key::UP);
     return TRUE;
 }
 
@@ -498,10 +503,10 @@ void OS2API Os2TestResetInput(void)
 {
     RouterState &r = Router();
     for (ULONG b = 1; b <= 3; b++) {
-        SetPhysicalKey(VK_BUTTON1 + b - 1, false);
+        SetPhysicalKey(VK_BUTTON1 + b - 1, Key::UP);
     }
     for (ULONG vk : {VK_SHIFT, VK_CTRL, VK_ALT}) {
-        SetPhysicalKey(vk, false);
+        SetPhysicalKey(vk, Key::UP);
     }
     r.modifiers = 0;
     r.lastDownButton = 0;

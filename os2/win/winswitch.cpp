@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 namespace os2win {
 
@@ -59,9 +58,7 @@ HSWITCH OS2API WinAddSwitchEntry(const SWCNTRL *pswctl)
         c.idProcess = PID(getpid());
     }
     HSWITCH h = NewHandle();
-    SwitchList &l = List();
-    auto held = l.LockAll();
-    l.records[h] = c;
+    List().Insert(h, c);
     return h;
 }
 

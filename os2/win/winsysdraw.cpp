@@ -79,14 +79,14 @@ LONG TextWidth(HPS hps, const std::string &text)
 }
 
 void DrawText(HPS hps, const std::string &text, const RECTL &r, LONG color,
-    bool centred)
+    Align align)
 {
     FONTMETRICS fm;
     if (text.empty() || !GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
         return;
     }
     LONG width = TextWidth(hps, text);
-    LONG x = centred ? r.xLeft + (r.xRight - r.xLeft - width) / 2 : r.xLeft;
+    LONG x = align == Align::CENTRE ? r.xLeft + (r.xRight - r.xLeft - width) / 2 : r.xLeft;
     /* The baseline puts the font's cell in the middle of the rectangle. */
     LONG cell = fm.lMaxAscender + fm.lMaxDescender;
     LONG y = r.yBottom + (r.yTop - r.yBottom - cell) / 2 + fm.lMaxDescender;
@@ -155,18 +155,18 @@ void PaintTitleBar(Window *bar, bool active)
             SysColor(active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE));
         DrawText(hps, bar->text, RECTL{2, 0, bar->cx - 2, bar->cy},
             SysColor(active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT),
-            true);
+            Align::CENTRE);
     });
 }
 
 void PaintRaisedButton(HPS hps, const RECTL &r, const std::string &label,
-    bool isDefault)
+    ButtonKind kind)
 {
     RaisedFace(hps, r);
-    if (isDefault) {
+    if (kind == ButtonKind::DEFAULT) {
         Outline(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONDEFAULT));
     }
-    DrawText(hps, label, r, SysColor(SYSCLR_WINDOWTEXT), true);
+    DrawText(hps, label, r, SysColor(SYSCLR_WINDOWTEXT), Align::CENTRE);
 }
 
 void PaintFrameButtons(Window *control, const std::vector<ULONG> &commands)

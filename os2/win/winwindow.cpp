@@ -22,7 +22,6 @@ struct WindowTable {
     std::mutex lock;
     std::unordered_map<HWND, WindowRef> windows;
     std::map<std::string, WindowClass *> classes;
-    std::map<HENUM, std::vector<HWND>> enumerations;
     Window *desktop = nullptr;
     Window *object = nullptr;
 };
@@ -30,6 +29,15 @@ struct WindowTable {
 WindowTable &Table()
 {
     static WindowTable *table = new WindowTable;
+    return *table;
+}
+
+/* The enumerations under way: the children still to hand out. */
+using EnumTable = HandleTable<HENUM, std::vector<HWND>>;
+
+EnumTable &Enumerations()
+{
+    static EnumTable *table = new EnumTable;
     return *table;
 }
 
@@ -122,10 +130,11 @@ void SendDestroy(Window *w)
 
 void Unlink(Window *w)
 {
-    if (w->parent) {
-        auto &siblings = w->parent->children;
+    if (Window *p = w->parent) {
+        auto &siblings = p->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), w),
             siblings.end());
+        ChildUnlinked(w, p);
         w->parent = nullptr;
     }
 }
@@ -143,6 +152,7 @@ void FreeSubtree(Window *w)
             ForgetWindowInQueue(*d->queue, d->hwnd);
         }
         d->children.clear();
+        d->grid.reset();
         d->parent = nullptr;
         std::lock_guard<std::mutex> guard(t.lock);
         d->destroyed = true;
@@ -253,22 +263,6 @@ void CollectQueueWindows(Window *w, const MessageQueue &q,
             CollectQueueWindows(c, q, out);
         }
     }
-}
-
-Window *FindPaintIn(Window *w, const MessageQueue &q)
-{
-    if (!(w->style & WS_VISIBLE)) {
-        return nullptr;
-    }
-    if (w->queue.get() == &q && !w->update.Empty()) {
-        return w;
-    }
-    for (Window *c : w->children) {
-        if (Window *found = FindPaintIn(c, q)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -402,14 +396,6 @@ void DestroyWindowsOfQueue(MessageQueue &q)
     }
 }
 
-Window *FindWindowToPaint(const MessageQueue &q)
-{
-    if (q.paintCount == 0) {
-        return nullptr;
-    }
-    return FindPaintIn(Desktop(), q);
-}
-
 Window *CreateWindowRecord(Window *parent, const WindowClass *cls,
     PCSZ pszClass, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,
     HWND owner, HWND behind, ULONG id, PVOID ctlData, PVOID presParams)
@@ -447,7 +433,7 @@ Window *CreateWindowRecord(Window *parent, const WindowClass *cls,
             MPFROM2SHORT(w->cx, w->cy));
     }
     if ((style & WS_VISIBLE) && IsAlive(w)) {
-        ShowWindowRecord(w, true);
+        ShowWindowRecord(w, Visibility::SHOWN);
     }
     return IsAlive(w) ? w : nullptr;
 }
@@ -584,13 +570,7 @@ HWND OS2API WinQueryWindow(HWND hwnd, LONG cmd)
         return 0;
     }
     Window *p = w->parent;
-    auto index = [&]() -> long {
-        if (!p) {
-            return -1;
-        }
-        auto &s = p->children;
-        return long(std::find(s.begin(), s.end(), w) - s.begin());
-    };
+    auto index = [&]() -> long { return p ? long(w->zPos) : -1; };
     switch (cmd) {
     case QW_NEXT: {
         long i = index();
@@ -627,7 +607,7 @@ HWND OS2API WinQueryWindow(HWND hwnd, LONG cmd)
             return 0;
         }
         auto &s = top->parent->children;
-        long i = long(std::find(s.begin(), s.end(), top) - s.begin());
+        long i = long(top->zPos);
         long n = long(s.size());
         long j = cmd == QW_NEXTTOP ? (i + 1) % n : (i + n - 1) % n;
         return s[j]->hwnd;
@@ -714,28 +694,24 @@ HENUM OS2API WinBeginEnumWindows(HWND hwnd)
         list.push_back(c->hwnd);
     }
     HENUM h = NewHandle();
-    WindowTable &t = Table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    t.enumerations[h] = std::move(list);
+    Enumerations().Insert(h, std::move(list));
     return h;
 }
 
 HWND OS2API WinGetNextWindow(HENUM henum)
 {
-    WindowTable &t = Table();
     for (;;) {
         HWND next;
         {
-            std::lock_guard<std::mutex> guard(t.lock);
-            auto it = t.enumerations.find(henum);
-            if (it == t.enumerations.end()) {
+            auto e = Enumerations().Lock(henum);
+            if (e == nullptr) {
                 return Fail(PMERR_INVALID_HENUM, HWND(0));
             }
-            if (it->second.empty()) {
+            if (e->empty()) {
                 return 0;
             }
-            next = it->second.front();
-            it->second.erase(it->second.begin());
+            next = e->front();
+            e->erase(e->begin());
         }
         /* Windows destroyed since the enumeration began are skipped. */
         if (LookUpQuietly(next)) {
@@ -746,11 +722,11 @@ HWND OS2API WinGetNextWindow(HENUM henum)
 
 BOOL OS2API WinEndEnumWindows(HENUM henum)
 {
-    WindowTable &t = Table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    if (!t.enumerations.erase(henum)) {
+    auto e = Enumerations().Lock(henum);
+    if (e == nullptr) {
         return Fail(PMERR_INVALID_HENUM, FALSE);
     }
+    e.Erase();
     return TRUE;
 }
 

@@ -3,8 +3,11 @@
  *
  *	The Tcl library's place in an OS/2 process: its load and unload
  *	entry, the shell's PM anchor block and message queue, the platform
- *	variables of every interpreter, the search for init.tcl, the
- *	process environment, the encodings, and the last step of exit.
+ *	variables of every interpreter and the commands the layer puts in
+ *	place of generic ones (cd to a drive alone, glob, info
+ *	sharedlibextension), the search for init.tcl, the process
+ *	environment, the encodings, the startup script and start-up file of
+ *	a main program, and the last step of exit.
  */
 
 #include "tclOS2Port.h"

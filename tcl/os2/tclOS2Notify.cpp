@@ -4,9 +4,10 @@
  *	Tcl's notifier on the PM message queue of the calling thread: waiting
  *	for an event means taking one PM message and dispatching it to its
  *	window procedure.  Files that channels watch are kept in a handler
- *	table by kind: disk files are always ready; sockets are asked through
- *	the socket hooks after the wait; pipes end the wait when they become
- *	ready, through the message queue's descriptor wait; devices are never
+ *	table by kind: disk files are always ready; sockets are handed to
+ *	the socket hooks before the wait, which make them end it, and asked
+ *	through them after it; pipes end the wait when they become ready,
+ *	through the message queue's descriptor wait; devices are never
  *	ready.
  */
 
@@ -377,7 +378,8 @@ TclOS2FlushEvents(void)
  *
  *	The events of mask that a handle satisfies, waiting up to timeout
  *	milliseconds (-1: for ever) on the descriptor of a socket or pipe;
- *	disk files are ready at once, devices never, as in the event loop.
+ *	as in the event loop, disk files are ready and devices are not, and
+ *	for both the answer comes at once.
  *
  *----------------------------------------------------------------------
  */

@@ -32,7 +32,8 @@ TclpGetSeconds(void)
 }
 
 /*
- * Clicks are the milliseconds since the system was started.
+ * Clicks are PM's milliseconds since the system was started, or those of
+ * the time procedure set with Tcl_SetTimeProc.
  */
 
 unsigned long

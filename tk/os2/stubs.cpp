@@ -6,7 +6,8 @@
  *	window-manager hints, input contexts, event-queue calls of the X
  *	client library, the screen saver, the error handler.  Each keeps
  *	X11's name and arguments and answers with a fixed value; none raises
- *	an X error.  Also the user-activity hooks, which PM does not offer.
+ *	an X error.  Also the user-activity hooks, which PM does not offer,
+ *	and Tk_UpdatePointer, since PM's messages carry the pointer's state.
  */
 
 #include "tkOS2Port.h"

@@ -5,8 +5,8 @@
  *	for PM's system pointers, the names of X's cursor font for the
  *	pointers the library carries as resources (pellix only), and any
  *	other name for the question-mark system pointer.  The record behind
- *	an X Cursor is allocated as Tk frees it (generic Tk releases it after
- *	TkpFreeCursor); its address is the Cursor value.  The pointer a
+ *	an X Cursor is allocated with ckalloc, since generic Tk frees it
+ *	after TkpFreeCursor; its address is the Cursor value.  The pointer a
  *	window shows is its own cursor, or the nearest ancestor's, or the
  *	arrow at a toplevel.
  */

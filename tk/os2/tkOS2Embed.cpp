@@ -4,8 +4,8 @@
  *	Embedding of windows of other applications, and the windows of
  *	"tk busy".  PM windows of other processes cannot be adopted, so
  *	-use fails and a container never gets a client.  A busy window is
- *	made without a PM window: it stands for its area in Tk, but blocks
- *	no input, since input is not routed to Tk's windows yet.
+ *	a record in Tk's tree without a PM window: it stands for its area
+ *	in Tk, and PM's input goes on to the PM windows beneath it.
  */
 
 #include "tkOS2Port.h"

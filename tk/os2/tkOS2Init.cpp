@@ -2,10 +2,13 @@
  * tkOS2Init.cpp --
  *
  *	The PM resources of Tk's layer, made when the library is loaded:
- *	its anchor block and message queue, the screen metrics, the display's
- *	device capabilities and the shared presentation space.  Then Tk's
- *	platform initialisation of each interpreter: tk_library and the
- *	search for tk.tcl, the application name and warnings for the user.
+ *	its anchor block and message queue (unless the thread has a queue
+ *	already), the screen metrics, the display's device capabilities and
+ *	the shared presentation space.  Then Tk's platform initialisation of
+ *	each interpreter: the port's widget defaults and clipboard hook,
+ *	tk_library and the search for tk.tcl, the application name and
+ *	warnings for the user; and the wrapping of one of Tk's commands so
+ *	that a procedure of the layer follows each successful call.
  */
 
 #include "tkOS2Port.h"
@@ -232,8 +235,8 @@ TkOS2FollowCommand(
  *	Tk's platform initialisation of an interpreter: the port's widget
  *	defaults enter the option database (and do again after "option
  *	clear"), the clipboard command learns to announce changed text,
- *	tk_library defaults to "." and
- *	tkInit, which generic Tk runs next, is defined.
+ *	tk_library defaults to "." and tkInit, which generic Tk runs next,
+ *	is defined.
  *
  *----------------------------------------------------------------------
  */

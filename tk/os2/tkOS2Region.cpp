@@ -2,8 +2,11 @@
  * tkOS2Region.cpp --
  *
  *	Tk's regions on GPI regions in screen coordinates: each X rectangle
- *	is flipped against the screen height.  Every call borrows the
- *	desktop's presentation space for its GPI calls.
+ *	is flipped against the screen height, and the region calls borrow
+ *	the desktop's presentation space for their GPI calls.  A GC's region
+ *	becomes the clip region of the space a drawing call draws in, moved
+ *	into the drawable's bottom-up coordinates; the opaque pels of an
+ *	image with alpha become a region, row by row.
  */
 
 #include "tkOS2Port.h"

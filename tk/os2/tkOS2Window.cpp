@@ -2,10 +2,12 @@
  * tkOS2Window.cpp --
  *
  *	The PM window of every Tk window, one "TkChild" window each, child of
- *	its parent's, and the X window calls generic Tk makes on them: map,
- *	unmap, move, resize, restack, clear, attributes and destroy.  X's y
- *	runs down from a window's top, PM's up from its bottom: positions are
- *	flipped against the height of the PM parent.
+ *	its parent's (a toplevel's is a child of the desktop until its frame
+ *	takes it), the size of a drawable's contents, and the X window calls
+ *	generic Tk makes on them: map, unmap, move, resize, restack, clear,
+ *	attributes and destroy.  X's y runs down from a window's top, PM's up
+ *	from its bottom: positions are flipped against the height of the PM
+ *	parent.
  */
 
 #include "tkOS2Port.h"

@@ -4,8 +4,9 @@
  *	The library's entry, the one X display of the layer (a Display with
  *	one Screen whose root stands for the PM desktop), the table from PM
  *	window handles to drawables, the window procedure of the "TkChild"
- *	class that every Tk window uses, and the translation of PM's
- *	messages into X events.
+ *	class that every Tk window uses and the one every toplevel's frame
+ *	is subclassed with, and the translation of PM's messages into X
+ *	events.
  */
 
 #include "tkOS2Port.h"

@@ -4,8 +4,8 @@
  *	Graphics contexts of the Xlib emulation.  A GC is a plain XGCValues
  *	record owned by its creator, changed in place by the setters and read
  *	by the drawing code at each call, and the GC's own copy of its clip
- *	region; it holds no reference to anything else, so one GC serves
- *	every drawable of any depth.
+ *	region; it owns nothing else (its stipple, tile, clip mask and font
+ *	are ids), so one GC serves every drawable of any depth.
  */
 
 #include "tkOS2Port.h"
