@@ -69,11 +69,16 @@ proc bench::row {title ours theirName theirs} {
 # Times one script under quelmor and under this tclsh; prints the row and
 # returns the two times.
 proc bench::compare {title args} {
-    compareRepeated $title 1 {*}$args
+    set ours [best $::build/bin/quelmor {*}$args]
+    set theirs [best [info nameofexecutable] {*}$args]
+    row $title $ours tclsh8.6 $theirs
+    return [list $ours $theirs]
 }
 
-# The same for n runs of the script in a row.  The two programs take turns,
-# so that both are timed in the same moments of a busy machine.
+# The same for n runs of the script in a row, for work too short to time
+# once.  The two programs take turns, so that both are timed in the same
+# moments of a busy machine (work that leaves files for the next run to
+# write over is timed with compare instead).
 proc bench::compareRepeated {title n args} {
     variable runs
     set ours {}

@@ -26,7 +26,7 @@
 namespace {
 
 struct HostLibrary {
-    explicit HostLibrary(const char *name) : soname(name) {}
+    constexpr explicit HostLibrary(const char *name) : soname(name) {}
 
     const char *soname;
     std::once_flag loaded;

@@ -115,12 +115,21 @@ RectSet ShowingPart(const Window *w, const RECTL &area)
     return vis;
 }
 
-void InvalidateTree(Window *w, const RECTL &area, bool children)
+/* Whether invalidating or validating a window does the same to all its
+   descendants (fIncludeChildren). */
+enum class Children { EXCLUDED, INCLUDED };
+
+Children ChildrenIf(BOOL fIncludeChildren)
+{
+    return fIncludeChildren ? Children::INCLUDED : Children::EXCLUDED;
+}
+
+void InvalidateTree(Window *w, const RECTL &area, Children children)
 {
     AddToUpdate(w, ShowingPart(w, area));
     /* Children inside a parent without WS_CLIPCHILDREN are part of what
      * the parent draws over, so they go along. */
-    if (!children && (w->style & WS_CLIPCHILDREN)) {
+    if (children == Children::EXCLUDED && (w->style & WS_CLIPCHILDREN)) {
         return;
     }
     for (Window *c : w->children) {
@@ -130,7 +139,7 @@ void InvalidateTree(Window *w, const RECTL &area, bool children)
     }
 }
 
-void ValidateTree(Window *w, const RECTL *area, bool children)
+void ValidateTree(Window *w, const RECTL *area, Children children)
 {
     RectSet rest = w->update;
     if (area) {
@@ -139,16 +148,16 @@ void ValidateTree(Window *w, const RECTL *area, bool children)
         rest.Clear();
     }
     SetUpdate(w, rest);
-    if (!children) {
+    if (children == Children::EXCLUDED) {
         return;
     }
     for (Window *c : w->children) {
         if (area) {
             RECTL sub = {area->xLeft - c->x, area->yBottom - c->y,
                 area->xRight - c->x, area->yTop - c->y};
-            ValidateTree(c, &sub, true);
+            ValidateTree(c, &sub, Children::INCLUDED);
         } else {
-            ValidateTree(c, nullptr, true);
+            ValidateTree(c, nullptr, Children::INCLUDED);
         }
     }
 }
@@ -223,7 +232,7 @@ void AddToUpdate(Window *w, const RectSet &area)
 void ExposeWindow(Window *w)
 {
     if (IsShowing(w)) {
-        InvalidateTree(w, RECTL{0, 0, w->cx, w->cy}, true);
+        InvalidateTree(w, RECTL{0, 0, w->cx, w->cy}, Children::INCLUDED);
     }
 }
 
@@ -265,7 +274,7 @@ BOOL OS2API WinInvalidateRect(HWND hwnd, const RECTL *prcl,
     }
     if (IsShowing(w)) {
         InvalidateTree(w, prcl ? *prcl : RECTL{0, 0, w->cx, w->cy},
-            fIncludeChildren);
+            ChildrenIf(fIncludeChildren));
     }
     return TRUE;
 }
@@ -277,7 +286,7 @@ BOOL OS2API WinValidateRect(HWND hwnd, const RECTL *prcl,
     if (!w) {
         return FALSE;
     }
-    ValidateTree(w, prcl, fIncludeChildren);
+    ValidateTree(w, prcl, ChildrenIf(fIncludeChildren));
     return TRUE;
 }
 

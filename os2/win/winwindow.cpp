@@ -265,14 +265,9 @@ void CollectQueueWindows(Window *w, const MessageQueue &q,
     }
 }
 
-} // namespace
-
-void InitializeDesktop()
+void CreateDesktop()
 {
     WindowTable &t = Table();
-    if (t.desktop) {
-        return;
-    }
     RegisterClassRecord("#desktop", DesktopProc, 0, 0);
     RegisterClassRecord("#object", WinDefWindowProc, 0, 0);
     RegisterBuiltInClasses();
@@ -290,12 +285,21 @@ void InitializeDesktop()
     t.desktop = d;
 }
 
+} // namespace
+
+/* Once per process, whichever thread comes first; the others wait. */
+void InitializeDesktop()
+{
+    static std::once_flag once;
+    std::call_once(once, CreateDesktop);
+}
+
+/* The first caller paints; painting calls this again, and returns. */
 void EnsureDesktopPainted()
 {
-    static bool painted = false;
+    static std::atomic<bool> painted{false};
     Window *d = Desktop();
-    if (!painted && d) {
-        painted = true;
+    if (d && !painted.exchange(true)) {
         PaintDesktopArea(RectSet(RECTL{0, 0, d->cx, d->cy}));
     }
 }

@@ -3,7 +3,8 @@
  *
  *	The window manager's handle tables: a handle that is gone, or of
  *	another kind, fails with its own error; the tables serve many
- *	threads at once.
+ *	threads at once, and the first anchor blocks of the process are made
+ *	on several threads at once.
  */
 
 #include "wintest.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <thread>
@@ -192,6 +194,41 @@ TEST_F(HandleTest, TablesServeManyThreadsAtOnce)
     EXPECT_LT(first, ULONG(0x4000 + kThreads));
     EXPECT_TRUE(WinEmptyClipbrd(hab));
     EXPECT_TRUE(WinCloseClipbrd(hab));
+}
+
+/* The process's first anchor blocks, made on several threads at once,
+ * share one desktop.  Run in a process of its own, so that no other test
+ * has made the desktop first. */
+TEST(DesktopStartTest, FirstAnchorBlocksOnSeveralThreadsShareOneDesktop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT({
+        constexpr int kThreads = 4;
+        std::atomic<int> started{0};
+        std::atomic<int> good{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; i++) {
+            threads.emplace_back([&] {
+                started++;
+                while (started < kThreads) {
+                }
+                HAB h = WinInitialize(0);
+                HMQ q = WinCreateMsgQueue(h, 0);
+                RECTL r;
+                if (h && q && WinQueryDesktopWindow(h, 0) == HWND_DESKTOP
+                    && WinQueryWindowRect(HWND_DESKTOP, &r) && r.xRight > 0
+                    && r.yTop > 0) {
+                    good++;
+                }
+                WinDestroyMsgQueue(q);
+                WinTerminate(h);
+            });
+        }
+        for (std::thread &t : threads) {
+            t.join();
+        }
+        exit(good == kThreads ? 0 : 1);
+    }, ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
