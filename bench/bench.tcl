@@ -29,19 +29,16 @@ proc bench::best {args} {
     variable runs
     set best {}
     for {set i 0} {$i < $runs} {incr i} {
-	set best [fastest $best [timeRepeated 1 {*}$args]]
+	set best [fastest $best [expr {[timeExec {*}$args] / 1000}]]
     }
     return $best
 }
 
-# The wall-clock time, in ms, of a command line run n times in a row: work
-# too short to be timed once to the millisecond.
-proc bench::timeRepeated {n args} {
+# The wall-clock time of one run of a command line, in microseconds.
+proc bench::timeExec {args} {
     set start [clock microseconds]
-    for {set j 0} {$j < $n} {incr j} {
-	exec {*}$args >/dev/null 2>@stderr
-    }
-    return [expr {([clock microseconds] - $start) / 1000}]
+    exec {*}$args >/dev/null 2>@stderr
+    expr {[clock microseconds] - $start}
 }
 
 # The smaller of a best time so far ({} for none) and a new one.
@@ -76,20 +73,32 @@ proc bench::compare {title args} {
 }
 
 # The same for n runs of the script in a row, for work too short to time
-# once.  The two programs take turns, so that both are timed in the same
-# moments of a busy machine (work that leaves files for the next run to
-# write over is timed with compare instead).
+# once: the median of the rounds.  The two programs take turns run by run,
+# so that both are timed in the same moments of a busy machine (work that
+# leaves files for the next run to write over is timed with compare
+# instead).
 proc bench::compareRepeated {title n args} {
     variable runs
     set ours {}
     set theirs {}
     for {set i 0} {$i < $runs} {incr i} {
-	set ours [fastest $ours [timeRepeated $n $::build/bin/quelmor {*}$args]]
-	set theirs [fastest $theirs \
-	    [timeRepeated $n [info nameofexecutable] {*}$args]]
+	set ourRound 0
+	set theirRound 0
+	for {set j 0} {$j < $n} {incr j} {
+	    incr ourRound [timeExec $::build/bin/quelmor {*}$args]
+	    incr theirRound [timeExec [info nameofexecutable] {*}$args]
+	}
+	lappend ours [expr {$ourRound / 1000}]
+	lappend theirs [expr {$theirRound / 1000}]
     }
+    set ours [median $ours]
+    set theirs [median $theirs]
     row $title $ours tclsh8.6 $theirs
     return [list $ours $theirs]
+}
+
+proc bench::median {times} {
+    lindex [lsort -integer $times] [expr {[llength $times] / 2}]
 }
 
 # Write-heavy work, reported twice: as it is, with every write committed to

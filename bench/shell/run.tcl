@@ -17,7 +17,7 @@ if {![file exists big.txt] || [file size big.txt] < 100000000} {
 puts "Goal: ratio at most 1.2 (file writes are committed to disk after every"
 puts "flush on this system: write-heavy work is reported as it is and with"
 puts "the commits made no-ops; the goal holds for the second)."
-# A start is short: the best of ten rounds of 20.
+# A start is short: the median of ten rounds of 20.
 set bench::runs 10
 bench::compareRepeated "20 start-ups of a script that exits" 20 \
     $here/startup.tcl
