@@ -351,62 +351,66 @@ template <int BYTES, int WIDTH> inline void RunStore(BYTE *p, int64_t length, co
 }
 
 /*
- * A line along x in runs: after the first run, every run on a row is q or
- * q + 1 pels (q = 2 along / 2 across >= 2), the longer ones when the error
- * term is below r0 = 2 along mod 2 across.  A run's first q pels take a
- * fixed set of stores; its extra pel one more, made in a scratch word when
- * the run has none; the carry walk tells which.  m is the major coordinate
- * of the first pel, on the row at row.
+ * A line along x in runs, one per row: every run between the first and the
+ * last is q or q + 1 pels (q = 2 along / 2 across >= 2), the longer ones
+ * when the error term at the run's start is below r0 = 2 along mod
+ * 2 across.  A run's first q pels take a fixed set of stores; its extra pel
+ * one more, made in a scratch word when the run has none; the carry walk
+ * tells which.
  */
-template <int BYTES, int MS, int WIDTH> void RunsAlongX(BYTE *row, int64_t m, int64_t count,
-    const LineWalk &w, int64_t rowStep, const PelStore<BYTES> &put)
+template <int BYTES, int MS, int WIDTH> void RunsAlongX(Bitmap &bm, const LineWalk &w,
+    const PelStore<BYTES> &put)
 {
+    const int64_t stride = bm.bytesPerRow, rowStep = w.cs * stride;
     const int64_t twoAcross = 2 * w.across, twoAlong = 2 * w.along;
     const int64_t q = twoAlong / twoAcross, r0 = twoAlong % twoAcross;
-    /* The first run ends at the first step past 2 along. */
-    int64_t n = (twoAlong - w.e + twoAcross - 1) / twoAcross;
-    if (n >= count) {
-        put.Span(row + (MS > 0 ? m : m - count + 1) * BYTES, count);
+    BYTE *const bits = bm.bits.data();
+    /* The first step on row k of the walk (k >= 1), and the pels i0..i1 of row k. */
+    auto firstStep = [&](int64_t k) { return (w.along * (2 * k - 1) + twoAcross - 1) / twoAcross; };
+    auto span = [&](int64_t k, int64_t i0, int64_t i1) {
+        int64_t x = w.m0 + w.ms * (MS > 0 ? i0 : i1);
+        put.Span(bits + (w.c0 + w.cs * k) * stride + x * BYTES, i1 - i0 + 1);
+    };
+    const int64_t kLast = (2 * w.iHi * w.across + w.along) / twoAlong;
+    if (kLast == w.k) {
+        span(w.k, w.iLo, w.iHi);
         return;
     }
-    put.Span(row + (MS > 0 ? m : m - n + 1) * BYTES, n);
-    count -= n;
-    m += MS * n;
-    row += rowStep;
-    int64_t e = w.e + n * twoAcross - twoAlong;	/* 0 <= e < 2 across */
+    const int64_t i = firstStep(w.k + 1);
+    span(w.k, w.iLo, i - 1);
     const int64_t length = BYTES * q;
     const uint64_t last = put.At(length - (WIDTH >= 8 ? 8 : WIDTH));
-    BYTE *p = row + (MS > 0 ? m : m - (q - 1)) * BYTES;	/* the run's first q pels */
-    const int64_t shortStep = rowStep + MS * q * BYTES;
+    /* The first q pels of the run on row k + 1. */
+    BYTE *p = bits + (w.c0 + w.cs * (w.k + 1)) * stride + (w.m0 + w.ms * i - (MS > 0 ? 0 : q - 1)) * BYTES;
+    const int64_t rows = kLast - w.k - 1;
     if (r0 == 0) {
-        for (; count >= q; count -= q) {
+        const int64_t step = rowStep + MS * q * BYTES;
+        for (int64_t r = rows; r > 0; r--) {
             RunStore<BYTES, WIDTH>(p, length, put, last);
-            p += shortStep;
+            p += step;
         }
     } else {
         /* The extra pel goes with one byte of the run beside it. */
         const uint64_t extraWord = BYTES == 3 && MS > 0 ? put.word[2] : put.word[0];
         const int64_t extraAt = BYTES == 3 ? (MS > 0 ? length - 1 : -3) : (MS > 0 ? length : -1);
+        const int64_t longStep = rowStep + MS * (q + 1) * BYTES;
         BYTE scratch[8];
         /* e < r0 exactly when adding 2 across - r0 does not step past 2 across. */
+        int64_t e = (2 * i * w.across + w.along) % twoAlong;
         Carry carry(e, twoAcross - r0, twoAcross);
-        while (count > q) {
-            int64_t extra = !carry.Step();
+        for (int64_t r = rows; r > 0; r--) {
+            uint64_t shorter = -(uint64_t)carry.Step();
             RunStore<BYTES, WIDTH>(p, length, put, last);
-            uintptr_t real = (uintptr_t)(p + extraAt), spare = (uintptr_t)scratch;
-            memcpy((BYTE *)(spare ^ ((real ^ spare) & (uintptr_t)-extra)), &extraWord, BYTES == 3 ? 4 : 1);
-            count -= q + extra;
-            p += shortStep + ((MS * BYTES) & -extra);
+            memcpy(shorter ? scratch : p + extraAt, &extraWord, BYTES == 3 ? 4 : 1);
+            p += longStep - (int64_t)(shorter & (uint64_t)(MS * BYTES));
         }
     }
-    if (count > 0) {
-        put.Span(MS > 0 ? p : p + (q - count) * BYTES, count);
-    }
+    span(kLast, firstStep(kLast), w.iHi);
 }
 
 /*
  * A solid overpainting line on an 8- or 24-bit surface: the pels of the walk
- * w, which lies in the surface.  Lines along x with runs of three pels or
+ * w, which lies in the surface.  Lines along x with runs of two pels or
  * more store them in words; others go pel by pel with the carry walk, with
  * no branch per pel; straight and diagonal lines, short walks and very long
  * ones step by the error term itself.
@@ -442,13 +446,13 @@ template <int BYTES> void SolidLine(Bitmap &bm, const LineWalk &w, ULONG pel)
         return;
     }
     const int64_t q = w.along / w.across, length = BYTES * q;
-    if (w.xMajor && q >= 3) {
+    if (w.xMajor && q >= 2) {
         auto runs = [&](auto width) {
             constexpr int WIDTH = decltype(width)::value;
             if (w.ms > 0) {
-                RunsAlongX<BYTES, 1, WIDTH>(row, m, count, w, minorStep, put);
+                RunsAlongX<BYTES, 1, WIDTH>(bm, w, put);
             } else {
-                RunsAlongX<BYTES, -1, WIDTH>(row, m, count, w, minorStep, put);
+                RunsAlongX<BYTES, -1, WIDTH>(bm, w, put);
             }
         };
         if (length > 16) {
