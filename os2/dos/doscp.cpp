@@ -12,7 +12,7 @@ namespace os2dos {
 namespace {
 
 /* Bytes 0x80-0xFF; the bytes below are ASCII. */
-const uint16_t kCp850High[128] = {
+const uint16_t CP850_HIGH[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
@@ -33,18 +33,18 @@ const uint16_t kCp850High[128] = {
 
 } // namespace
 
-ULONG unicodeFromCp850(ULONG byte)
+ULONG UnicodeFromCp850(ULONG byte)
 {
-    return byte >= 0x80 && byte <= 0xff ? kCp850High[byte - 0x80] : byte;
+    return byte >= 0x80 && byte <= 0xff ? CP850_HIGH[byte - 0x80] : byte;
 }
 
-ULONG cp850FromUnicode(ULONG ch)
+ULONG Cp850FromUnicode(ULONG ch)
 {
     if (ch < 0x80) {
         return ch;
     }
     for (ULONG i = 0; i < 128; i++) {
-        if (kCp850High[i] == ch) {
+        if (CP850_HIGH[i] == ch) {
             return 0x80 + i;
         }
     }

@@ -22,8 +22,8 @@
 
 namespace os2dos {
 
-static const ULONG driveCount = 26;
-static const char *const defaultFsName = "HPFS";
+static const ULONG DRIVE_COUNT = 26;
+static const char *const DEFAULT_FS_NAME = "HPFS";
 
 struct Drive {
     bool mapped = false;
@@ -37,11 +37,11 @@ struct Drive {
 static struct {
     std::mutex lock;
     bool ready = false;
-    Drive drives[driveCount + 1];    /* index = drive number, 1 = A */
+    Drive drives[DRIVE_COUNT + 1];    /* index = drive number, 1 = A */
     ULONG current = 0;
 } driveState __attribute__((init_priority(101)));
 
-static std::vector<std::string> splitList(const char *text, char separator)
+static std::vector<std::string> SplitList(const char *text, char separator)
 {
     std::vector<std::string> items;
     std::string item;
@@ -62,7 +62,7 @@ static std::vector<std::string> splitList(const char *text, char separator)
 }
 
 /* "X=value" with a drive letter: the drive number, or 0. */
-static ULONG parseDriveEntry(const std::string &entry, std::string &value)
+static ULONG ParseDriveEntry(const std::string &entry, std::string &value)
 {
     if (entry.size() < 2 || entry[1] != '=' ||
             !isalpha(static_cast<unsigned char>(entry[0]))) {
@@ -72,7 +72,7 @@ static ULONG parseDriveEntry(const std::string &entry, std::string &value)
     return static_cast<ULONG>(toupper(static_cast<unsigned char>(entry[0])) - 'A' + 1);
 }
 
-static void mapDrive(ULONG drive, const std::string &hostDir)
+static void MapDrive(ULONG drive, const std::string &hostDir)
 {
     char resolved[PATH_MAX];
     struct stat st;
@@ -85,11 +85,11 @@ static void mapDrive(ULONG drive, const std::string &hostDir)
     }
     d.mapped = true;
     d.root = resolved;
-    d.fsName = defaultFsName;
+    d.fsName = DEFAULT_FS_NAME;
 }
 
 /* The components of path below root, when root is a prefix of it. */
-static bool componentsBelow(const std::string &root, const std::string &path,
+static bool ComponentsBelow(const std::string &root, const std::string &path,
     std::vector<std::string> &components)
 {
     std::string rest;
@@ -101,28 +101,28 @@ static bool componentsBelow(const std::string &root, const std::string &path,
     } else {
         return false;
     }
-    components = splitList(rest.c_str(), '/');
+    components = SplitList(rest.c_str(), '/');
     return true;
 }
 
-static void loadDrives()
+static void LoadDrives()
 {
     for (Drive &d : driveState.drives) {
         d = Drive();
     }
-    mapDrive(3, "/");
+    MapDrive(3, "/");
     if (const char *drives = getenv("OS2_DRIVES")) {
-        for (const std::string &entry : splitList(drives, ';')) {
+        for (const std::string &entry : SplitList(drives, ';')) {
             std::string hostDir;
-            if (ULONG drive = parseDriveEntry(entry, hostDir)) {
-                mapDrive(drive, hostDir);
+            if (ULONG drive = ParseDriveEntry(entry, hostDir)) {
+                MapDrive(drive, hostDir);
             }
         }
     }
     if (const char *fsNames = getenv("OS2_FS")) {
-        for (const std::string &entry : splitList(fsNames, ';')) {
+        for (const std::string &entry : SplitList(fsNames, ';')) {
             std::string name;
-            ULONG drive = parseDriveEntry(entry, name);
+            ULONG drive = ParseDriveEntry(entry, name);
             if (drive != 0 && !name.empty() && driveState.drives[drive].mapped) {
                 for (char &c : name) {
                     c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
@@ -137,10 +137,10 @@ static void loadDrives()
     char cwd[PATH_MAX];
     size_t longest = 0;
     if (getcwd(cwd, sizeof cwd) != nullptr) {
-        for (ULONG drive = 1; drive <= driveCount; drive++) {
+        for (ULONG drive = 1; drive <= DRIVE_COUNT; drive++) {
             Drive &d = driveState.drives[drive];
             std::vector<std::string> below;
-            if (d.mapped && componentsBelow(d.root, cwd, below) &&
+            if (d.mapped && ComponentsBelow(d.root, cwd, below) &&
                     (driveState.current == 0 || d.root.size() > longest)) {
                 driveState.current = drive;
                 longest = d.root.size();
@@ -149,7 +149,7 @@ static void loadDrives()
         }
     }
     /* Outside every drive the process moves to the root of the first. */
-    for (ULONG drive = 1; driveState.current == 0 && drive <= driveCount; drive++) {
+    for (ULONG drive = 1; driveState.current == 0 && drive <= DRIVE_COUNT; drive++) {
         if (driveState.drives[drive].mapped && chdir(driveState.drives[drive].root.c_str()) == 0) {
             driveState.current = drive;
         }
@@ -157,19 +157,19 @@ static void loadDrives()
     driveState.ready = true;
 }
 
-static void ensureDrives()
+static void EnsureDrives()
 {
     if (!driveState.ready) {
-        loadDrives();
+        LoadDrives();
     }
 }
 
-static bool isMapped(ULONG drive)
+static bool IsMapped(ULONG drive)
 {
-    return drive >= 1 && drive <= driveCount && driveState.drives[drive].mapped;
+    return drive >= 1 && drive <= DRIVE_COUNT && driveState.drives[drive].mapped;
 }
 
-std::string hostJoin(const std::string &root,
+std::string HostJoin(const std::string &root,
     const std::vector<std::string> &components)
 {
     std::string path = root == "/" ? "" : root;
@@ -180,18 +180,18 @@ std::string hostJoin(const std::string &root,
     return path.empty() ? "/" : path;
 }
 
-ULONG currentDrive()
+ULONG CurrentDrive()
 {
     std::lock_guard<std::mutex> guard(driveState.lock);
-    ensureDrives();
+    EnsureDrives();
     return driveState.current;
 }
 
-bool driveView(ULONG drive, DriveView &view)
+bool GetDriveView(ULONG drive, DriveView &view)
 {
     std::lock_guard<std::mutex> guard(driveState.lock);
-    ensureDrives();
-    if (!isMapped(drive)) {
+    EnsureDrives();
+    if (!IsMapped(drive)) {
         return false;
     }
     const Drive &d = driveState.drives[drive];
@@ -201,22 +201,22 @@ bool driveView(ULONG drive, DriveView &view)
     return true;
 }
 
-bool fsFoldsCase(const std::string &fsName)
+bool FsFoldsCase(const std::string &fsName)
 {
     return fsName == "FAT" || fsName == "HPFS" || fsName == "NTFS" ||
         fsName == "VINES";
 }
 
-bool hostToOs2Name(const std::string &hostPath, std::string &os2Name)
+bool HostToOs2Name(const std::string &hostPath, std::string &os2Name)
 {
     std::lock_guard<std::mutex> guard(driveState.lock);
-    ensureDrives();
+    EnsureDrives();
     ULONG best = 0;
     std::vector<std::string> bestBelow;
-    for (ULONG drive = 1; drive <= driveCount; drive++) {
+    for (ULONG drive = 1; drive <= DRIVE_COUNT; drive++) {
         const Drive &d = driveState.drives[drive];
         std::vector<std::string> below;
-        if (d.mapped && componentsBelow(d.root, hostPath, below) &&
+        if (d.mapped && ComponentsBelow(d.root, hostPath, below) &&
                 (best == 0 || d.root.size() > driveState.drives[best].root.size())) {
             best = drive;
             bestBelow = below;
@@ -237,10 +237,10 @@ bool hostToOs2Name(const std::string &hostPath, std::string &os2Name)
 }
 
 /* Called with the lock held. */
-static APIRET enterDirectory(ULONG drive)
+static APIRET EnterDirectory(ULONG drive)
 {
     Drive &d = driveState.drives[drive];
-    if (chdir(hostJoin(d.root, d.dir).c_str()) == 0) {
+    if (chdir(HostJoin(d.root, d.dir).c_str()) == 0) {
         return NO_ERROR;
     }
     /* The directory went away meanwhile: the drive falls back to its root. */
@@ -248,14 +248,14 @@ static APIRET enterDirectory(ULONG drive)
     if (chdir(d.root.c_str()) == 0) {
         return NO_ERROR;
     }
-    return errorFromErrno(errno);
+    return ErrorFromErrno(errno);
 }
 
 /* The system's configuration gives every process TMP and TEMP.  When the
    environment names neither, both name the host's temporary directory
    (TMPDIR when it is a usable directory on a drive, else /tmp) in OS/2
    form; a value that is set is never changed. */
-static void setTemporaryDirectory()
+static void SetTemporaryDirectory()
 {
     if (getenv("TMP") != nullptr || getenv("TEMP") != nullptr) {
         return;
@@ -267,7 +267,7 @@ static void setTemporaryDirectory()
         std::string os2Name;
         if (dir != nullptr && realpath(dir, real) != nullptr &&
                 stat(real, &st) == 0 && S_ISDIR(st.st_mode) &&
-                access(real, W_OK | X_OK) == 0 && hostToOs2Name(real, os2Name)) {
+                access(real, W_OK | X_OK) == 0 && HostToOs2Name(real, os2Name)) {
             setenv("TMP", os2Name.c_str(), 0);
             setenv("TEMP", os2Name.c_str(), 0);
             return;
@@ -275,9 +275,9 @@ static void setTemporaryDirectory()
     }
 }
 
-__attribute__((constructor)) static void startProcess()
+__attribute__((constructor)) static void StartProcess()
 {
-    setTemporaryDirectory();
+    SetTemporaryDirectory();
 }
 
 } // namespace os2dos
@@ -289,7 +289,7 @@ OS2_EXTERN_C_BEGIN
 void OS2API Os2HostResetDrives(void)
 {
     std::lock_guard<std::mutex> guard(driveState.lock);
-    loadDrives();
+    LoadDrives();
 }
 
 APIRET OS2API DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical)
@@ -298,9 +298,9 @@ APIRET OS2API DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical)
         return ERROR_INVALID_PARAMETER;
     }
     std::lock_guard<std::mutex> guard(driveState.lock);
-    ensureDrives();
+    EnsureDrives();
     ULONG logical = 0;
-    for (ULONG drive = 1; drive <= driveCount; drive++) {
+    for (ULONG drive = 1; drive <= DRIVE_COUNT; drive++) {
         if (driveState.drives[drive].mapped) {
             logical |= 1u << (drive - 1);
         }
@@ -315,11 +315,11 @@ APIRET OS2API DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical)
 APIRET OS2API DosSetDefaultDisk(ULONG disknum)
 {
     std::lock_guard<std::mutex> guard(driveState.lock);
-    ensureDrives();
-    if (!isMapped(disknum)) {
+    EnsureDrives();
+    if (!IsMapped(disknum)) {
         return ERROR_INVALID_DRIVE;
     }
-    APIRET rc = enterDirectory(disknum);
+    APIRET rc = EnterDirectory(disknum);
     if (rc == NO_ERROR) {
         driveState.current = disknum;
     }
@@ -332,9 +332,9 @@ APIRET OS2API DosQueryCurrentDir(ULONG disknum, PBYTE pBuf, PULONG pcbBuf)
         return ERROR_INVALID_PARAMETER;
     }
     std::lock_guard<std::mutex> guard(driveState.lock);
-    ensureDrives();
+    EnsureDrives();
     ULONG drive = disknum == 0 ? driveState.current : disknum;
-    if (!isMapped(drive)) {
+    if (!IsMapped(drive)) {
         return ERROR_INVALID_DRIVE;
     }
     std::string dir;
@@ -359,7 +359,7 @@ APIRET OS2API DosQueryCurrentDir(ULONG disknum, PBYTE pBuf, PULONG pcbBuf)
 APIRET OS2API DosSetCurrentDir(PCSZ pszDir)
 {
     MappedName name;
-    APIRET rc = mapName(pszDir, name);
+    APIRET rc = MapName(pszDir, name);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -378,12 +378,12 @@ APIRET OS2API DosSetCurrentDir(PCSZ pszDir)
     }
 
     std::lock_guard<std::mutex> guard(driveState.lock);
-    ensureDrives();
-    if (!isMapped(name.drive)) {
+    EnsureDrives();
+    if (!IsMapped(name.drive)) {
         return ERROR_INVALID_DRIVE;
     }
     if (name.drive == driveState.current && chdir(name.host.c_str()) != 0) {
-        return errorFromErrno(errno);
+        return ErrorFromErrno(errno);
     }
     driveState.drives[name.drive].dir = name.components;
     return NO_ERROR;
@@ -408,7 +408,7 @@ APIRET OS2API DosQueryFSAttach(PCSZ pszDeviceName, ULONG ulOrdinal,
         return ERROR_INVALID_PARAMETER;
     }
     DriveView view;
-    if (!driveView(drive, view)) {
+    if (!GetDriveView(drive, view)) {
         return ERROR_INVALID_DRIVE;
     }
 

@@ -17,7 +17,7 @@ struct ErrnoCode {
     APIRET code;
 };
 
-static const ErrnoCode errnoCodes[] = {
+static const ErrnoCode ERRNO_CODES[] = {
     {ENOENT, ERROR_FILE_NOT_FOUND},
     {ENOTDIR, ERROR_PATH_NOT_FOUND},
     {ELOOP, ERROR_PATH_NOT_FOUND},
@@ -50,9 +50,9 @@ static const ErrnoCode errnoCodes[] = {
     {EAGAIN, ERROR_PIPE_BUSY},
 };
 
-APIRET errorFromErrno(int err)
+APIRET ErrorFromErrno(int err)
 {
-    for (const ErrnoCode &entry : errnoCodes) {
+    for (const ErrnoCode &entry : ERRNO_CODES) {
         if (entry.err == err) {
             return entry.code;
         }
@@ -60,10 +60,10 @@ APIRET errorFromErrno(int err)
     return ERROR_GEN_FAILURE;
 }
 
-APIRET errorFromErrnoAt(int err, const std::string &hostPath)
+APIRET ErrorFromErrnoAt(int err, const std::string &hostPath)
 {
     if (err != ENOENT) {
-        return errorFromErrno(err);
+        return ErrorFromErrno(err);
     }
     std::string::size_type slash = hostPath.find_last_of('/');
     if (slash == std::string::npos) {

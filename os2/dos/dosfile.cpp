@@ -23,7 +23,7 @@ namespace os2dos {
 /* At start the standard handles are valid (the null device where closed),
    so that no file ever opens as 0, 1 or 2, and a write into a pipe without
    a reader fails with a broken pipe instead of ending the process. */
-__attribute__((constructor)) static void startControlProgram()
+__attribute__((constructor)) static void StartControlProgram()
 {
     for (int fd = 0; fd <= 2; fd++) {
         if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
@@ -37,7 +37,7 @@ __attribute__((constructor)) static void startControlProgram()
     signal(SIGPIPE, SIG_IGN);
 }
 
-ULONG attributesFromMode(mode_t mode)
+ULONG AttributesFromMode(mode_t mode)
 {
     ULONG attributes = FILE_NORMAL;
     if (S_ISDIR(mode)) {
@@ -49,56 +49,56 @@ ULONG attributesFromMode(mode_t mode)
     return attributes;
 }
 
-static const char storedAttributeName[] = "user.os2.attributes";
-static const ULONG storedMask = FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED;
+static const char STORED_ATTRIBUTE_NAME[] = "user.os2.attributes";
+static const ULONG STORED_MASK = FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED;
 
-ULONG storedAttributes(const std::string &host, int fd)
+ULONG StoredAttributes(const std::string &host, int fd)
 {
     unsigned char value = 0;
     ssize_t n = fd >= 0
-        ? fgetxattr(fd, storedAttributeName, &value, 1)
-        : getxattr(host.c_str(), storedAttributeName, &value, 1);
-    return n == 1 ? (value & storedMask) : 0;
+        ? fgetxattr(fd, STORED_ATTRIBUTE_NAME, &value, 1)
+        : getxattr(host.c_str(), STORED_ATTRIBUTE_NAME, &value, 1);
+    return n == 1 ? (value & STORED_MASK) : 0;
 }
 
 /* A directory where stored attributes were set on an entry carries a mark,
    so that a search of a directory without it reads no entry's attributes. */
-static const char holdsStoredName[] = "user.os2.holds";
+static const char HOLDS_STORED_NAME[] = "user.os2.holds";
 
-bool directoryHoldsStored(int dirFd)
+bool DirectoryHoldsStored(int dirFd)
 {
     unsigned char value;
-    return fgetxattr(dirFd, holdsStoredName, &value, 1) == 1;
+    return fgetxattr(dirFd, HOLDS_STORED_NAME, &value, 1) == 1;
 }
 
-static std::string parentOf(const std::string &host)
+static std::string ParentOf(const std::string &host)
 {
     std::string::size_type slash = host.find_last_of('/');
     return slash == std::string::npos || slash == 0 ? "/" : host.substr(0, slash);
 }
 
-static bool markParent(const std::string &host)
+static bool MarkParent(const std::string &host)
 {
-    std::string parent = parentOf(host);
+    std::string parent = ParentOf(host);
     unsigned char value = 1;
-    return parent == host || getxattr(parent.c_str(), holdsStoredName, &value, 1) == 1 ||
-        setxattr(parent.c_str(), holdsStoredName, &value, 1, 0) == 0;
+    return parent == host || getxattr(parent.c_str(), HOLDS_STORED_NAME, &value, 1) == 1 ||
+        setxattr(parent.c_str(), HOLDS_STORED_NAME, &value, 1, 0) == 0;
 }
 
-APIRET storeAttributes(const std::string &host, ULONG attributes)
+APIRET StoreAttributes(const std::string &host, ULONG attributes)
 {
-    unsigned char value = static_cast<unsigned char>(attributes & storedMask);
+    unsigned char value = static_cast<unsigned char>(attributes & STORED_MASK);
     if (value == 0) {
-        if (removexattr(host.c_str(), storedAttributeName) != 0
+        if (removexattr(host.c_str(), STORED_ATTRIBUTE_NAME) != 0
                 && errno != ENODATA && errno != ENOTSUP) {
-            return errorFromErrno(errno);
+            return ErrorFromErrno(errno);
         }
         return NO_ERROR;
     }
-    if (!markParent(host)) {
+    if (!MarkParent(host)) {
         return ERROR_ACCESS_DENIED;
     }
-    if (setxattr(host.c_str(), storedAttributeName, &value, 1, 0) != 0) {
+    if (setxattr(host.c_str(), STORED_ATTRIBUTE_NAME, &value, 1, 0) != 0) {
         return ERROR_ACCESS_DENIED;
     }
     return NO_ERROR;
@@ -106,7 +106,7 @@ APIRET storeAttributes(const std::string &host, ULONG attributes)
 
 /* The stamps of one entry are mostly the same second, and a directory's
    entries often share it too: the last conversion is kept. */
-void dateTimeFromHost(time_t when, FDATE &date, FTIME &time)
+void DateTimeFromHost(time_t when, FDATE &date, FTIME &time)
 {
     static thread_local struct {
         bool valid = false;
@@ -139,7 +139,7 @@ void dateTimeFromHost(time_t when, FDATE &date, FTIME &time)
 }
 
 /* A zero date and time leave the stamp unchanged. */
-static bool hostFromDateTime(const FDATE &date, const FTIME &time, struct timespec &when)
+static bool HostFromDateTime(const FDATE &date, const FTIME &time, struct timespec &when)
 {
     if (date.day == 0 && date.month == 0 && date.year == 0 &&
             time.hours == 0 && time.minutes == 0 && time.twosecs == 0) {
@@ -159,25 +159,25 @@ static bool hostFromDateTime(const FDATE &date, const FTIME &time, struct timesp
 }
 
 /* A descriptor that is open but lacks the access asked for gives 5. */
-static APIRET handleError(HFILE hFile, int err)
+static APIRET HandleError(HFILE hFile, int err)
 {
     if (err == EBADF && fcntl(static_cast<int>(hFile), F_GETFD) >= 0) {
         return ERROR_ACCESS_DENIED;
     }
-    return errorFromErrno(err);
+    return ErrorFromErrno(err);
 }
 
-static bool validHandle(HFILE hFile)
+static bool ValidHandle(HFILE hFile)
 {
     return hFile <= 0x7FFFFFFF && fcntl(static_cast<int>(hFile), F_GETFD) >= 0;
 }
 
-static ULONG clampSize(off_t size)
+static ULONG ClampSize(off_t size)
 {
     return size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<ULONG>(size);
 }
 
-static APIRET fillInfo(const struct stat &st, ULONG stored, ULONG level,
+static APIRET FillInfo(const struct stat &st, ULONG stored, ULONG level,
     PVOID info, ULONG cb)
 {
     if (info == nullptr) {
@@ -189,9 +189,9 @@ static APIRET fillInfo(const struct stat &st, ULONG stored, ULONG level,
         }
         FILESTATUS3 *status = static_cast<FILESTATUS3 *>(info);
         *status = FILESTATUS3();
-        fillStatus(*status, st, stored);
-        status->cbFile = clampSize(st.st_size);
-        status->cbFileAlloc = clampSize(st.st_blocks * 512);
+        FillStatus(*status, st, stored);
+        status->cbFile = ClampSize(st.st_size);
+        status->cbFileAlloc = ClampSize(st.st_blocks * 512);
         return NO_ERROR;
     }
     if (level == FIL_STANDARDL) {
@@ -200,7 +200,7 @@ static APIRET fillInfo(const struct stat &st, ULONG stored, ULONG level,
         }
         FILESTATUS3L *status = static_cast<FILESTATUS3L *>(info);
         *status = FILESTATUS3L();
-        fillStatus(*status, st, stored);
+        FillStatus(*status, st, stored);
         status->cbFile = st.st_size;
         status->cbFileAlloc = st.st_blocks * 512;
         return NO_ERROR;
@@ -208,28 +208,28 @@ static APIRET fillInfo(const struct stat &st, ULONG stored, ULONG level,
     return ERROR_INVALID_LEVEL;
 }
 
-static APIRET setFileSize(HFILE hFile, LONGLONG size)
+static APIRET SetFileSize(HFILE hFile, LONGLONG size)
 {
     if (size < 0) {
         return ERROR_INVALID_PARAMETER;
     }
-    if (!validHandle(hFile)) {
+    if (!ValidHandle(hFile)) {
         return ERROR_INVALID_HANDLE;
     }
     while (ftruncate(static_cast<int>(hFile), size) != 0) {
         if (errno != EINTR) {
-            return errno == EINVAL ? ERROR_ACCESS_DENIED : handleError(hFile, errno);
+            return errno == EINVAL ? ERROR_ACCESS_DENIED : HandleError(hFile, errno);
         }
     }
     return NO_ERROR;
 }
 
 /* Maps both names of a two-name call; neither may be the null device. */
-static APIRET mapPair(PCSZ from, PCSZ to, MappedName &source, MappedName &target)
+static APIRET MapPair(PCSZ from, PCSZ to, MappedName &source, MappedName &target)
 {
-    APIRET rc = mapName(from, source);
+    APIRET rc = MapName(from, source);
     if (rc == NO_ERROR) {
-        rc = mapName(to, target);
+        rc = MapName(to, target);
     }
     if (rc == NO_ERROR && (source.device || target.device)) {
         rc = ERROR_ACCESS_DENIED;
@@ -237,7 +237,7 @@ static APIRET mapPair(PCSZ from, PCSZ to, MappedName &source, MappedName &target
     return rc;
 }
 
-static APIRET copyData(int from, int to)
+static APIRET CopyData(int from, int to)
 {
     char buffer[65536];
     for (;;) {
@@ -246,7 +246,7 @@ static APIRET copyData(int from, int to)
             continue;
         }
         if (got < 0) {
-            return errorFromErrno(errno);
+            return ErrorFromErrno(errno);
         }
         if (got == 0) {
             return NO_ERROR;
@@ -257,7 +257,7 @@ static APIRET copyData(int from, int to)
                 continue;
             }
             if (put < 0) {
-                return errorFromErrno(errno);
+                return ErrorFromErrno(errno);
             }
             done += put;
         }
@@ -297,7 +297,7 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
     }
 
     MappedName name;
-    APIRET rc = mapName(pszFileName, name);
+    APIRET rc = MapName(pszFileName, name);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -314,7 +314,7 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
     if (name.device) {
         int fd = open(name.host.c_str(), flags);
         if (fd < 0) {
-            return errorFromErrno(errno);
+            return ErrorFromErrno(errno);
         }
         *phf = static_cast<HFILE>(fd);
         *pulAction = FILE_EXISTED;
@@ -322,7 +322,7 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
     }
 
     struct stat st;
-    bool exists = mappedStatus(name, st) == 0;
+    bool exists = MappedStatus(name, st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         return ERROR_ACCESS_DENIED;
     }
@@ -339,7 +339,7 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
         }
     } else {
         if (ifNew != OPEN_ACTION_CREATE_IF_NEW) {
-            return mappedError(name, ENOENT);
+            return MappedError(name, ENOENT);
         }
         flags |= O_CREAT | O_EXCL;
         action = FILE_CREATED;
@@ -354,10 +354,10 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
         fd = open(name.host.c_str(), flags, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        return errno == EEXIST ? ERROR_OPEN_FAILED : errorFromErrnoAt(errno, name.host);
+        return errno == EEXIST ? ERROR_OPEN_FAILED : ErrorFromErrnoAt(errno, name.host);
     }
     if (action == FILE_CREATED) {
-        noteEntryAdded(name);
+        NoteEntryAdded(name);
     }
     struct stat opened;
     if (fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
@@ -368,7 +368,7 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
         fchmod(fd, opened.st_mode & 07555);
     }
     if (action != FILE_EXISTED && cbFile != 0 && ftruncate(fd, cbFile) != 0) {
-        APIRET sizeError = errorFromErrno(errno);
+        APIRET sizeError = ErrorFromErrno(errno);
         close(fd);
         return sizeError;
     }
@@ -384,7 +384,7 @@ APIRET OS2API DosClose(HFILE hFile)
     }
     /* On Linux the descriptor is released even when close is interrupted. */
     if (close(static_cast<int>(hFile)) != 0 && errno != EINTR) {
-        return errorFromErrno(errno);
+        return ErrorFromErrno(errno);
     }
     return NO_ERROR;
 }
@@ -403,7 +403,7 @@ APIRET OS2API DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
         *pcbActual = 0;
-        return handleError(hFile, errno);
+        return HandleError(hFile, errno);
     }
     *pcbActual = static_cast<ULONG>(got);
     return NO_ERROR;
@@ -431,7 +431,7 @@ APIRET OS2API DosWrite(HFILE hFile, const void *pBuffer, ULONG cbWrite,
             if (done > 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
                 break;
             }
-            return handleError(hFile, errno);
+            return HandleError(hFile, errno);
         }
         done += static_cast<ULONG>(put);
     } while (done < cbWrite);
@@ -451,7 +451,7 @@ APIRET OS2API DosSetFilePtrL(HFILE hFile, LONGLONG ib, ULONG method,
     }
     off_t position = lseek(static_cast<int>(hFile), ib, whence[method]);
     if (position < 0) {
-        return errno == EINVAL ? ERROR_NEGATIVE_SEEK : errorFromErrno(errno);
+        return errno == EINVAL ? ERROR_NEGATIVE_SEEK : ErrorFromErrno(errno);
     }
     if (ibActual != nullptr) {
         *ibActual = position;
@@ -492,19 +492,19 @@ APIRET OS2API DosResetBuffer(HFILE hFile)
     }
     /* Pipes and devices have nothing to flush. */
     if (fsync(static_cast<int>(hFile)) != 0 && errno != EINVAL && errno != EROFS) {
-        return errno == EBADF ? ERROR_INVALID_HANDLE : errorFromErrno(errno);
+        return errno == EBADF ? ERROR_INVALID_HANDLE : ErrorFromErrno(errno);
     }
     return NO_ERROR;
 }
 
 APIRET OS2API DosSetFileSize(HFILE hFile, ULONG cbSize)
 {
-    return setFileSize(hFile, cbSize);
+    return SetFileSize(hFile, cbSize);
 }
 
 APIRET OS2API DosSetFileSizeL(HFILE hFile, LONGLONG cbSize)
 {
-    return setFileSize(hFile, cbSize);
+    return SetFileSize(hFile, cbSize);
 }
 
 APIRET OS2API DosQueryHType(HFILE hFile, PULONG pType, PULONG pAttr)
@@ -537,7 +537,7 @@ APIRET OS2API DosQueryFHState(HFILE hFile, PULONG pMode)
     if (pMode == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
-    if (!validHandle(hFile)) {
+    if (!ValidHandle(hFile)) {
         return ERROR_INVALID_HANDLE;
     }
     int fd = static_cast<int>(hFile);
@@ -569,7 +569,7 @@ APIRET OS2API DosSetFHState(HFILE hFile, ULONG mode)
     if ((mode & ~(settable | 0x7Fu)) != 0) {
         return ERROR_INVALID_PARAMETER;
     }
-    if (!validHandle(hFile)) {
+    if (!ValidHandle(hFile)) {
         return ERROR_INVALID_HANDLE;
     }
     int fd = static_cast<int>(hFile);
@@ -577,7 +577,7 @@ APIRET OS2API DosSetFHState(HFILE hFile, ULONG mode)
     descriptor = (mode & OPEN_FLAGS_NOINHERIT) ? (descriptor | FD_CLOEXEC) :
         (descriptor & ~FD_CLOEXEC);
     if (fcntl(fd, F_SETFD, descriptor) != 0) {
-        return errorFromErrno(errno);
+        return ErrorFromErrno(errno);
     }
     int status = fcntl(fd, F_GETFL);
     status = (mode & OPEN_FLAGS_WRITE_THROUGH) ? (status | O_DSYNC) : (status & ~O_DSYNC);
@@ -590,14 +590,14 @@ APIRET OS2API DosDupHandle(HFILE hFile, PHFILE pHfile)
     if (pHfile == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
-    if (!validHandle(hFile)) {
+    if (!ValidHandle(hFile)) {
         return ERROR_INVALID_HANDLE;
     }
     int fd = static_cast<int>(hFile);
     if (*pHfile == DUP_NEW_HANDLE) {
         int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
         if (copy < 0) {
-            return errorFromErrno(errno);
+            return ErrorFromErrno(errno);
         }
         *pHfile = static_cast<HFILE>(copy);
         return NO_ERROR;
@@ -614,7 +614,7 @@ APIRET OS2API DosDupHandle(HFILE hFile, PHFILE pHfile)
         result = dup2(fd, target);
     } while (result < 0 && (errno == EINTR || errno == EBUSY));
     if (result < 0) {
-        return errno == EBADF ? ERROR_INVALID_TARGET_HANDLE : errorFromErrno(errno);
+        return errno == EBADF ? ERROR_INVALID_TARGET_HANDLE : ErrorFromErrno(errno);
     }
     return NO_ERROR;
 }
@@ -623,7 +623,7 @@ APIRET OS2API DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
     PVOID pInfoBuf, ULONG cbInfoBuf)
 {
     MappedName name;
-    APIRET rc = mapName(pszPathName, name);
+    APIRET rc = MapName(pszPathName, name);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -631,22 +631,22 @@ APIRET OS2API DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
         return ERROR_INVALID_PARAMETER;
     }
     if (ulInfoLevel == FIL_QUERYFULLNAME) {
-        std::string full = os2FullName(name);
+        std::string full = Os2FullName(name);
         if (full.size() + 1 > cbInfoBuf) {
             return ERROR_BUFFER_OVERFLOW;
         }
         memcpy(pInfoBuf, full.c_str(), full.size() + 1);
-        keepMapping(full, name);
+        KeepMapping(full, name);
         return NO_ERROR;
     }
     if (ulInfoLevel != FIL_STANDARD && ulInfoLevel != FIL_STANDARDL) {
         return ERROR_INVALID_LEVEL;
     }
     struct stat st;
-    if (mappedStatus(name, st) != 0) {
-        return mappedError(name, errno);
+    if (MappedStatus(name, st) != 0) {
+        return MappedError(name, errno);
     }
-    return fillInfo(st, storedAttributes(name.host), ulInfoLevel, pInfoBuf,
+    return FillInfo(st, StoredAttributes(name.host), ulInfoLevel, pInfoBuf,
         cbInfoBuf);
 }
 
@@ -660,7 +660,7 @@ APIRET OS2API DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfo,
     if (ulInfoLevel != FIL_STANDARD && ulInfoLevel != FIL_STANDARDL) {
         return ERROR_INVALID_LEVEL;
     }
-    return fillInfo(st, storedAttributes("", static_cast<int>(hf)),
+    return FillInfo(st, StoredAttributes("", static_cast<int>(hf)),
         ulInfoLevel, pInfo, cbInfoBuf);
 }
 
@@ -682,7 +682,7 @@ APIRET OS2API DosSetPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
         return ERROR_BUFFER_OVERFLOW;
     }
     MappedName name;
-    APIRET rc = mapName(pszPathName, name);
+    APIRET rc = MapName(pszPathName, name);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -690,8 +690,8 @@ APIRET OS2API DosSetPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
         return ERROR_ACCESS_DENIED;
     }
     struct stat st;
-    if (mappedStatus(name, st) != 0) {
-        return mappedError(name, errno);
+    if (MappedStatus(name, st) != 0) {
+        return MappedError(name, errno);
     }
 
     /* Both records begin with the same dates and times. */
@@ -699,24 +699,24 @@ APIRET OS2API DosSetPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
     ULONG attributes = ulInfoLevel == FIL_STANDARD ? status->attrFile :
         static_cast<const FILESTATUS3L *>(pInfoBuf)->attrFile;
     struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
-    hostFromDateTime(status->fdateLastAccess, status->ftimeLastAccess, times[0]);
-    hostFromDateTime(status->fdateLastWrite, status->ftimeLastWrite, times[1]);
+    HostFromDateTime(status->fdateLastAccess, status->ftimeLastAccess, times[0]);
+    HostFromDateTime(status->fdateLastWrite, status->ftimeLastWrite, times[1]);
     if (utimensat(AT_FDCWD, name.host.c_str(), times, 0) != 0) {
-        return errorFromErrno(errno);
+        return ErrorFromErrno(errno);
     }
     mode_t mode = st.st_mode & 07777;
     mode = (attributes & FILE_READONLY) ? (mode & ~static_cast<mode_t>(0222)) :
         (mode | S_IWUSR);
     if (mode != (st.st_mode & 07777) && chmod(name.host.c_str(), mode) != 0) {
-        return errorFromErrno(errno);
+        return ErrorFromErrno(errno);
     }
-    return storeAttributes(name.host, attributes);
+    return StoreAttributes(name.host, attributes);
 }
 
 APIRET OS2API DosDelete(PCSZ pszFile)
 {
     MappedName name;
-    APIRET rc = mapName(pszFile, name);
+    APIRET rc = MapName(pszFile, name);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -724,26 +724,26 @@ APIRET OS2API DosDelete(PCSZ pszFile)
     if (name.device) {
         return ERROR_ACCESS_DENIED;
     }
-    if (name.lookup == HostLookup::present) {
+    if (name.lookup == HostLookup::PRESENT) {
         st = name.status;
     } else if (lstat(name.host.c_str(), &st) != 0) {
-        return mappedError(name, errno);
+        return MappedError(name, errno);
     }
     /* Read-only files and directories are not deleted. */
     if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))) {
         return ERROR_ACCESS_DENIED;
     }
     if (unlink(name.host.c_str()) != 0) {
-        return errorFromErrnoAt(errno, name.host);
+        return ErrorFromErrnoAt(errno, name.host);
     }
-    noteEntryRemoved(name);
+    NoteEntryRemoved(name);
     return NO_ERROR;
 }
 
 APIRET OS2API DosMove(PCSZ pszOld, PCSZ pszNew)
 {
     MappedName source, target;
-    APIRET rc = mapPair(pszOld, pszNew, source, target);
+    APIRET rc = MapPair(pszOld, pszNew, source, target);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -752,7 +752,7 @@ APIRET OS2API DosMove(PCSZ pszOld, PCSZ pszNew)
     }
     struct stat from, to;
     if (lstat(source.host.c_str(), &from) != 0) {
-        return errorFromErrnoAt(errno, source.host);
+        return ErrorFromErrnoAt(errno, source.host);
     }
     if (lstat(target.host.c_str(), &to) == 0) {
         /* Renaming to another case of the same name is allowed. */
@@ -768,14 +768,14 @@ APIRET OS2API DosMove(PCSZ pszOld, PCSZ pszNew)
     if (renameat2(AT_FDCWD, source.host.c_str(), AT_FDCWD, target.host.c_str(),
             RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL || rename(source.host.c_str(), target.host.c_str()) != 0) {
-            return errorFromErrnoAt(errno, target.host);
+            return ErrorFromErrnoAt(errno, target.host);
         }
     }
-    noteEntryRemoved(source);
-    noteEntryAdded(target);
-    if (parentOf(source.host) != parentOf(target.host) &&
-            storedAttributes(target.host) != 0) {
-        markParent(target.host);
+    NoteEntryRemoved(source);
+    NoteEntryAdded(target);
+    if (ParentOf(source.host) != ParentOf(target.host) &&
+            StoredAttributes(target.host) != 0) {
+        MarkParent(target.host);
     }
     return NO_ERROR;
 }
@@ -786,13 +786,13 @@ APIRET OS2API DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG option)
         return ERROR_INVALID_PARAMETER;
     }
     MappedName source, target;
-    APIRET rc = mapPair(pszOld, pszNew, source, target);
+    APIRET rc = MapPair(pszOld, pszNew, source, target);
     if (rc != NO_ERROR) {
         return rc;
     }
     int from = open(source.host.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0) {
-        return errorFromErrnoAt(errno, source.host);
+        return ErrorFromErrnoAt(errno, source.host);
     }
     struct stat st;
     if (fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -809,17 +809,17 @@ APIRET OS2API DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG option)
     }
     int to = open(target.host.c_str(), flags, st.st_mode & 0777);
     if (to < 0) {
-        rc = errorFromErrnoAt(errno, target.host);
+        rc = ErrorFromErrnoAt(errno, target.host);
         close(from);
         return rc;
     }
-    noteEntryAdded(target);
+    NoteEntryAdded(target);
     struct stat written;
     if (fstat(to, &written) == 0 && written.st_dev == st.st_dev &&
             written.st_ino == st.st_ino) {
         rc = ERROR_ACCESS_DENIED;
     } else {
-        rc = copyData(from, to);
+        rc = CopyData(from, to);
     }
     if (rc == NO_ERROR && !(option & DCPY_APPEND)) {
         struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -828,7 +828,7 @@ APIRET OS2API DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG option)
     }
     close(from);
     if (close(to) != 0 && rc == NO_ERROR) {
-        rc = errorFromErrno(errno);
+        rc = ErrorFromErrno(errno);
     }
     return rc;
 }
@@ -836,7 +836,7 @@ APIRET OS2API DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG option)
 APIRET OS2API DosCreateDir(PCSZ pszDirName, PEAOP2 peaop2)
 {
     MappedName name;
-    APIRET rc = mapName(pszDirName, name);
+    APIRET rc = MapName(pszDirName, name);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -844,16 +844,16 @@ APIRET OS2API DosCreateDir(PCSZ pszDirName, PEAOP2 peaop2)
         return ERROR_ACCESS_DENIED;
     }
     if (mkdir(name.host.c_str(), 0777) != 0) {
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno);
     }
-    noteEntryAdded(name);
+    NoteEntryAdded(name);
     return NO_ERROR;
 }
 
 APIRET OS2API DosDeleteDir(PCSZ pszDir)
 {
     MappedName name;
-    APIRET rc = mapName(pszDir, name);
+    APIRET rc = MapName(pszDir, name);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -863,16 +863,16 @@ APIRET OS2API DosDeleteDir(PCSZ pszDir)
     /* The current directory of a drive is not removed. */
     for (ULONG drive = 1; drive <= 26; drive++) {
         DriveView view;
-        if (driveView(drive, view) && hostJoin(view.root, view.dir) == name.host) {
+        if (GetDriveView(drive, view) && HostJoin(view.root, view.dir) == name.host) {
             return ERROR_CURRENT_DIRECTORY;
         }
     }
     if (rmdir(name.host.c_str()) != 0) {
         return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND :
-            errorFromErrno(errno);
+            ErrorFromErrno(errno);
     }
-    noteEntryRemoved(name);
-    forgetDirectory(name.host);
+    NoteEntryRemoved(name);
+    ForgetDirectory(name.host);
     return NO_ERROR;
 }
 

@@ -4,6 +4,15 @@
  *	Internal interface between the control-program families: the drive
  *	table, the mapping of OS/2 names onto host paths, directory reading,
  *	file status records and the translation of host errors.
+ *
+ *	Threads: everything here may be called from any thread.  The drive
+ *	table is read and changed under its own lock; a mapping copies the view
+ *	of its drive once, so a current directory changed by another thread
+ *	meanwhile is seen by the next mapping.  The folded-name cache has one
+ *	lock, held while a directory is read into it.  The mapping kept for the
+ *	next call and the last date conversion belong to the calling thread;
+ *	a change of names made by any thread voids every thread's kept mapping.
+ *	The rest keeps no state.
  */
 
 #ifndef OS2_DOS_DOSINT_H
@@ -21,31 +30,31 @@ namespace os2dos {
 
 /* ---- Errors (doserror.cpp). */
 
-APIRET errorFromErrno(int err);
-/* Like errorFromErrno, but a missing name gives 2 when its directory exists
+APIRET ErrorFromErrno(int err);
+/* Like ErrorFromErrno, but a missing name gives 2 when its directory exists
    and 3 when a directory on the way is missing. */
-APIRET errorFromErrnoAt(int err, const std::string &hostPath);
+APIRET ErrorFromErrnoAt(int err, const std::string &hostPath);
 
 /* ---- Search lists and program names (dossearch.cpp, which CMD compiles
    too). */
 
 /* The directories of a search list in OS/2 form ("C:\\bin;D:/lib") or in
    host form ("/bin:/usr/lib"), or mixed. */
-std::vector<std::string> splitSearchList(const char *list);
+std::vector<std::string> SplitSearchList(const char *list);
 /* The last component of the name has a dot. */
-bool hasExtension(const std::string &name);
-bool endsWithNoCase(const std::string &text, const char *tail);
+bool HasExtension(const std::string &name);
+bool EndsWithNoCase(const std::string &text, const char *tail);
 /* A program name with ".EXE" also stands for the host program without it;
    one without an extension also finds the file with ".EXE". */
-bool endsWithExe(const std::string &name);
+bool EndsWithExe(const std::string &name);
 #define OS2_PROGRAM_SUFFIX ".EXE"
 
 /* ---- Code page 850 (doscp.cpp). */
 
 /* The character (Unicode) of a byte, and the byte of a character, or 0
    when code page 850 has none. */
-ULONG unicodeFromCp850(ULONG byte);
-ULONG cp850FromUnicode(ULONG ch);
+ULONG UnicodeFromCp850(ULONG byte);
+ULONG Cp850FromUnicode(ULONG ch);
 
 /* ---- Drives (dosdrive.cpp). */
 
@@ -55,13 +64,13 @@ struct DriveView {
     std::vector<std::string> dir;    /* current directory, stored case */
 };
 
-ULONG currentDrive();
-bool driveView(ULONG drive, DriveView &view);
+ULONG CurrentDrive();
+bool GetDriveView(ULONG drive, DriveView &view);
 /* FAT, HPFS, NTFS and VINES drives find names without regard to case. */
-bool fsFoldsCase(const std::string &fsName);
+bool FsFoldsCase(const std::string &fsName);
 /* The OS/2 name of a host path: drive whose root is the longest prefix. */
-bool hostToOs2Name(const std::string &hostPath, std::string &os2Name);
-std::string hostJoin(const std::string &root,
+bool HostToOs2Name(const std::string &hostPath, std::string &os2Name);
+std::string HostJoin(const std::string &root,
     const std::vector<std::string> &components);
 
 /* ---- Names (dospath.cpp). */
@@ -69,10 +78,10 @@ std::string hostJoin(const std::string &root,
 /* What the mapping of a name found on the host, so that the call need not
    ask again. */
 enum class HostLookup {
-    unknown,          /* not looked at */
-    present,          /* status holds the name's lstat */
-    missing,          /* the name is absent, its directory exists */
-    pathMissing       /* a directory on the way is absent */
+    UNKNOWN,          /* not looked at */
+    PRESENT,          /* status holds the name's lstat */
+    MISSING,          /* the name is absent, its directory exists */
+    PATH_MISSING      /* a directory on the way is absent */
 };
 
 struct MappedName {
@@ -81,72 +90,72 @@ struct MappedName {
     std::string host;
     bool device = false;                  /* the null device */
     bool foldsCase = false;
-    HostLookup lookup = HostLookup::unknown;
+    HostLookup lookup = HostLookup::UNKNOWN;
     struct stat status = {};
     bool parentKnown = false;             /* parent: lstat of the directory */
     struct stat parent = {};              /* the last component was sought in */
 };
 
-APIRET mapName(PCSZ name, MappedName &out);
-std::string os2FullName(const MappedName &name);
+APIRET MapName(PCSZ name, MappedName &out);
+std::string Os2FullName(const MappedName &name);
 /* The status of a mapped name with links followed, as stat(2) gives it:
    from the mapping where it saw the name, else asked anew. */
-int mappedStatus(const MappedName &name, struct stat &st);
-/* errorFromErrnoAt for a mapped name, from what the mapping saw. */
-APIRET mappedError(const MappedName &name, int err);
+int MappedStatus(const MappedName &name, struct stat &st);
+/* ErrorFromErrnoAt for a mapped name, from what the mapping saw. */
+APIRET MappedError(const MappedName &name, int err);
 /* A mapping that FIL_QUERYFULLNAME made, kept for the next call of the
    same thread on that full name, so that an operation maps its name once;
    any change of names by the stand-in voids it. */
-void keepMapping(const std::string &fullName, const MappedName &name);
-void namesChanged();
+void KeepMapping(const std::string &fullName, const MappedName &name);
+void NamesChanged();
 
 /* ---- Folded names of directories (dosnamecache.cpp). */
 
 /* The stored name under which a directory holds a name that differs only
    in case; dirStatus is the directory's lstat, just taken. */
-bool findCaseTwin(const std::string &hostDir, const struct stat &dirStatus,
+bool FindCaseTwin(const std::string &hostDir, const struct stat &dirStatus,
     const std::string &component, std::string &stored);
-void forgetDirectory(const std::string &hostDir);
+void ForgetDirectory(const std::string &hostDir);
 /* The stand-in's own changes of a directory's entries. */
-void noteEntryAdded(const MappedName &name);
-void noteEntryRemoved(const MappedName &name);
+void NoteEntryAdded(const MappedName &name);
+void NoteEntryRemoved(const MappedName &name);
 
 /* Entries of a directory without "." and "..", read with getdents64 (the
    C library's readdir may be displaced by a module of the process). */
-bool readDirectory(const std::string &hostDir,
+bool ReadDirectory(const std::string &hostDir,
     std::vector<std::string> &names, int &err);
 /* The same from a directory descriptor, keeping the names keep accepts. */
-bool readEntries(int fd, std::vector<std::string> &names, int &err,
+bool ReadEntries(int fd, std::vector<std::string> &names, int &err,
     const std::function<bool(const char *)> &keep);
-bool equalNoCase(const std::string &a, const std::string &b);
+bool EqualNoCase(const std::string &a, const std::string &b);
 
 /* ---- File status records (dosfile.cpp). */
 
-ULONG attributesFromMode(mode_t mode);
-void dateTimeFromHost(time_t when, FDATE &date, FTIME &time);
+ULONG AttributesFromMode(mode_t mode);
+void DateTimeFromHost(time_t when, FDATE &date, FTIME &time);
 
 /* The attributes the host has no bits for (hidden, system, archived) are
    kept in an extended attribute of the file; -1 for a descriptor means
    "by name". */
-ULONG storedAttributes(const std::string &host, int fd = -1);
-APIRET storeAttributes(const std::string &host, ULONG attributes);
+ULONG StoredAttributes(const std::string &host, int fd = -1);
+APIRET StoreAttributes(const std::string &host, ULONG attributes);
 /* Whether entries of the directory may hold stored attributes. */
-bool directoryHoldsStored(int dirFd);
+bool DirectoryHoldsStored(int dirFd);
 
 template <class Record>
-void fillStatus(Record &rec, const struct stat &st, ULONG stored)
+void FillStatus(Record &rec, const struct stat &st, ULONG stored)
 {
-    dateTimeFromHost(st.st_mtime, rec.fdateCreation, rec.ftimeCreation);
-    dateTimeFromHost(st.st_atime, rec.fdateLastAccess, rec.ftimeLastAccess);
-    dateTimeFromHost(st.st_mtime, rec.fdateLastWrite, rec.ftimeLastWrite);
-    rec.attrFile = attributesFromMode(st.st_mode) | stored;
+    DateTimeFromHost(st.st_mtime, rec.fdateCreation, rec.ftimeCreation);
+    DateTimeFromHost(st.st_atime, rec.fdateLastAccess, rec.ftimeLastAccess);
+    DateTimeFromHost(st.st_mtime, rec.fdateLastWrite, rec.ftimeLastWrite);
+    rec.attrFile = AttributesFromMode(st.st_mode) | stored;
 }
 
 /* ---- Modules (dosmod.cpp). */
 
 /* The directory of the stand-in library, where the build puts every
    deliverable (the command interpreter too). */
-std::string libraryDirectory();
+std::string LibraryDirectory();
 
 } // namespace os2dos
 

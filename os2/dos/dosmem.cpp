@@ -30,9 +30,9 @@ static struct {
     std::map<void *, MemoryObject> objects;
 } memoryState;
 
-static const ULONG accessFlags = PAG_READ | PAG_WRITE | PAG_EXECUTE;
+static const ULONG ACCESS_FLAGS = PAG_READ | PAG_WRITE | PAG_EXECUTE;
 
-static int protectionOf(ULONG flags)
+static int ProtectionOf(ULONG flags)
 {
     int protection = PROT_NONE;
     if (flags & PAG_READ) {
@@ -47,13 +47,17 @@ static int protectionOf(ULONG flags)
     return protection;
 }
 
-static APIRET allocate(PPVOID ppb, ULONG cb, ULONG flags, ULONG allowed, bool shared,
+/* Whether a memory object may be seen by other processes. */
+enum class Sharing { PRIVATE, SHARED };
+
+static APIRET Allocate(PPVOID ppb, ULONG cb, ULONG flags, ULONG allowed, Sharing sharing,
     const std::string &name)
 {
-    if (ppb == nullptr || cb == 0 || (flags & ~allowed) != 0 || (flags & accessFlags) == 0) {
+    bool shared = sharing == Sharing::SHARED;
+    if (ppb == nullptr || cb == 0 || (flags & ~allowed) != 0 || (flags & ACCESS_FLAGS) == 0) {
         return ERROR_INVALID_PARAMETER;
     }
-    void *block = mmap(nullptr, cb, protectionOf(flags),
+    void *block = mmap(nullptr, cb, ProtectionOf(flags),
         (shared ? MAP_SHARED : MAP_PRIVATE) | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) {
         return ERROR_NOT_ENOUGH_MEMORY;
@@ -72,13 +76,13 @@ OS2_EXTERN_C_BEGIN
 
 APIRET OS2API DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag)
 {
-    return allocate(ppb, cb, flag, accessFlags | PAG_GUARD | PAG_COMMIT | OBJ_TILE,
-        false, "");
+    return Allocate(ppb, cb, flag, ACCESS_FLAGS | PAG_GUARD | PAG_COMMIT | OBJ_TILE,
+        Sharing::PRIVATE, "");
 }
 
 APIRET OS2API DosAllocSharedMem(PPVOID ppb, PCSZ pszName, ULONG cb, ULONG flag)
 {
-    const ULONG allowed = accessFlags | PAG_GUARD | PAG_COMMIT | OBJ_TILE |
+    const ULONG allowed = ACCESS_FLAGS | PAG_GUARD | PAG_COMMIT | OBJ_TILE |
         OBJ_GETTABLE | OBJ_GIVEABLE;
     std::string name;
     if (pszName != nullptr) {
@@ -88,19 +92,19 @@ APIRET OS2API DosAllocSharedMem(PPVOID ppb, PCSZ pszName, ULONG cb, ULONG flag)
         }
         std::lock_guard<std::mutex> guard(memoryState.lock);
         for (const auto &entry : memoryState.objects) {
-            if (equalNoCase(entry.second.name, name)) {
+            if (EqualNoCase(entry.second.name, name)) {
                 return ERROR_ALREADY_EXISTS;
             }
         }
     } else if ((flag & (OBJ_GETTABLE | OBJ_GIVEABLE)) == 0) {
         return ERROR_INVALID_PARAMETER;
     }
-    return allocate(ppb, cb, flag, allowed, true, name);
+    return Allocate(ppb, cb, flag, allowed, Sharing::SHARED, name);
 }
 
 APIRET OS2API DosGiveSharedMem(PVOID pb, PID pid, ULONG flag)
 {
-    if ((flag & ~(accessFlags | PAG_GUARD)) != 0 || (flag & accessFlags) == 0) {
+    if ((flag & ~(ACCESS_FLAGS | PAG_GUARD)) != 0 || (flag & ACCESS_FLAGS) == 0) {
         return ERROR_INVALID_PARAMETER;
     }
     {

@@ -42,25 +42,25 @@ static struct {
     std::vector<Resource> resources;
 } moduleState;
 
-static HMODULE mainProgram()
+static HMODULE MainProgram()
 {
     static HMODULE handle = reinterpret_cast<HMODULE>(dlopen(nullptr, RTLD_NOW));
     return handle;
 }
 
 /* Called with the lock held. */
-static bool knownModule(HMODULE module)
+static bool KnownModule(HMODULE module)
 {
-    return module == mainProgram() || moduleState.loads.count(module) != 0;
+    return module == MainProgram() || moduleState.loads.count(module) != 0;
 }
 
-static void rememberModule(HMODULE module)
+static void RememberModule(HMODULE module)
 {
     std::lock_guard<std::mutex> guard(moduleState.lock);
     moduleState.loads.emplace(module, 0);
 }
 
-static bool moduleAt(const void *address, HMODULE &module, Dl_info &info)
+static bool ModuleAt(const void *address, HMODULE &module, Dl_info &info)
 {
     struct link_map *map = nullptr;
     if (address == nullptr ||
@@ -72,23 +72,23 @@ static bool moduleAt(const void *address, HMODULE &module, Dl_info &info)
     return true;
 }
 
-static std::string directoryOf(const std::string &path)
+static std::string DirectoryOf(const std::string &path)
 {
     std::string::size_type slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-static std::string executablePath()
+static std::string ExecutablePath()
 {
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
-static std::string modulePath(HMODULE module)
+static std::string ModulePath(HMODULE module)
 {
-    if (module == mainProgram()) {
-        return executablePath();
+    if (module == MainProgram()) {
+        return ExecutablePath();
     }
     struct link_map *map = reinterpret_cast<struct link_map *>(module);
     char resolved[PATH_MAX];
@@ -98,7 +98,7 @@ static std::string modulePath(HMODULE module)
     return resolved;
 }
 
-static std::string baseName(const std::string &path)
+static std::string BaseName(const std::string &path)
 {
     std::string::size_type slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -106,16 +106,16 @@ static std::string baseName(const std::string &path)
 
 /* A module is named by its path, or by its file name with or without the
    extension, in any case. */
-static bool moduleMatches(const std::string &path, const std::string &name,
+static bool ModuleMatches(const std::string &path, const std::string &name,
     const std::string &wantedPath)
 {
     if (!wantedPath.empty()) {
         return path == wantedPath;
     }
-    std::string base = baseName(path);
+    std::string base = BaseName(path);
     std::string stem = base.substr(0, base.find('.'));
-    return equalNoCase(base, name) || equalNoCase(base, name + ".dll") ||
-        equalNoCase(stem, name);
+    return EqualNoCase(base, name) || EqualNoCase(base, name + ".dll") ||
+        EqualNoCase(stem, name);
 }
 
 struct ModuleSearch {
@@ -124,15 +124,15 @@ struct ModuleSearch {
     std::string found;
 };
 
-static std::vector<std::string> libraryDirectories()
+static std::vector<std::string> LibraryDirectories()
 {
-    std::vector<std::string> dirs = {directoryOf(executablePath())};
+    std::vector<std::string> dirs = {DirectoryOf(ExecutablePath())};
     auto addList = [&](const char *list) {
-        for (const std::string &element : splitSearchList(list)) {
+        for (const std::string &element : SplitSearchList(list)) {
             MappedName mapped;
             if (element[0] == '/') {
                 dirs.push_back(element);
-            } else if (mapName(element.c_str(), mapped) == NO_ERROR) {
+            } else if (MapName(element.c_str(), mapped) == NO_ERROR) {
                 dirs.push_back(mapped.host);
             }
         }
@@ -143,20 +143,20 @@ static std::vector<std::string> libraryDirectories()
     return dirs;
 }
 
-static bool findModuleFile(const std::string &name, std::string &host)
+static bool FindModuleFile(const std::string &name, std::string &host)
 {
     std::string file = name.find('.') == std::string::npos ? name + ".dll" : name;
-    for (const std::string &dir : libraryDirectories()) {
+    for (const std::string &dir : LibraryDirectories()) {
         std::vector<std::string> entries;
         int err;
-        if (!readDirectory(dir, entries, err)) {
+        if (!ReadDirectory(dir, entries, err)) {
             continue;
         }
         std::sort(entries.begin(), entries.end());
         auto exact = std::find(entries.begin(), entries.end(), file);
         auto match = exact != entries.end() ? exact :
             std::find_if(entries.begin(), entries.end(),
-                [&](const std::string &e) { return equalNoCase(e, file); });
+                [&](const std::string &e) { return EqualNoCase(e, file); });
         struct stat st;
         if (match != entries.end()) {
             std::string candidate = dir == "/" ? "/" + *match : dir + "/" + *match;
@@ -169,7 +169,7 @@ static bool findModuleFile(const std::string &name, std::string &host)
     return false;
 }
 
-static bool isSharedObject(const std::string &host)
+static bool IsSharedObject(const std::string &host)
 {
     int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -182,7 +182,7 @@ static bool isSharedObject(const std::string &host)
         memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_type == ET_DYN;
 }
 
-static void fillName(PSZ buffer, ULONG size, const std::string &name)
+static void FillName(PSZ buffer, ULONG size, const std::string &name)
 {
     if (buffer != nullptr && size > 0) {
         size_t n = std::min(name.size(), static_cast<size_t>(size - 1));
@@ -192,11 +192,11 @@ static void fillName(PSZ buffer, ULONG size, const std::string &name)
 }
 
 /* The null handle stands for the program itself. */
-static APIRET lookUpResource(HMODULE hmod, ULONG type, ULONG name, Resource &found)
+static APIRET LookUpResource(HMODULE hmod, ULONG type, ULONG name, Resource &found)
 {
-    HMODULE module = hmod == NULLHANDLE ? mainProgram() : hmod;
+    HMODULE module = hmod == NULLHANDLE ? MainProgram() : hmod;
     std::lock_guard<std::mutex> guard(moduleState.lock);
-    if (!knownModule(module)) {
+    if (!KnownModule(module)) {
         return ERROR_INVALID_HANDLE;
     }
     for (const Resource &r : moduleState.resources) {
@@ -208,15 +208,15 @@ static APIRET lookUpResource(HMODULE hmod, ULONG type, ULONG name, Resource &fou
     return ERROR_INVALID_PARAMETER;
 }
 
-std::string libraryDirectory()
+std::string LibraryDirectory()
 {
     Dl_info info;
     HMODULE self;
-    if (!moduleAt(reinterpret_cast<const void *>(&libraryDirectory), self, info)) {
+    if (!ModuleAt(reinterpret_cast<const void *>(&LibraryDirectory), self, info)) {
         return ".";
     }
     char resolved[PATH_MAX];
-    return directoryOf(realpath(info.dli_fname, resolved) ? resolved : info.dli_fname);
+    return DirectoryOf(realpath(info.dli_fname, resolved) ? resolved : info.dli_fname);
 }
 
 } // namespace os2dos
@@ -234,23 +234,23 @@ APIRET OS2API DosLoadModule(PSZ pszName, ULONG cbName, PCSZ pszModname, PHMODULE
     std::string host;
     if (name.find_first_of("\\/:") != std::string::npos) {
         MappedName mapped;
-        APIRET rc = mapName(pszModname, mapped);
+        APIRET rc = MapName(pszModname, mapped);
         struct stat st;
         if (rc == NO_ERROR && (mapped.device || stat(mapped.host.c_str(), &st) != 0 ||
                 !S_ISREG(st.st_mode))) {
             rc = ERROR_FILE_NOT_FOUND;
         }
         if (rc != NO_ERROR) {
-            fillName(pszName, cbName, name);
+            FillName(pszName, cbName, name);
             return rc;
         }
         host = mapped.host;
-    } else if (!findModuleFile(name, host)) {
-        fillName(pszName, cbName, name);
+    } else if (!FindModuleFile(name, host)) {
+        FillName(pszName, cbName, name);
         return ERROR_FILE_NOT_FOUND;
     }
-    if (!isSharedObject(host)) {
-        fillName(pszName, cbName, name);
+    if (!IsSharedObject(host)) {
+        FillName(pszName, cbName, name);
         return ERROR_BAD_EXE_FORMAT;
     }
 
@@ -262,10 +262,10 @@ APIRET OS2API DosLoadModule(PSZ pszName, ULONG cbName, PCSZ pszModname, PHMODULE
         std::string::size_type colon = text.find(':');
         if (text.find("cannot open shared object file") != std::string::npos &&
                 colon != std::string::npos) {
-            fillName(pszName, cbName, text.substr(0, colon));
+            FillName(pszName, cbName, text.substr(0, colon));
             return ERROR_FILE_NOT_FOUND;
         }
-        fillName(pszName, cbName, name);
+        FillName(pszName, cbName, name);
         return text.find("undefined symbol") != std::string::npos ?
             ERROR_PROC_NOT_FOUND : ERROR_BAD_EXE_FORMAT;
     }
@@ -282,7 +282,7 @@ APIRET OS2API DosQueryProcAddr(HMODULE hmod, ULONG ordinal, PCSZ pszName, PPFN p
     }
     {
         std::lock_guard<std::mutex> guard(moduleState.lock);
-        if (!knownModule(hmod)) {
+        if (!KnownModule(hmod)) {
             return ERROR_INVALID_HANDLE;
         }
     }
@@ -307,7 +307,7 @@ APIRET OS2API DosFreeModule(HMODULE hmod)
     if (entry == moduleState.loads.end() || entry->second == 0) {
         return ERROR_INVALID_HANDLE;
     }
-    std::string path = modulePath(hmod);
+    std::string path = ModulePath(hmod);
     entry->second--;
     dlclose(reinterpret_cast<void *>(hmod));
     if (entry->second > 0) {
@@ -334,13 +334,13 @@ APIRET OS2API DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch)
     std::string path;
     {
         std::lock_guard<std::mutex> guard(moduleState.lock);
-        if (!knownModule(hmod)) {
+        if (!KnownModule(hmod)) {
             return ERROR_INVALID_HANDLE;
         }
-        path = modulePath(hmod);
+        path = ModulePath(hmod);
     }
     std::string name;
-    if (!hostToOs2Name(path, name)) {
+    if (!HostToOs2Name(path, name)) {
         name = path;
     }
     if (name.size() + 1 > cbName) {
@@ -360,14 +360,14 @@ APIRET OS2API DosQueryModuleHandle(PCSZ pszModname, PHMODULE phmod)
     if (name.find_first_of("\\/:") != std::string::npos) {
         MappedName mapped;
         char resolved[PATH_MAX];
-        if (mapName(pszModname, mapped) != NO_ERROR ||
+        if (MapName(pszModname, mapped) != NO_ERROR ||
                 realpath(mapped.host.c_str(), resolved) == nullptr) {
             return ERROR_MOD_NOT_FOUND;
         }
         wantedPath = resolved;
     }
-    if (moduleMatches(executablePath(), name, wantedPath)) {
-        *phmod = mainProgram();
+    if (ModuleMatches(ExecutablePath(), name, wantedPath)) {
+        *phmod = MainProgram();
         return NO_ERROR;
     }
     ModuleSearch search = {name, wantedPath, ""};
@@ -376,7 +376,7 @@ APIRET OS2API DosQueryModuleHandle(PCSZ pszModname, PHMODULE phmod)
         char resolved[PATH_MAX];
         if (info->dlpi_name == nullptr || info->dlpi_name[0] == '\0' ||
                 realpath(info->dlpi_name, resolved) == nullptr ||
-                !moduleMatches(resolved, s->name, s->wantedPath)) {
+                !ModuleMatches(resolved, s->name, s->wantedPath)) {
             return 0;
         }
         s->found = resolved;
@@ -391,7 +391,7 @@ APIRET OS2API DosQueryModuleHandle(PCSZ pszModname, PHMODULE phmod)
     }
     /* The probe's reference is dropped; the module stays in the process. */
     dlclose(handle);
-    rememberModule(reinterpret_cast<HMODULE>(handle));
+    RememberModule(reinterpret_cast<HMODULE>(handle));
     *phmod = reinterpret_cast<HMODULE>(handle);
     return NO_ERROR;
 }
@@ -404,11 +404,11 @@ APIRET OS2API DosQueryModFromEIP(PHMODULE phMod, PULONG pObjNum, ULONG cbBuf,
     }
     HMODULE module;
     Dl_info info;
-    if (!moduleAt(reinterpret_cast<const void *>(address), module, info)) {
+    if (!ModuleAt(reinterpret_cast<const void *>(address), module, info)) {
         return ERROR_INVALID_ADDRESS;
     }
-    std::string path = module == mainProgram() ? executablePath() : modulePath(module);
-    std::string base = baseName(path);
+    std::string path = module == MainProgram() ? ExecutablePath() : ModulePath(module);
+    std::string base = BaseName(path);
     std::string stem = base.substr(0, base.find('.'));
     if (stem.size() + 1 > cbBuf) {
         return ERROR_BUFFER_OVERFLOW;
@@ -450,7 +450,7 @@ APIRET OS2API DosQueryModFromEIP(PHMODULE phMod, PULONG pObjNum, ULONG cbBuf,
     memcpy(pBuf, stem.c_str(), stem.size() + 1);
     *pObjNum = segment.index;
     *pOffset = static_cast<ULONG>(segment.offset);
-    rememberModule(module);
+    RememberModule(module);
     *phMod = module;
     return NO_ERROR;
 }
@@ -463,7 +463,7 @@ APIRET OS2API Os2HostAddResource(const void *addressInModule, ULONG idType, ULON
     }
     HMODULE module;
     Dl_info info;
-    if (!moduleAt(addressInModule, module, info)) {
+    if (!ModuleAt(addressInModule, module, info)) {
         return ERROR_INVALID_ADDRESS;
     }
     std::lock_guard<std::mutex> guard(moduleState.lock);
@@ -481,7 +481,7 @@ APIRET OS2API DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PPVOID pp
 {
     Resource resource;
     APIRET rc = ppb == nullptr ? ERROR_INVALID_PARAMETER :
-        lookUpResource(hmod, idType, idName, resource);
+        LookUpResource(hmod, idType, idName, resource);
     if (rc == NO_ERROR) {
         *ppb = const_cast<void *>(resource.data);
     }
@@ -492,7 +492,7 @@ APIRET OS2API DosQueryResourceSize(HMODULE hmod, ULONG idt, ULONG idn, PULONG pu
 {
     Resource resource;
     APIRET rc = pulsize == nullptr ? ERROR_INVALID_PARAMETER :
-        lookUpResource(hmod, idt, idn, resource);
+        LookUpResource(hmod, idt, idn, resource);
     if (rc == NO_ERROR) {
         *pulsize = resource.size;
     }

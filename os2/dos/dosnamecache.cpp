@@ -8,11 +8,22 @@
  *	current; any change by another process moves the change time and the
  *	next look-up reads the directory again.  The stand-in's own creates,
  *	renames and deletes update the entry in place, so that making n files
- *	costs n look-ups, not n reads.  A change by another process in the few
- *	microseconds between one of ours and its note here cannot be told from
- *	ours: an entry kept current by notes alone is read again after as many
- *	notes as it has names, which bounds such a miss and keeps the cost
- *	linear.
+ *	costs n look-ups, not n reads: the entry takes the directory's new
+ *	change time when the mapping of that call had found it current.
+ *
+ *	A change by another process that falls between that mapping's status
+ *	of the directory and the status taken after our change cannot be told
+ *	from ours, since both move the one change time.  A name it removed is
+ *	caught, because a twin is confirmed on the file system before it is
+ *	used; a name it added is not seen as a twin until the directory changes
+ *	again without a note of ours, or the entry has taken more notes than
+ *	max(64, its number of names) since it was read, or it is dropped to
+ *	make room.  The
+ *	host gives no count of a directory's changes that would close this.
+ *
+ *	Threads: one lock guards the whole cache, and it is held while a
+ *	directory is read into it, so a look-up of another thread waits for
+ *	that read.
  */
 
 #include "dosint.h"
@@ -27,8 +38,8 @@ namespace os2dos {
 
 /* Directories kept, and names summed over them, before the least recently
    used are dropped. */
-static const size_t maxDirectories = 64;
-static const size_t maxNames = 1u << 20;
+static const size_t MAX_DIRECTORIES = 64;
+static const size_t MAX_NAMES = 1u << 20;
 
 struct CachedDirectory {
     dev_t dev = 0;
@@ -57,7 +68,7 @@ struct NameCache {
 /* Never freed: a process that ends need not take its directories apart. */
 static NameCache &cache = *new NameCache;
 
-static std::string fold(const std::string &name)
+static std::string Fold(const std::string &name)
 {
     std::string folded(name);
     for (char &c : folded) {
@@ -66,14 +77,14 @@ static std::string fold(const std::string &name)
     return folded;
 }
 
-static bool sameStamp(const CachedDirectory &dir, const struct stat &st)
+static bool SameStamp(const CachedDirectory &dir, const struct stat &st)
 {
     return dir.dev == st.st_dev && dir.ino == st.st_ino &&
         dir.ctime.tv_sec == st.st_ctim.tv_sec &&
         dir.ctime.tv_nsec == st.st_ctim.tv_nsec;
 }
 
-static void takeStamp(CachedDirectory &dir, const struct stat &st)
+static void TakeStamp(CachedDirectory &dir, const struct stat &st)
 {
     dir.dev = st.st_dev;
     dir.ino = st.st_ino;
@@ -82,9 +93,9 @@ static void takeStamp(CachedDirectory &dir, const struct stat &st)
 
 /* A name read from the directory, or made by us where no name of that
    spelling was. */
-static void addName(CachedDirectory &dir, const std::string &name)
+static void AddName(CachedDirectory &dir, const std::string &name)
 {
-    CachedDirectory::Stored &stored = dir.names[fold(name)];
+    CachedDirectory::Stored &stored = dir.names[Fold(name)];
     if (stored.variants > 0 && stored.name == name) {
         return;
     }
@@ -98,9 +109,9 @@ static void addName(CachedDirectory &dir, const std::string &name)
 
 /* Which spellings remain when one of several goes is not kept: the
    directory is read again at its next look-up. */
-static void removeName(CachedDirectory &dir, const std::string &name)
+static void RemoveName(CachedDirectory &dir, const std::string &name)
 {
-    auto found = dir.names.find(fold(name));
+    auto found = dir.names.find(Fold(name));
     if (found == dir.names.end()) {
         return;
     }
@@ -115,66 +126,66 @@ static void removeName(CachedDirectory &dir, const std::string &name)
     }
 }
 
-static void dropDirectory(std::unordered_map<std::string, CachedDirectory>::iterator at)
+static void DropDirectory(std::unordered_map<std::string, CachedDirectory>::iterator at)
 {
     cache.names -= at->second.count;
     cache.dirs.erase(at);
 }
 
-static void makeRoom(size_t incoming)
+static void MakeRoom(size_t incoming)
 {
-    while (!cache.dirs.empty() && (cache.dirs.size() >= maxDirectories ||
-            cache.names + incoming > maxNames)) {
+    while (!cache.dirs.empty() && (cache.dirs.size() >= MAX_DIRECTORIES ||
+            cache.names + incoming > MAX_NAMES)) {
         auto oldest = cache.dirs.begin();
         for (auto at = cache.dirs.begin(); at != cache.dirs.end(); ++at) {
             if (at->second.used < oldest->second.used) {
                 oldest = at;
             }
         }
-        dropDirectory(oldest);
+        DropDirectory(oldest);
     }
 }
 
 /* Reads the directory into its entry; the stamp is the one taken before
    the read, so that a change during the read shows at the next look-up. */
-static CachedDirectory *loadDirectory(const std::string &hostDir, const struct stat &st)
+static CachedDirectory *LoadDirectory(const std::string &hostDir, const struct stat &st)
 {
     auto old = cache.dirs.find(hostDir);
     if (old != cache.dirs.end()) {
-        dropDirectory(old);
+        DropDirectory(old);
     }
     std::vector<std::string> names;
     int err;
-    if (!readDirectory(hostDir, names, err)) {
+    if (!ReadDirectory(hostDir, names, err)) {
         return nullptr;
     }
-    makeRoom(names.size());
+    MakeRoom(names.size());
     CachedDirectory &dir = cache.dirs[hostDir];
-    takeStamp(dir, st);
+    TakeStamp(dir, st);
     dir.names.reserve(names.size());
     for (const std::string &name : names) {
-        addName(dir, name);
+        AddName(dir, name);
     }
     return &dir;
 }
 
-bool findCaseTwin(const std::string &hostDir, const struct stat &dirStatus,
+bool FindCaseTwin(const std::string &hostDir, const struct stat &dirStatus,
     const std::string &component, std::string &stored)
 {
     std::lock_guard<std::mutex> guard(cache.lock);
     auto found = cache.dirs.find(hostDir);
     CachedDirectory *dir = nullptr;
-    if (found != cache.dirs.end() && sameStamp(found->second, dirStatus) &&
+    if (found != cache.dirs.end() && SameStamp(found->second, dirStatus) &&
             !found->second.lost && found->second.notes <= std::max<size_t>(64, found->second.count)) {
         dir = &found->second;
     } else {
-        dir = loadDirectory(hostDir, dirStatus);
+        dir = LoadDirectory(hostDir, dirStatus);
     }
     if (dir == nullptr) {
         return false;
     }
     dir->used = ++cache.clock;
-    auto twin = dir->names.find(fold(component));
+    auto twin = dir->names.find(Fold(component));
     if (twin == dir->names.end()) {
         return false;
     }
@@ -182,22 +193,24 @@ bool findCaseTwin(const std::string &hostDir, const struct stat &dirStatus,
     return true;
 }
 
-void forgetDirectory(const std::string &hostDir)
+void ForgetDirectory(const std::string &hostDir)
 {
     std::lock_guard<std::mutex> guard(cache.lock);
     auto found = cache.dirs.find(hostDir);
     if (found != cache.dirs.end()) {
-        dropDirectory(found);
+        DropDirectory(found);
     }
 }
+
+enum class EntryChange { ADDED, REMOVED };
 
 /* An entry of ours appeared or went.  The cached directory takes the
    names at once; it takes the directory's new stamp only when the mapping
    of the name found it current just before the change, else the next
    look-up reads the directory again. */
-static void noteChange(const MappedName &name, bool added)
+static void NoteChange(const MappedName &name, EntryChange change)
 {
-    namesChanged();
+    NamesChanged();
     std::string::size_type slash = name.host.find_last_of('/');
     if (!name.foldsCase || name.device || slash == std::string::npos) {
         return;
@@ -210,27 +223,27 @@ static void noteChange(const MappedName &name, bool added)
         return;
     }
     CachedDirectory &dir = found->second;
-    if (added) {
-        addName(dir, leaf);
+    if (change == EntryChange::ADDED) {
+        AddName(dir, leaf);
     } else {
-        removeName(dir, leaf);
+        RemoveName(dir, leaf);
     }
     struct stat st;
-    if (name.parentKnown && sameStamp(dir, name.parent) &&
+    if (name.parentKnown && SameStamp(dir, name.parent) &&
             stat(parent.c_str(), &st) == 0) {
-        takeStamp(dir, st);
+        TakeStamp(dir, st);
         dir.notes++;
     }
 }
 
-void noteEntryAdded(const MappedName &name)
+void NoteEntryAdded(const MappedName &name)
 {
-    noteChange(name, true);
+    NoteChange(name, EntryChange::ADDED);
 }
 
-void noteEntryRemoved(const MappedName &name)
+void NoteEntryRemoved(const MappedName &name)
 {
-    noteChange(name, false);
+    NoteChange(name, EntryChange::REMOVED);
 }
 
 } // namespace os2dos

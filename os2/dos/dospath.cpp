@@ -30,9 +30,9 @@
 
 namespace os2dos {
 
-static const size_t maxComponent = 255;
+static const size_t MAX_COMPONENT = 255;
 
-bool equalNoCase(const std::string &a, const std::string &b)
+bool EqualNoCase(const std::string &a, const std::string &b)
 {
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
@@ -45,7 +45,7 @@ struct HostDirent64 {
     char d_name[1];
 };
 
-bool readEntries(int fd, std::vector<std::string> &names, int &err,
+bool ReadEntries(int fd, std::vector<std::string> &names, int &err,
     const std::function<bool(const char *)> &keep)
 {
     alignas(8) char buffer[32768];
@@ -74,7 +74,7 @@ bool readEntries(int fd, std::vector<std::string> &names, int &err,
     }
 }
 
-bool readDirectory(const std::string &hostDir, std::vector<std::string> &names,
+bool ReadDirectory(const std::string &hostDir, std::vector<std::string> &names,
     int &err)
 {
     int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -82,18 +82,18 @@ bool readDirectory(const std::string &hostDir, std::vector<std::string> &names,
         err = errno;
         return false;
     }
-    bool ok = readEntries(fd, names, err, nullptr);
+    bool ok = ReadEntries(fd, names, err, nullptr);
     close(fd);
     return ok;
 }
 
-static bool isNullDevice(const std::string &component)
+static bool IsNullDevice(const std::string &component)
 {
     std::string base = component.substr(0, component.find('.'));
-    return equalNoCase(base, "NUL");
+    return EqualNoCase(base, "NUL");
 }
 
-static std::string childPath(const std::string &dir, const std::string &name)
+static std::string ChildPath(const std::string &dir, const std::string &name)
 {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
@@ -101,12 +101,12 @@ static std::string childPath(const std::string &dir, const std::string &name)
 /* Looks the name up on the host: a missing component is replaced by the
    one its directory stores under a name that differs only in case, up to
    the first that has no such twin.  Records what was found. */
-static void lookUpName(const std::string &root, std::vector<std::string> &components,
+static void LookUpName(const std::string &root, std::vector<std::string> &components,
     MappedName &out)
 {
     struct stat st;
-    if (lstat(hostJoin(root, components).c_str(), &st) == 0) {
-        out.lookup = HostLookup::present;
+    if (lstat(HostJoin(root, components).c_str(), &st) == 0) {
+        out.lookup = HostLookup::PRESENT;
         out.status = st;
         return;
     }
@@ -122,7 +122,7 @@ static void lookUpName(const std::string &root, std::vector<std::string> &compon
     for (;;) {
         have--;
         prefix.pop_back();
-        if (stat(hostJoin(root, prefix).c_str(), &dirStatus) == 0) {
+        if (stat(HostJoin(root, prefix).c_str(), &dirStatus) == 0) {
             break;
         }
         if ((errno != ENOENT && errno != ENOTDIR) || have == 0) {
@@ -130,39 +130,39 @@ static void lookUpName(const std::string &root, std::vector<std::string> &compon
         }
     }
 
-    std::string path = hostJoin(root, prefix);
+    std::string path = HostJoin(root, prefix);
     for (size_t i = have; i < components.size(); i++) {
         bool last = i + 1 == components.size();
         if (!S_ISDIR(dirStatus.st_mode)) {
-            out.lookup = HostLookup::pathMissing;
+            out.lookup = HostLookup::PATH_MISSING;
             return;
         }
         auto statusOf = [&](const std::string &host) {
             return (last ? lstat(host.c_str(), &st) : stat(host.c_str(), &st)) == 0;
         };
-        std::string candidate = childPath(path, components[i]);
+        std::string candidate = ChildPath(path, components[i]);
         bool found = i > have && statusOf(candidate);
         /* A twin is confirmed on the file system; one that is gone makes
            the directory be read again. */
         for (int attempt = 0; !found && attempt < 2; attempt++) {
             std::string stored;
             if (attempt > 0) {
-                forgetDirectory(path);
+                ForgetDirectory(path);
                 if (stat(path.c_str(), &dirStatus) != 0) {
                     return;
                 }
             }
-            if (!findCaseTwin(path, dirStatus, components[i], stored)) {
+            if (!FindCaseTwin(path, dirStatus, components[i], stored)) {
                 break;
             }
-            candidate = childPath(path, stored);
+            candidate = ChildPath(path, stored);
             if (statusOf(candidate)) {
                 components[i] = stored;
                 found = true;
             }
         }
         if (!found) {
-            out.lookup = last ? HostLookup::missing : HostLookup::pathMissing;
+            out.lookup = last ? HostLookup::MISSING : HostLookup::PATH_MISSING;
             out.parentKnown = last;
             out.parent = dirStatus;
             return;
@@ -170,7 +170,7 @@ static void lookUpName(const std::string &root, std::vector<std::string> &compon
         path = candidate;
         dirStatus = st;
     }
-    out.lookup = HostLookup::present;
+    out.lookup = HostLookup::PRESENT;
     out.status = dirStatus;
 }
 
@@ -185,86 +185,86 @@ static thread_local struct {
     struct timespec made = {};
 } keptMapping;
 
-static const long keptMappingLife = 10000000;    /* ns */
+static const long KEPT_MAPPING_LIFE = 10000000;    /* ns */
 
-static long nanosecondsSince(const struct timespec &then)
+static long NanosecondsSince(const struct timespec &then)
 {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return (now.tv_sec - then.tv_sec) * 1000000000L + (now.tv_nsec - then.tv_nsec);
 }
 
-void keepMapping(const std::string &fullName, const MappedName &name)
+void KeepMapping(const std::string &fullName, const MappedName &name)
 {
     keptMapping.valid = true;
     keptMapping.fullName = fullName;
     keptMapping.name = name;
     /* Sizes and modes change without a change of names: only an absence
        is kept. */
-    if (name.lookup == HostLookup::present) {
-        keptMapping.name.lookup = HostLookup::unknown;
+    if (name.lookup == HostLookup::PRESENT) {
+        keptMapping.name.lookup = HostLookup::UNKNOWN;
     }
     keptMapping.generation = namesGeneration.load();
     clock_gettime(CLOCK_MONOTONIC_COARSE, &keptMapping.made);
 }
 
-void namesChanged()
+void NamesChanged()
 {
     namesGeneration++;
 }
 
-static bool takeKeptMapping(const std::string &text, MappedName &out)
+static bool TakeKeptMapping(const std::string &text, MappedName &out)
 {
     if (!keptMapping.valid) {
         return false;
     }
     keptMapping.valid = false;
     if (text != keptMapping.fullName || keptMapping.generation != namesGeneration.load() ||
-            nanosecondsSince(keptMapping.made) > keptMappingLife) {
+            NanosecondsSince(keptMapping.made) > KEPT_MAPPING_LIFE) {
         return false;
     }
     out = keptMapping.name;
     return true;
 }
 
-APIRET mappedError(const MappedName &name, int err)
+APIRET MappedError(const MappedName &name, int err)
 {
-    if (err == ENOENT && name.lookup == HostLookup::missing) {
+    if (err == ENOENT && name.lookup == HostLookup::MISSING) {
         return ERROR_FILE_NOT_FOUND;
     }
-    if (err == ENOENT && name.lookup == HostLookup::pathMissing) {
+    if (err == ENOENT && name.lookup == HostLookup::PATH_MISSING) {
         return ERROR_PATH_NOT_FOUND;
     }
-    return errorFromErrnoAt(err, name.host);
+    return ErrorFromErrnoAt(err, name.host);
 }
 
-int mappedStatus(const MappedName &name, struct stat &st)
+int MappedStatus(const MappedName &name, struct stat &st)
 {
     switch (name.lookup) {
-    case HostLookup::present:
+    case HostLookup::PRESENT:
         if (!S_ISLNK(name.status.st_mode)) {
             st = name.status;
             return 0;
         }
         break;
-    case HostLookup::missing:
-    case HostLookup::pathMissing:
+    case HostLookup::MISSING:
+    case HostLookup::PATH_MISSING:
         errno = ENOENT;
         return -1;
-    case HostLookup::unknown:
+    case HostLookup::UNKNOWN:
         break;
     }
     return stat(name.host.c_str(), &st);
 }
 
-APIRET mapName(PCSZ name, MappedName &out)
+APIRET MapName(PCSZ name, MappedName &out)
 {
     if (name == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
     std::string text(name);
     std::replace(text.begin(), text.end(), '/', '\\');
-    if (takeKeptMapping(text, out)) {
+    if (TakeKeptMapping(text, out)) {
         return NO_ERROR;
     }
     if (text.empty()) {
@@ -283,11 +283,11 @@ APIRET mapName(PCSZ name, MappedName &out)
         drive = static_cast<ULONG>(toupper(static_cast<unsigned char>(text[0])) - 'A' + 1);
         rest = text.substr(2);
     } else {
-        drive = currentDrive();
+        drive = CurrentDrive();
         rest = text;
     }
     DriveView view;
-    if (!driveView(drive, view)) {
+    if (!GetDriveView(drive, view)) {
         return ERROR_INVALID_DRIVE;
     }
 
@@ -312,7 +312,7 @@ APIRET mapName(PCSZ name, MappedName &out)
             }
             continue;
         }
-        if (part.size() > maxComponent) {
+        if (part.size() > MAX_COMPONENT) {
             return ERROR_FILENAME_EXCED_RANGE;
         }
         components.push_back(part);
@@ -320,25 +320,25 @@ APIRET mapName(PCSZ name, MappedName &out)
 
     out = MappedName();
     out.drive = drive;
-    out.foldsCase = fsFoldsCase(view.fsName);
-    if (!components.empty() && isNullDevice(components.back())) {
+    out.foldsCase = FsFoldsCase(view.fsName);
+    if (!components.empty() && IsNullDevice(components.back())) {
         out.device = true;
         out.components = {"DEV", "NUL"};
         out.host = "/dev/null";
         return NO_ERROR;
     }
     if (out.foldsCase) {
-        lookUpName(view.root, components, out);
+        LookUpName(view.root, components, out);
     }
     out.components = components;
-    if (os2FullName(out).size() >= CCHMAXPATH) {
+    if (Os2FullName(out).size() >= CCHMAXPATH) {
         return ERROR_FILENAME_EXCED_RANGE;
     }
-    out.host = hostJoin(view.root, components);
+    out.host = HostJoin(view.root, components);
     return NO_ERROR;
 }
 
-std::string os2FullName(const MappedName &name)
+std::string Os2FullName(const MappedName &name)
 {
     std::string full = name.device ? "" :
         std::string(1, static_cast<char>('A' + name.drive - 1)) + ":";
@@ -372,7 +372,7 @@ struct Search {
     Search &operator=(Search &&other) noexcept
     {
         if (this != &other) {
-            closeDirectory();
+            CloseDirectory();
             dirFd = other.dirFd;
             other.dirFd = -1;
             dirHost = std::move(other.dirHost);
@@ -383,9 +383,9 @@ struct Search {
         }
         return *this;
     }
-    ~Search() { closeDirectory(); }
+    ~Search() { CloseDirectory(); }
 
-    void closeDirectory()
+    void CloseDirectory()
     {
         if (dirFd >= 0) {
             close(dirFd);
@@ -400,17 +400,17 @@ static struct {
     HDIR lastHandle = HDIR_SYSTEM;
 } findState;
 
-static char foldChar(char c, bool fold)
+static char FoldChar(char c, bool fold)
 {
     return fold ? static_cast<char>(tolower(static_cast<unsigned char>(c))) : c;
 }
 
-static bool matchWildcards(const char *pattern, const char *name, bool fold)
+static bool MatchWildcards(const char *pattern, const char *name, bool fold)
 {
     for (; *pattern != '\0'; pattern++, name++) {
         if (*pattern == '*') {
             for (const char *rest = name; ; rest++) {
-                if (matchWildcards(pattern + 1, rest, fold)) {
+                if (MatchWildcards(pattern + 1, rest, fold)) {
                     return true;
                 }
                 if (*rest == '\0') {
@@ -419,7 +419,7 @@ static bool matchWildcards(const char *pattern, const char *name, bool fold)
             }
         }
         if (*name == '\0' ||
-                (*pattern != '?' && foldChar(*pattern, fold) != foldChar(*name, fold))) {
+                (*pattern != '?' && FoldChar(*pattern, fold) != FoldChar(*name, fold))) {
             return false;
         }
     }
@@ -427,20 +427,20 @@ static bool matchWildcards(const char *pattern, const char *name, bool fold)
 }
 
 /* OS/2 lets "x.*" match a name without any extension as well. */
-static bool matchName(const std::string &pattern, const char *name, bool fold)
+static bool MatchName(const std::string &pattern, const char *name, bool fold)
 {
-    if (matchWildcards(pattern.c_str(), name, fold)) {
+    if (MatchWildcards(pattern.c_str(), name, fold)) {
         return true;
     }
     size_t n = pattern.size();
     return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 &&
         strchr(name, '.') == nullptr &&
-        matchWildcards(pattern.substr(0, n - 2).c_str(), name, fold);
+        MatchWildcards(pattern.substr(0, n - 2).c_str(), name, fold);
 }
 
 /* The may-have rule: directories, hidden and system entries only when
    asked, and every must-have attribute present. */
-static bool attributesAllow(ULONG wanted, ULONG attributes)
+static bool AttributesAllow(ULONG wanted, ULONG attributes)
 {
     ULONG mayHave = wanted & 0xFF;
     ULONG mustHave = (wanted >> 8) & 0xFF;
@@ -453,7 +453,7 @@ static bool attributesAllow(ULONG wanted, ULONG attributes)
 
 /* Orders names as HPFS does: without regard to case where the drive
    folds case, the exact bytes deciding between twins. */
-static void sortNames(std::vector<std::string> &names, bool foldsCase)
+static void SortNames(std::vector<std::string> &names, bool foldsCase)
 {
     if (!foldsCase) {
         std::sort(names.begin(), names.end());
@@ -480,7 +480,7 @@ static void sortNames(std::vector<std::string> &names, bool foldsCase)
     names.swap(sorted);
 }
 
-static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
+static APIRET CollectEntries(PCSZ spec, ULONG wanted, Search &search)
 {
     std::string text(spec);
     std::string::size_type cut = text.find_last_of("\\/:");
@@ -494,7 +494,7 @@ static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
         dirPart.pop_back();
     }
     MappedName dir;
-    APIRET rc = mapName(dirPart.empty() ? "." : dirPart.c_str(), dir);
+    APIRET rc = MapName(dirPart.empty() ? "." : dirPart.c_str(), dir);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -507,8 +507,8 @@ static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
     }
     int err;
     bool fold = dir.foldsCase;
-    if (!readEntries(search.dirFd, search.names, err,
-            [&](const char *name) { return matchName(pattern, name, fold); })) {
+    if (!ReadEntries(search.dirFd, search.names, err,
+            [&](const char *name) { return MatchName(pattern, name, fold); })) {
         return err == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
     }
     /* In the process's own descriptor directories the search's descriptor
@@ -519,11 +519,11 @@ static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
         search.names.erase(std::remove(search.names.begin(), search.names.end(), own),
             search.names.end());
     }
-    sortNames(search.names, fold);
+    SortNames(search.names, fold);
     if (!dir.components.empty()) {
         std::vector<std::string> dots;
         for (const char *dot : {".", ".."}) {
-            if (matchName(pattern, dot, fold)) {
+            if (MatchName(pattern, dot, fold)) {
                 dots.emplace_back(dot);
             }
         }
@@ -531,18 +531,18 @@ static APIRET collectEntries(PCSZ spec, ULONG wanted, Search &search)
     }
     search.dirHost = dir.host;
     search.wanted = wanted;
-    search.holdsStored = directoryHoldsStored(search.dirFd);
+    search.holdsStored = DirectoryHoldsStored(search.dirFd);
     return NO_ERROR;
 }
 
-static ULONG clampSize(uint64_t size)
+static ULONG ClampSize(uint64_t size)
 {
     return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<ULONG>(size);
 }
 
 /* The status and attributes of the next entry that the attributes
    allow; false at the end. */
-static bool nextEntry(Search &search, struct stat &st, ULONG &stored)
+static bool NextEntry(Search &search, struct stat &st, ULONG &stored)
 {
     for (; search.next < search.names.size(); search.next++) {
         const char *name = search.names[search.next].c_str();
@@ -551,8 +551,8 @@ static bool nextEntry(Search &search, struct stat &st, ULONG &stored)
             continue;
         }
         stored = search.holdsStored ?
-            storedAttributes(childPath(search.dirHost, name)) : 0;
-        if (attributesAllow(search.wanted, attributesFromMode(st.st_mode) | stored)) {
+            StoredAttributes(ChildPath(search.dirHost, name)) : 0;
+        if (AttributesAllow(search.wanted, AttributesFromMode(st.st_mode) | stored)) {
             return true;
         }
     }
@@ -560,7 +560,7 @@ static bool nextEntry(Search &search, struct stat &st, ULONG &stored)
 }
 
 /* Packs entries from the cursor on; records are aligned to 4 bytes. */
-static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcount)
+static APIRET PackEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcount)
 {
     ULONG wanted = *pcount;
     ULONG packed = 0;
@@ -569,7 +569,7 @@ static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
     char *base = static_cast<char *>(buffer);
     struct stat st;
     ULONG stored;
-    while (packed < wanted && nextEntry(search, st, stored)) {
+    while (packed < wanted && NextEntry(search, st, stored)) {
         const std::string &name = search.names[search.next];
         size_t size = offsetof(FILEFINDBUF3, achName) + name.size() + 1;
         if (offset + size > cbBuf) {
@@ -577,9 +577,9 @@ static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
         }
         FILEFINDBUF3 *record = reinterpret_cast<FILEFINDBUF3 *>(base + offset);
         memset(record, 0, size);
-        fillStatus(*record, st, stored);
-        record->cbFile = clampSize(static_cast<uint64_t>(st.st_size));
-        record->cbFileAlloc = clampSize(static_cast<uint64_t>(st.st_blocks) * 512);
+        FillStatus(*record, st, stored);
+        record->cbFile = ClampSize(static_cast<uint64_t>(st.st_size));
+        record->cbFileAlloc = ClampSize(static_cast<uint64_t>(st.st_blocks) * 512);
         record->cchName = static_cast<UCHAR>(name.size());
         memcpy(record->achName, name.c_str(), name.size() + 1);
         if (previous != nullptr) {
@@ -593,7 +593,7 @@ static APIRET packEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
         packed++;
     }
     if (search.next >= search.names.size()) {
-        search.closeDirectory();
+        search.CloseDirectory();
     }
     if (packed == 0) {
         return search.next < search.names.size() ? ERROR_BUFFER_OVERFLOW :
@@ -612,7 +612,7 @@ OS2_EXTERN_C_BEGIN
 APIRET OS2API Os2HostMapName(PCSZ pszName, PCHAR pszHost, ULONG cbHost)
 {
     MappedName name;
-    APIRET rc = mapName(pszName, name);
+    APIRET rc = MapName(pszName, name);
     if (rc != NO_ERROR) {
         return rc;
     }
@@ -642,9 +642,9 @@ APIRET OS2API DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute,
     }
 
     Search search;
-    APIRET rc = collectEntries(pszFileSpec, flAttribute, search);
+    APIRET rc = CollectEntries(pszFileSpec, flAttribute, search);
     if (rc == NO_ERROR) {
-        rc = packEntries(search, pfindbuf, cbBuf, pcFileNames);
+        rc = PackEntries(search, pfindbuf, cbBuf, pcFileNames);
     }
 
     /* A failed search holds no handle; a reused handle is left empty. */
@@ -678,7 +678,7 @@ APIRET OS2API DosFindNext(HDIR hDir, PVOID pfindbuf, ULONG cbfindbuf,
     if (pfindbuf == nullptr || pcFilenames == nullptr || *pcFilenames == 0) {
         return ERROR_INVALID_PARAMETER;
     }
-    return packEntries(found->second, pfindbuf, cbfindbuf, pcFilenames);
+    return PackEntries(found->second, pfindbuf, cbfindbuf, pcFilenames);
 }
 
 APIRET OS2API DosFindClose(HDIR hDir)

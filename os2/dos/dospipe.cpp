@@ -23,7 +23,7 @@ APIRET OS2API DosCreatePipe(PHFILE phfRead, PHFILE phfWrite, ULONG cb)
     }
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
-        return errorFromErrno(errno);
+        return ErrorFromErrno(errno);
     }
     *phfRead = static_cast<HFILE>(ends[0]);
     *phfWrite = static_cast<HFILE>(ends[1]);

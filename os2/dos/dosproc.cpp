@@ -34,7 +34,7 @@ static struct {
     std::set<pid_t> pids;
 } detached;
 
-static void reapDetached()
+static void ReapDetached()
 {
     std::lock_guard<std::mutex> guard(detached.lock);
     for (auto it = detached.pids.begin(); it != detached.pids.end(); ) {
@@ -44,13 +44,13 @@ static void reapDetached()
     }
 }
 
-static bool isDetached(pid_t pid)
+static bool IsDetached(pid_t pid)
 {
     std::lock_guard<std::mutex> guard(detached.lock);
     return detached.pids.count(pid) != 0;
 }
 
-static std::vector<std::string> splitArguments(const char *text)
+static std::vector<std::string> SplitArguments(const char *text)
 {
     std::vector<std::string> words;
     const char *p = text;
@@ -90,12 +90,12 @@ static std::vector<std::string> splitArguments(const char *text)
     }
 }
 
-static bool isCommandInterpreter(const std::string &name)
+static bool IsCommandInterpreter(const std::string &name)
 {
     return strcasecmp(name.c_str(), "CMD") == 0 || strcasecmp(name.c_str(), "CMD.EXE") == 0;
 }
 
-static bool regularFile(const std::string &host)
+static bool RegularFile(const std::string &host)
 {
     struct stat st;
     return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -103,36 +103,36 @@ static bool regularFile(const std::string &host)
 
 /* The host program a name stands for; a name with ".EXE" also finds the
    host program without it. */
-static APIRET resolveProgram(const std::string &name, std::string &host)
+static APIRET ResolveProgram(const std::string &name, std::string &host)
 {
-    if (isCommandInterpreter(name)) {
+    if (IsCommandInterpreter(name)) {
         const char *setting = getenv("OS2_CMD");
         if (setting == nullptr || *setting == '\0') {
-            host = libraryDirectory() + "/CMD";
+            host = LibraryDirectory() + "/CMD";
             return NO_ERROR;
         }
         if (setting[0] == '/') {
             host = setting;
             return NO_ERROR;
         }
-        return resolveProgram(setting, host);
+        return ResolveProgram(setting, host);
     }
     MappedName mapped;
-    APIRET rc = mapName(name.c_str(), mapped);
+    APIRET rc = MapName(name.c_str(), mapped);
     if (rc != NO_ERROR) {
         return rc;
     }
     if (mapped.device) {
         return ERROR_ACCESS_DENIED;
     }
-    if (regularFile(mapped.host)) {
+    if (RegularFile(mapped.host)) {
         host = mapped.host;
         return NO_ERROR;
     }
-    if (endsWithExe(name)) {
+    if (EndsWithExe(name)) {
         MappedName plain;
-        if (mapName(name.substr(0, name.size() - 4).c_str(), plain) == NO_ERROR &&
-                regularFile(plain.host)) {
+        if (MapName(name.substr(0, name.size() - 4).c_str(), plain) == NO_ERROR &&
+                RegularFile(plain.host)) {
             host = plain.host;
             return NO_ERROR;
         }
@@ -141,10 +141,10 @@ static APIRET resolveProgram(const std::string &name, std::string &host)
     if (stat(mapped.host.c_str(), &st) == 0) {
         return ERROR_ACCESS_DENIED;
     }
-    return errorFromErrnoAt(errno, mapped.host);
+    return ErrorFromErrnoAt(errno, mapped.host);
 }
 
-static void reportFailure(PCHAR pObjname, LONG cbObjname, const std::string &name)
+static void ReportFailure(PCHAR pObjname, LONG cbObjname, const std::string &name)
 {
     if (pObjname != nullptr && cbObjname > 0) {
         size_t n = std::min(name.size(), static_cast<size_t>(cbObjname - 1));
@@ -153,7 +153,7 @@ static void reportFailure(PCHAR pObjname, LONG cbObjname, const std::string &nam
     }
 }
 
-static void resultFromStatus(int status, RESULTCODES &result)
+static void ResultFromStatus(int status, RESULTCODES &result)
 {
     if (WIFSIGNALED(status)) {
         result.codeTerminate = static_cast<ULONG>(WTERMSIG(status));
@@ -164,7 +164,7 @@ static void resultFromStatus(int status, RESULTCODES &result)
     }
 }
 
-static APIRET spawnChild(const std::string &host, std::vector<std::string> &arguments,
+static APIRET SpawnChild(const std::string &host, std::vector<std::string> &arguments,
     std::vector<std::string> *environment, bool ownSession, pid_t &pid)
 {
     std::vector<char *> argv;
@@ -199,16 +199,16 @@ static APIRET spawnChild(const std::string &host, std::vector<std::string> &argu
     if (err == 0) {
         return NO_ERROR;
     }
-    return err == ENOEXEC ? ERROR_BAD_EXE_FORMAT : errorFromErrnoAt(err, host);
+    return err == ENOEXEC ? ERROR_BAD_EXE_FORMAT : ErrorFromErrnoAt(err, host);
 }
 
 /* Descendants of a process, from the parent links of /proc. */
-static std::vector<pid_t> processTree(pid_t root)
+static std::vector<pid_t> ProcessTree(pid_t root)
 {
     std::vector<std::pair<pid_t, pid_t>> links;
     std::vector<std::string> names;
     int err;
-    if (readDirectory("/proc", names, err)) {
+    if (ReadDirectory("/proc", names, err)) {
         for (const std::string &name : names) {
             if (name.find_first_not_of("0123456789") != std::string::npos) {
                 continue;
@@ -253,18 +253,18 @@ APIRET OS2API DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag,
              execFlag != EXEC_ASYNCRESULT && execFlag != EXEC_BACKGROUND)) {
         return ERROR_INVALID_PARAMETER;
     }
-    reapDetached();
+    ReapDetached();
     std::string host;
-    APIRET rc = resolveProgram(pName, host);
+    APIRET rc = ResolveProgram(pName, host);
     if (rc != NO_ERROR) {
-        reportFailure(pObjname, cbObjname, pName);
+        ReportFailure(pObjname, cbObjname, pName);
         return rc;
     }
 
     std::vector<std::string> arguments;
     if (pArg != nullptr) {
         arguments.emplace_back(pArg);
-        std::vector<std::string> rest = splitArguments(pArg + strlen(pArg) + 1);
+        std::vector<std::string> rest = SplitArguments(pArg + strlen(pArg) + 1);
         arguments.insert(arguments.end(), rest.begin(), rest.end());
     } else {
         arguments.emplace_back(pName);
@@ -277,20 +277,20 @@ APIRET OS2API DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag,
     }
 
     pid_t pid;
-    rc = spawnChild(host, arguments, pEnv != nullptr ? &environment : nullptr,
+    rc = SpawnChild(host, arguments, pEnv != nullptr ? &environment : nullptr,
         execFlag == EXEC_BACKGROUND, pid);
     if (rc != NO_ERROR) {
-        reportFailure(pObjname, cbObjname, pName);
+        ReportFailure(pObjname, cbObjname, pName);
         return rc;
     }
     if (execFlag == EXEC_SYNC) {
         int status;
         while (waitpid(pid, &status, 0) < 0) {
             if (errno != EINTR) {
-                return errorFromErrno(errno);
+                return ErrorFromErrno(errno);
             }
         }
-        resultFromStatus(status, *pRes);
+        ResultFromStatus(status, *pRes);
         return NO_ERROR;
     }
     if (execFlag == EXEC_ASYNC || execFlag == EXEC_BACKGROUND) {
@@ -310,9 +310,9 @@ APIRET OS2API DosWaitChild(ULONG action, ULONG option, PRESULTCODES pres,
             pres == nullptr || ppid == nullptr || pid > 0x7FFFFFFF) {
         return ERROR_INVALID_PARAMETER;
     }
-    reapDetached();
+    ReapDetached();
     pid_t wanted = pid == 0 ? -1 : static_cast<pid_t>(pid);
-    if (wanted > 0 && isDetached(wanted)) {
+    if (wanted > 0 && IsDetached(wanted)) {
         return ERROR_WAIT_NO_CHILDREN;
     }
     for (;;) {
@@ -322,17 +322,17 @@ APIRET OS2API DosWaitChild(ULONG action, ULONG option, PRESULTCODES pres,
             continue;
         }
         if (done < 0) {
-            return errno == ECHILD ? ERROR_WAIT_NO_CHILDREN : errorFromErrno(errno);
+            return errno == ECHILD ? ERROR_WAIT_NO_CHILDREN : ErrorFromErrno(errno);
         }
         if (done == 0) {
             return ERROR_CHILD_NOT_COMPLETE;
         }
-        if (wanted < 0 && isDetached(done)) {
+        if (wanted < 0 && IsDetached(done)) {
             std::lock_guard<std::mutex> guard(detached.lock);
             detached.pids.erase(done);
             continue;
         }
-        resultFromStatus(status, *pres);
+        ResultFromStatus(status, *pres);
         *ppid = static_cast<PID>(done);
         return NO_ERROR;
     }
@@ -347,11 +347,11 @@ APIRET OS2API DosKillProcess(ULONG action, PID pid)
         return ERROR_INVALID_PROCID;
     }
     std::vector<pid_t> targets = action == DKP_PROCESSTREE ?
-        processTree(static_cast<pid_t>(pid)) : std::vector<pid_t>{static_cast<pid_t>(pid)};
+        ProcessTree(static_cast<pid_t>(pid)) : std::vector<pid_t>{static_cast<pid_t>(pid)};
     APIRET rc = NO_ERROR;
     for (pid_t target : targets) {
         if (kill(target, SIGTERM) != 0 && target == static_cast<pid_t>(pid)) {
-            rc = errorFromErrno(errno);
+            rc = ErrorFromErrno(errno);
         }
     }
     return rc;

@@ -18,7 +18,7 @@ namespace os2dos {
 /* An element that begins with a drive ("D:") ends only at ';', so that
    its colon is not taken for a host separator; any other element ends at
    ';' or ':'.  Empty elements are dropped. */
-std::vector<std::string> splitSearchList(const char *list)
+std::vector<std::string> SplitSearchList(const char *list)
 {
     std::vector<std::string> dirs;
     std::string text = list != nullptr ? list : "";
@@ -38,22 +38,22 @@ std::vector<std::string> splitSearchList(const char *list)
     return dirs;
 }
 
-bool hasExtension(const std::string &name)
+bool HasExtension(const std::string &name)
 {
     std::string::size_type dot = name.find_last_of('.');
     std::string::size_type separator = name.find_last_of("\\/:");
     return dot != std::string::npos && (separator == std::string::npos || dot > separator);
 }
 
-bool endsWithNoCase(const std::string &text, const char *tail)
+bool EndsWithNoCase(const std::string &text, const char *tail)
 {
     size_t n = strlen(tail);
     return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
-bool endsWithExe(const std::string &name)
+bool EndsWithExe(const std::string &name)
 {
-    return name.size() > 4 && endsWithNoCase(name, ".EXE");
+    return name.size() > 4 && EndsWithNoCase(name, ".EXE");
 }
 
 } // namespace os2dos

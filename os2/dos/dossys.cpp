@@ -21,12 +21,12 @@
 
 namespace os2dos {
 
-static ULONG clampValue(unsigned long long value)
+static ULONG ClampValue(unsigned long long value)
 {
     return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<ULONG>(value);
 }
 
-static void versionValues(ULONG &major, ULONG &minor)
+static void VersionValues(ULONG &major, ULONG &minor)
 {
     major = 20;
     minor = 40;
@@ -45,7 +45,7 @@ struct MemoryFigures {
     struct sysinfo memory = {};
 };
 
-static ULONG memoryValue(ULONG index, MemoryFigures &figures)
+static ULONG MemoryValue(ULONG index, MemoryFigures &figures)
 {
     if (!figures.asked) {
         sysinfo(&figures.memory);
@@ -54,14 +54,14 @@ static ULONG memoryValue(ULONG index, MemoryFigures &figures)
     const struct sysinfo &memory = figures.memory;
     unsigned long long unit = memory.mem_unit ? memory.mem_unit : 1;
     switch (index) {
-    case QSV_TOTPHYSMEM: return clampValue(memory.totalram * unit);
-    case QSV_TOTRESMEM: return clampValue((memory.totalram - memory.freeram) * unit);
-    case QSV_TOTAVAILMEM: return clampValue((memory.freeram + memory.freeswap) * unit);
-    default: return clampValue(memory.freeram * unit);
+    case QSV_TOTPHYSMEM: return ClampValue(memory.totalram * unit);
+    case QSV_TOTRESMEM: return ClampValue((memory.totalram - memory.freeram) * unit);
+    case QSV_TOTAVAILMEM: return ClampValue((memory.freeram + memory.freeswap) * unit);
+    default: return ClampValue(memory.freeram * unit);
     }
 }
 
-static ULONG systemValue(ULONG index, MemoryFigures &figures)
+static ULONG SystemValue(ULONG index, MemoryFigures &figures)
 {
     ULONG major, minor;
     struct timespec now;
@@ -79,10 +79,10 @@ static ULONG systemValue(ULONG index, MemoryFigures &figures)
     case QSV_MAX_SLICE: return 248;
     case QSV_PAGE_SIZE: return static_cast<ULONG>(sysconf(_SC_PAGESIZE));
     case QSV_VERSION_MAJOR:
-        versionValues(major, minor);
+        VersionValues(major, minor);
         return major;
     case QSV_VERSION_MINOR:
-        versionValues(major, minor);
+        VersionValues(major, minor);
         return minor;
     case QSV_VERSION_REVISION: return 0;
     case QSV_MS_COUNT:
@@ -100,7 +100,7 @@ static ULONG systemValue(ULONG index, MemoryFigures &figures)
     case QSV_TOTAVAILMEM:
     case QSV_MAXPRMEM:
     case QSV_MAXSHMEM:
-        return memoryValue(index, figures);
+        return MemoryValue(index, figures);
     case QSV_TIMER_INTERVAL: return 310;
     case QSV_MAX_COMP_LENGTH: return CCHMAXPATHCOMP - 1;
     case QSV_FOREGROUND_FS_SESSION: return 1;
@@ -109,15 +109,15 @@ static ULONG systemValue(ULONG index, MemoryFigures &figures)
     }
 }
 
-static bool findRegularFile(const std::string &os2Name, std::string &fullName)
+static bool FindRegularFile(const std::string &os2Name, std::string &fullName)
 {
     MappedName name;
     struct stat st;
-    if (mapName(os2Name.c_str(), name) != NO_ERROR || name.device ||
+    if (MapName(os2Name.c_str(), name) != NO_ERROR || name.device ||
             stat(name.host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return false;
     }
-    fullName = os2FullName(name);
+    fullName = Os2FullName(name);
     return true;
 }
 
@@ -138,7 +138,7 @@ APIRET OS2API DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID pBuf, ULONG cbBuf
     }
     MemoryFigures figures;
     for (ULONG i = 0; i < count; i++) {
-        ULONG value = systemValue(iStart + i, figures);
+        ULONG value = SystemValue(iStart + i, figures);
         memcpy(static_cast<char *>(pBuf) + i * sizeof(ULONG), &value, sizeof value);
     }
     return NO_ERROR;
@@ -179,18 +179,18 @@ APIRET OS2API DosSearchPath(ULONG flag, PCSZ pszPathOrName, PCSZ pszFilename,
     std::string found;
     bool located = false;
     if (file.find_first_of("\\/:") != std::string::npos) {
-        located = findRegularFile(file, found);
+        located = FindRegularFile(file, found);
     } else {
-        std::vector<std::string> dirs = splitSearchList(list);
+        std::vector<std::string> dirs = SplitSearchList(list);
         if (flag & SEARCH_CUR_DIRECTORY) {
             dirs.insert(dirs.begin(), ".");
         }
         for (const std::string &dir : dirs) {
             std::string os2Dir = dir;
-            if (dir[0] == '/' && !hostToOs2Name(dir, os2Dir)) {
+            if (dir[0] == '/' && !HostToOs2Name(dir, os2Dir)) {
                 continue;
             }
-            if (findRegularFile(os2Dir + "\\" + file, found)) {
+            if (FindRegularFile(os2Dir + "\\" + file, found)) {
                 located = true;
                 break;
             }

@@ -297,7 +297,7 @@ FT_UInt GlyphIndex(const RenderedFont &rf, unsigned code)
         FT_UInt index = FT_Get_Char_Index(rf.face, code);
         return index ? index : FT_Get_Char_Index(rf.face, 0xF000 + code);
     }
-    FT_ULong unicode = os2dos::unicodeFromCp850(code);
+    FT_ULong unicode = os2dos::UnicodeFromCp850(code);
     return FT_Get_Char_Index(rf.face, unicode);
 }
 

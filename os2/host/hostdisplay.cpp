@@ -371,7 +371,7 @@ void HandleKey(Display &d, const xcb_key_press_event_t *e, bool down)
     } else if (sym >= 0xa0 && sym <= 0xff) {
         /* X's keysyms 0xa0 to 0xff are Latin-1 characters; PM's are
            code page 850. */
-        ch = os2dos::cp850FromUnicode(sym);
+        ch = os2dos::Cp850FromUnicode(sym);
     } else if (vk == VK_NEWLINE || vk == VK_ENTER) {
         ch = '\r';
     } else if (vk == VK_BACKSPACE) {

@@ -5,6 +5,15 @@
  *	files and handles, pipes, directory search, drives and current
  *	directories, file-system names, system values, environment, programs,
  *	modules, memory and timing.
+ *
+ *	Every call may be made from any thread.  The drives and current
+ *	directories, the search handles, the loaded modules and resources, the
+ *	memory objects and the children nobody waits for are tables of the
+ *	process, each under its own lock.  DosFindNext holds the search
+ *	table's lock while it fills the buffer, so searches of several threads
+ *	are advanced one at a time.  A file handle is the host descriptor and
+ *	has no lock: calls of several threads on one handle meet as the host's
+ *	calls do.
  */
 
 #ifndef BSEDOS_H

@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-using os2dos::endsWithNoCase;
+using os2dos::EndsWithNoCase;
 
 namespace {
 
@@ -57,7 +57,7 @@ bool FindProgram(const std::string &name, std::string &host)
     }
     /* PATH in OS/2 form (";") or host form (":"). */
     std::vector<std::string> dirs = {"."};
-    for (const std::string &dir : os2dos::splitSearchList(getenv("PATH"))) {
+    for (const std::string &dir : os2dos::SplitSearchList(getenv("PATH"))) {
         dirs.push_back(dir);
     }
     for (const std::string &dir : dirs) {
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
 
     /* The program gets the signal actions of a fresh process. */
     signal(SIGPIPE, SIG_DFL);
-    if (endsWithNoCase(host, ".CMD")) {
+    if (EndsWithNoCase(host, ".CMD")) {
         RunScript(host, argv + 3);
     } else {
         argv[2] = const_cast<char *>(name.c_str());

@@ -84,7 +84,7 @@ std::string ProgramName(const char *path)
 {
     std::string name(path);
     FILESTATUS3 status;
-    if (strcasecmp(path, "CMD") == 0 || os2dos::hasExtension(name) ||
+    if (strcasecmp(path, "CMD") == 0 || os2dos::HasExtension(name) ||
             DosQueryPathInfo(path, FIL_STANDARD, &status, sizeof status) == NO_ERROR) {
         return name;
     }

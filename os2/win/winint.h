@@ -294,9 +294,12 @@ void InsertInZOrder(Window *w, HWND behind);
 bool IsShowing(const Window *w);
 POINTL DesktopOrigin(const Window *w);
 RECTL DesktopRect(const Window *w);
-/* Where w's own pels show, in desktop coordinates; within, when given,
-   cuts it to a desktop rectangle. */
-RectSet VisibleRegion(const Window *w, bool clipChildren,
+/* Where w's own pels show, in desktop coordinates, with its children's
+   areas cut out (ChildClip::CUT) or not; within, when given, cuts it to a
+   desktop rectangle.  ChildClipOf follows w's WS_CLIPCHILDREN. */
+enum class ChildClip { NONE, CUT };
+ChildClip ChildClipOf(const Window *w);
+RectSet VisibleRegion(const Window *w, ChildClip childClip,
     const RECTL *within = nullptr);
 /* Invalidates, in every showing window, what lies in the desktop area. */
 void ExposeDesktopArea(const RectSet &area);

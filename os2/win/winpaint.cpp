@@ -56,10 +56,10 @@ void ApplyClip(HPS hps, const WindowSpace &s)
         RectSet region = s.paintRegion;
         region.Offset(o.x, o.y);
         RECTL bounds = region.Bounds();
-        clip = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, &bounds);
+        clip = VisibleRegion(w, ChildClipOf(w), &bounds);
         clip.Intersect(region);
     } else {
-        clip = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0);
+        clip = VisibleRegion(w, ChildClipOf(w));
     }
     const auto &r = clip.Rects();
     Os2ScreenSetPSClip(hps, o.x, o.y, r.data(), ULONG(r.size()));
@@ -110,7 +110,7 @@ RectSet ShowingPart(const Window *w, const RECTL &area)
     POINTL o = DesktopOrigin(w);
     RECTL within = {os2gpi::AddClamped(area.xLeft, o.x), os2gpi::AddClamped(area.yBottom, o.y),
         os2gpi::AddClamped(area.xRight, o.x), os2gpi::AddClamped(area.yTop, o.y)};
-    RectSet vis = VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, &within);
+    RectSet vis = VisibleRegion(w, ChildClipOf(w), &within);
     vis.Offset(-o.x, -o.y);
     return vis;
 }

@@ -48,7 +48,7 @@ RectSet SubtreeArea(const Window *w)
     if (!IsShowing(w)) {
         return RectSet();
     }
-    return VisibleRegion(w, false);
+    return VisibleRegion(w, ChildClip::NONE);
 }
 
 /* Adds to the update regions of w's subtree what of the exposed area
@@ -193,7 +193,12 @@ RECTL DesktopRect(const Window *w)
 /* The window's rectangle cut by its ancestors' (and the area) first, then
    everything that covers it taken away at once: the higher siblings of w
    and of each ancestor where siblings clip, and w's children if asked. */
-RectSet VisibleRegion(const Window *w, bool clipChildren, const RECTL *within)
+ChildClip ChildClipOf(const Window *w)
+{
+    return (w->style & WS_CLIPCHILDREN) ? ChildClip::CUT : ChildClip::NONE;
+}
+
+RectSet VisibleRegion(const Window *w, ChildClip childClip, const RECTL *within)
 {
     if (!IsShowing(w)) {
         return RectSet();
@@ -215,7 +220,7 @@ RectSet VisibleRegion(const Window *w, bool clipChildren, const RECTL *within)
             CollectOverlapping(a->parent, a->zPos, DesktopOrigin(a->parent), cut, holes);
         }
     }
-    if (clipChildren) {
+    if (childClip == ChildClip::CUT) {
         CollectOverlapping(w, SIZE_MAX, DesktopOrigin(w), cut, holes);
     }
     RectSet region(cut);
