@@ -483,8 +483,10 @@ POINTL WalkPel(const LineWalk &w, int64_t i, int64_t k)
     return w.xMajor ? POINTL{(LONG)mj, (LONG)mn} : POINTL{(LONG)mn, (LONG)mj};
 }
 
-/* Calls walk(box) for each rectangle of the clip that can hold pels of rows yLo..yHi. */
-template <typename Walk> void ForClipRects(const Canvas &cv, int64_t yLo, int64_t yHi, Walk walk)
+/* Calls walk(box) for each rectangle of the clip that meets the pels
+   (xLo..xHi, yLo..yHi). */
+template <typename Walk> void ForClipRects(const Canvas &cv, int64_t xLo, int64_t yLo, int64_t xHi,
+    int64_t yHi, Walk walk)
 {
     if (cv.clip.rects.size() == 1) {
         walk(cv.clipBox);
@@ -494,7 +496,7 @@ template <typename Walk> void ForClipRects(const Canvas &cv, int64_t yLo, int64_
         if (r.yBottom > yHi) {
             break;	/* the bands are in order */
         }
-        if (r.yTop > yLo) {
+        if (r.yTop > yLo && r.xRight > xLo && r.xLeft <= xHi) {
             walk(r);
         }
     }
@@ -1103,7 +1105,7 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
         minY = std::min(minY, py);
         maxY = std::max(maxY, py);
     };
-    ForClipRects(cv, std::min(y0, y1), std::max(y0, y1), [&](const RECTL &box) {
+    auto walkBox = [&](const RECTL &box) {
         if (solid) {
             LineWalk w = StartLine(x0, y0, x1, y1, box, iStart);
             if (w.Empty()) {
@@ -1135,7 +1137,8 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
             }
             reached(px, py);
         });
-    });
+    };
+    ForClipRects(cv, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), walkBox);
     if (minX <= maxX) {
         MarkDamage(cv, minX, minY, maxX + 1);
         MarkDamage(cv, minX, maxY, maxX + 1);
