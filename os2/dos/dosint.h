@@ -124,9 +124,10 @@ void NoteEntryRemoved(const MappedName &name);
    C library's readdir may be displaced by a module of the process). */
 bool ReadDirectory(const std::string &hostDir,
     std::vector<std::string> &names, int &err);
-/* The same from a directory descriptor, keeping the names keep accepts. */
-bool ReadEntries(int fd, std::vector<std::string> &names, int &err,
-    const std::function<bool(const char *)> &keep);
+/* The same from a directory descriptor: take is given each name and its
+   length, the name still in the buffer of the read. */
+bool ReadEntries(int fd, int &err,
+    const std::function<void(const char *, size_t)> &take);
 bool EqualNoCase(const std::string &a, const std::string &b);
 
 /* ---- File status records (dosfile.cpp). */

@@ -45,8 +45,8 @@ struct HostDirent64 {
     char d_name[1];
 };
 
-bool ReadEntries(int fd, std::vector<std::string> &names, int &err,
-    const std::function<bool(const char *)> &keep)
+bool ReadEntries(int fd, int &err,
+    const std::function<void(const char *, size_t)> &take)
 {
     alignas(8) char buffer[32768];
     for (;;) {
@@ -65,9 +65,8 @@ bool ReadEntries(int fd, std::vector<std::string> &names, int &err,
             const HostDirent64 *entry =
                 reinterpret_cast<const HostDirent64 *>(buffer + offset);
             const char *name = entry->d_name;
-            if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0 &&
-                    (!keep || keep(name))) {
-                names.emplace_back(name);
+            if (name[0] != '.' || (name[1] != '\0' && (name[1] != '.' || name[2] != '\0'))) {
+                take(name, strlen(name));
             }
             offset += entry->d_reclen;
         }
@@ -82,7 +81,9 @@ bool ReadDirectory(const std::string &hostDir, std::vector<std::string> &names,
         err = errno;
         return false;
     }
-    bool ok = ReadEntries(fd, names, err, nullptr);
+    bool ok = ReadEntries(fd, err, [&](const char *name, size_t length) {
+        names.emplace_back(name, length);
+    });
     close(fd);
     return ok;
 }
@@ -355,12 +356,19 @@ std::string Os2FullName(const MappedName &name)
 /* ---- Directory search.  A search holds the matching names of its
    directory, in the order of the file system, and a descriptor of the
    directory: each entry's status is taken relative to it when the entry is
-   handed out. */
+   handed out.  The names lie end to end in one text, each ending in a
+   null. */
+
+struct SearchName {
+    uint32_t offset;
+    uint32_t length;
+};
 
 struct Search {
     int dirFd = -1;
     std::string dirHost;
-    std::vector<std::string> names;
+    std::string text;
+    std::vector<SearchName> names;
     size_t next = 0;
     ULONG wanted = 0;
     bool holdsStored = false;     /* the directory holds stored attributes */
@@ -376,6 +384,7 @@ struct Search {
             dirFd = other.dirFd;
             other.dirFd = -1;
             dirHost = std::move(other.dirHost);
+            text = std::move(other.text);
             names = std::move(other.names);
             next = other.next;
             wanted = other.wanted;
@@ -384,6 +393,13 @@ struct Search {
         return *this;
     }
     ~Search() { CloseDirectory(); }
+
+    void Add(const char *name, size_t length)
+    {
+        names.push_back({static_cast<uint32_t>(text.size()), static_cast<uint32_t>(length)});
+        text.append(name, length + 1);
+    }
+    const char *Name(size_t i) const { return text.data() + names[i].offset; }
 
     void CloseDirectory()
     {
@@ -400,26 +416,37 @@ static struct {
     HDIR lastHandle = HDIR_SYSTEM;
 } findState;
 
-static char FoldChar(char c, bool fold)
-{
-    return fold ? static_cast<char>(tolower(static_cast<unsigned char>(c))) : c;
-}
+/* The byte each byte folds to: tolower's answer where the drive folds
+   case, the byte itself where it does not. */
+struct FoldTable {
+    unsigned char to[256];
 
-static bool MatchWildcards(const char *pattern, const char *name, bool fold)
+    explicit FoldTable(bool fold)
+    {
+        for (int c = 0; c < 256; c++) {
+            to[c] = static_cast<unsigned char>(fold ? tolower(c) : c);
+        }
+    }
+    unsigned char operator()(char c) const { return to[static_cast<unsigned char>(c)]; }
+};
+
+static bool MatchWildcards(const char *pattern, const char *name, const FoldTable &fold)
 {
     for (; *pattern != '\0'; pattern++, name++) {
         if (*pattern == '*') {
-            for (const char *rest = name; ; rest++) {
-                if (MatchWildcards(pattern + 1, rest, fold)) {
+            while (*++pattern == '*') {
+            }
+            if (*pattern == '\0') {
+                return true;
+            }
+            for (const char *rest = name; *rest != '\0'; rest++) {
+                if (MatchWildcards(pattern, rest, fold)) {
                     return true;
                 }
-                if (*rest == '\0') {
-                    return false;
-                }
             }
+            return false;
         }
-        if (*name == '\0' ||
-                (*pattern != '?' && FoldChar(*pattern, fold) != FoldChar(*name, fold))) {
+        if (*name == '\0' || (*pattern != '?' && fold(*pattern) != fold(*name))) {
             return false;
         }
     }
@@ -427,7 +454,7 @@ static bool MatchWildcards(const char *pattern, const char *name, bool fold)
 }
 
 /* OS/2 lets "x.*" match a name without any extension as well. */
-static bool MatchName(const std::string &pattern, const char *name, bool fold)
+static bool MatchName(const std::string &pattern, const char *name, const FoldTable &fold)
 {
     if (MatchWildcards(pattern.c_str(), name, fold)) {
         return true;
@@ -451,33 +478,74 @@ static bool AttributesAllow(ULONG wanted, ULONG attributes)
     return (attributes & mustHave) == mustHave;
 }
 
-/* Orders names as HPFS does: without regard to case where the drive
-   folds case, the exact bytes deciding between twins. */
-static void SortNames(std::vector<std::string> &names, bool foldsCase)
+/* The first 16 bytes of a folded name, in an order that compares as the
+   bytes do. */
+struct SortKey {
+    uint64_t high, low;
+    uint32_t index;
+};
+
+static SortKey KeyOf(const Search &search, uint32_t index, const FoldTable &fold)
 {
-    if (!foldsCase) {
-        std::sort(names.begin(), names.end());
-        return;
-    }
-    std::vector<std::pair<std::string, size_t>> keys;
-    keys.reserve(names.size());
-    for (size_t i = 0; i < names.size(); i++) {
-        std::string folded(names[i]);
-        for (char &c : folded) {
-            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    const char *name = search.Name(index);
+    uint32_t length = search.names[index].length;
+    uint64_t part[2] = {0, 0};
+    for (uint32_t i = 0; i < 16; i++) {
+        part[i / 8] <<= 8;
+        if (i < length) {
+            part[i / 8] |= fold(name[i]);
         }
-        keys.emplace_back(std::move(folded), i);
     }
-    std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
-        int order = a.first.compare(b.first);
-        return order != 0 ? order < 0 : names[a.second] < names[b.second];
+    return {part[0], part[1], index};
+}
+
+/* Orders the names from the first to sort on as HPFS does: without regard
+   to case where the drive folds case, the exact bytes deciding between
+   twins; elsewhere by their bytes. */
+static void SortNames(Search &search, size_t first, const FoldTable &fold)
+{
+    size_t count = search.names.size() - first;
+    std::vector<SortKey> keys;
+    keys.reserve(count);
+    for (size_t i = first; i < search.names.size(); i++) {
+        keys.push_back(KeyOf(search, static_cast<uint32_t>(i), fold));
+    }
+    auto compare = [&](const char *a, uint32_t aLength, const char *b, uint32_t bLength,
+            const FoldTable &f) {
+        uint32_t n = std::min(aLength, bLength);
+        for (uint32_t i = 0; i < n; i++) {
+            if (f(a[i]) != f(b[i])) {
+                return f(a[i]) < f(b[i]) ? -1 : 1;
+            }
+        }
+        return aLength == bLength ? 0 : aLength < bLength ? -1 : 1;
+    };
+    static const FoldTable exact(false);
+    std::sort(keys.begin(), keys.end(), [&](const SortKey &a, const SortKey &b) {
+        if (a.high != b.high) {
+            return a.high < b.high;
+        }
+        if (a.low != b.low) {
+            return a.low < b.low;
+        }
+        const SearchName &x = search.names[a.index];
+        const SearchName &y = search.names[b.index];
+        const char *xName = search.Name(a.index);
+        const char *yName = search.Name(b.index);
+        int order = x.length > 16 && y.length > 16 ?
+            compare(xName + 16, x.length - 16, yName + 16, y.length - 16, fold) :
+            compare(xName, x.length, yName, y.length, fold);
+        if (order == 0) {
+            order = compare(xName, x.length, yName, y.length, exact);
+        }
+        return order < 0;
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
-    for (const auto &key : keys) {
-        sorted.push_back(std::move(names[key.second]));
+    std::vector<SearchName> sorted(search.names.begin(), search.names.begin() + first);
+    sorted.reserve(search.names.size());
+    for (const SortKey &key : keys) {
+        sorted.push_back(search.names[key.index]);
     }
-    names.swap(sorted);
+    search.names.swap(sorted);
 }
 
 static APIRET CollectEntries(PCSZ spec, ULONG wanted, Search &search)
@@ -505,10 +573,22 @@ static APIRET CollectEntries(PCSZ spec, ULONG wanted, Search &search)
     if (search.dirFd < 0) {
         return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
     }
+    FoldTable fold(dir.foldsCase);
+    /* "." and ".." come first, below a drive's root. */
+    if (!dir.components.empty()) {
+        for (const char *dot : {".", ".."}) {
+            if (MatchName(pattern, dot, fold)) {
+                search.Add(dot, strlen(dot));
+            }
+        }
+    }
+    size_t dots = search.names.size();
     int err;
-    bool fold = dir.foldsCase;
-    if (!ReadEntries(search.dirFd, search.names, err,
-            [&](const char *name) { return MatchName(pattern, name, fold); })) {
+    if (!ReadEntries(search.dirFd, err, [&](const char *name, size_t length) {
+                if (MatchName(pattern, name, fold)) {
+                    search.Add(name, length);
+                }
+            })) {
         return err == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
     }
     /* In the process's own descriptor directories the search's descriptor
@@ -516,19 +596,11 @@ static APIRET CollectEntries(PCSZ spec, ULONG wanted, Search &search)
     struct statfs fs;
     if (fstatfs(search.dirFd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
         std::string own = std::to_string(search.dirFd);
-        search.names.erase(std::remove(search.names.begin(), search.names.end(), own),
+        search.names.erase(std::remove_if(search.names.begin() + dots, search.names.end(),
+            [&](const SearchName &n) { return own == search.text.c_str() + n.offset; }),
             search.names.end());
     }
-    SortNames(search.names, fold);
-    if (!dir.components.empty()) {
-        std::vector<std::string> dots;
-        for (const char *dot : {".", ".."}) {
-            if (MatchName(pattern, dot, fold)) {
-                dots.emplace_back(dot);
-            }
-        }
-        search.names.insert(search.names.begin(), dots.begin(), dots.end());
-    }
+    SortNames(search, dots, fold);
     search.dirHost = dir.host;
     search.wanted = wanted;
     search.holdsStored = DirectoryHoldsStored(search.dirFd);
@@ -545,7 +617,7 @@ static ULONG ClampSize(uint64_t size)
 static bool NextEntry(Search &search, struct stat &st, ULONG &stored)
 {
     for (; search.next < search.names.size(); search.next++) {
-        const char *name = search.names[search.next].c_str();
+        const char *name = search.Name(search.next);
         if (fstatat(search.dirFd, name, &st, 0) != 0 &&
                 fstatat(search.dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;
@@ -570,8 +642,9 @@ static APIRET PackEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
     struct stat st;
     ULONG stored;
     while (packed < wanted && NextEntry(search, st, stored)) {
-        const std::string &name = search.names[search.next];
-        size_t size = offsetof(FILEFINDBUF3, achName) + name.size() + 1;
+        const char *name = search.Name(search.next);
+        size_t length = search.names[search.next].length;
+        size_t size = offsetof(FILEFINDBUF3, achName) + length + 1;
         if (offset + size > cbBuf) {
             break;
         }
@@ -580,8 +653,8 @@ static APIRET PackEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
         FillStatus(*record, st, stored);
         record->cbFile = ClampSize(static_cast<uint64_t>(st.st_size));
         record->cbFileAlloc = ClampSize(static_cast<uint64_t>(st.st_blocks) * 512);
-        record->cchName = static_cast<UCHAR>(name.size());
-        memcpy(record->achName, name.c_str(), name.size() + 1);
+        record->cchName = static_cast<UCHAR>(length);
+        memcpy(record->achName, name, length + 1);
         if (previous != nullptr) {
             previous->oNextEntryOffset =
                 static_cast<ULONG>(reinterpret_cast<char *>(record) -

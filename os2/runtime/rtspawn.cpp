@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -140,15 +141,20 @@ OS2API FILE *_os2_fopen(const char *name, const char *mode)
     return fopen(host, mode);
 }
 
+/* Existence is answered from what the mapping of the name saw. */
 int OS2API _os2_access(const char *name, int mode)
 {
-    char host[PATH_MAX];
-    APIRET rc = Os2HostMapName(name, host, sizeof host);
+    os2dos::MappedName mapped;
+    APIRET rc = os2dos::MapName(name, mapped);
     if (rc != NO_ERROR) {
         errno = ErrnoFromCode(rc);
         return -1;
     }
-    return access(host, mode);
+    if (mode == F_OK && !mapped.device) {
+        struct stat st;
+        return os2dos::MappedStatus(mapped, st) == 0 ? 0 : -1;
+    }
+    return access(mapped.host.c_str(), mode);
 }
 
 OS2_EXTERN_C_END

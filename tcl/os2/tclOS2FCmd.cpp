@@ -242,6 +242,12 @@ TclpObjLstat(
     return TclpObjStat(pathPtr, statPtr);
 }
 
+/*
+ * Every file that exists may be read.  Existence is the runtime's access,
+ * which needs no attributes; writing needs the read-only attribute clear
+ * (directories excepted), running a directory or a program's name.
+ */
+
 int
 TclpObjAccess(
     Tcl_Obj *pathPtr,
@@ -250,7 +256,13 @@ TclpObjAccess(
     const char *native = NativeName(pathPtr);
     FILESTATUS3L info;
 
-    if (native == NULL || QueryInfo(native, &info) != 0) {
+    if (native == NULL) {
+	return -1;
+    }
+    if (!(mode & (W_OK | X_OK))) {
+	return _os2_access(native, F_OK);
+    }
+    if (QueryInfo(native, &info) != 0) {
 	return -1;
     }
     if ((mode & W_OK) && (info.attrFile & FILE_READONLY)

@@ -304,4 +304,21 @@ TEST_F(ProcessTest, RuntimeFileCallsTakeOs2Names)
     EXPECT_EQ(_os2_fopen("\\\\server\\share", "r"), nullptr);
 }
 
+TEST_F(ProcessTest, RuntimeExistenceFollowsLinksAndKnowsTheNullDevice)
+{
+    std::filesystem::create_directories(dDir + "/Links");
+    writeFile(dDir + "/Links/Target.txt", "x");
+    ASSERT_EQ(symlink("Target.txt", (dDir + "/Links/good").c_str()), 0);
+    ASSERT_EQ(symlink("gone.txt", (dDir + "/Links/dangling").c_str()), 0);
+    EXPECT_EQ(_os2_access("D:\\links\\GOOD", F_OK), 0);
+    errno = 0;
+    EXPECT_EQ(_os2_access("D:\\links\\dangling", F_OK), -1);
+    EXPECT_EQ(errno, ENOENT);
+    errno = 0;
+    EXPECT_EQ(_os2_access("D:\\links\\target.txt\\below", F_OK), -1);
+    EXPECT_NE(errno, 0);
+    EXPECT_EQ(_os2_access("D:\\nowhere\\NUL", F_OK), 0);
+    EXPECT_EQ(_os2_access("D:\\links\\target.txt", R_OK), 0);
+}
+
 } // namespace
