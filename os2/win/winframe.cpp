@@ -49,7 +49,7 @@ FrameState &StateFor(const Window *w)
     return t.records[w->hwnd];
 }
 
-constexpr LONG kTileWidth = 160;
+constexpr LONG TILE_WIDTH = 160;
 
 SIZEL BorderOf(const FrameState &f, ULONG style)
 {
@@ -303,8 +303,8 @@ LONG TileSlot(const Window *w)
     std::vector<bool> taken;
     for (const Window *s : w->parent->children) {
         if (s != w && (s->style & WS_MINIMIZED) && s->y == 0 && s->x >= 0
-            && s->x % kTileWidth == 0) {
-            size_t slot = size_t(s->x / kTileWidth);
+            && s->x % TILE_WIDTH == 0) {
+            size_t slot = size_t(s->x / TILE_WIDTH);
             if (slot >= taken.size()) {
                 taken.resize(slot + 1, false);
             }
@@ -358,9 +358,9 @@ void ApplyMinMax(Window *w, SWP &want)
         }
         FrameState *f = StateOf(w);
         SIZEL b = f ? BorderOf(*f, w->style) : SIZEL{0, 0};
-        want.x = TileSlot(w) * kTileWidth;
+        want.x = TileSlot(w) * TILE_WIDTH;
         want.y = 0;
-        want.cx = kTileWidth;
+        want.cx = TILE_WIDTH;
         want.cy = 2 * b.cy + SysValue(SV_CYTITLEBAR);
         want.fl |= SWP_MOVE | SWP_SIZE;
     } else if (want.fl & SWP_MAXIMIZE) {

@@ -29,12 +29,12 @@ namespace os2win {
 
 namespace {
 
-constexpr char kBreak = '\n';
-constexpr LONG kMargin = 2;          /* pels between the text and its edge */
-constexpr LONG kCaretWidth = 2;
-constexpr LONG kMinThumb = 8;
-constexpr LONG kTabColumns = 8;
-constexpr LONG kNoLimit = 0x7fffffff;
+constexpr char LINE_BREAK = '\n';
+constexpr LONG MARGIN = 2;          /* pels between the text and its edge */
+constexpr LONG CARET_WIDTH = 2;
+constexpr LONG MIN_THUMB = 8;
+constexpr LONG TAB_COLUMNS = 8;
+constexpr LONG NO_LIMIT = 0x7fffffff;
 
 /* The text in a gap buffer: edits where the last one was cost what they
  * insert or remove, and removal at the front is dropped lazily. */
@@ -66,7 +66,7 @@ public:
     {
         if (at == 0 && head + size_t(n) <= gapStart) {
             head += size_t(n);
-            if (head > kCompactAt && head > (gapStart - head)) {
+            if (head > COMPACT_AT && head > (gapStart - head)) {
                 buf.erase(0, head);
                 gapStart -= head;
                 gapEnd -= head;
@@ -79,7 +79,7 @@ public:
     }
 
 private:
-    static constexpr size_t kCompactAt = 1 << 16;
+    static constexpr size_t COMPACT_AT = 1 << 16;
 
     void MoveGap(LONG at)
     {
@@ -164,7 +164,7 @@ public:
         MoveSplit(size_t(line) + 1);
         Touch(before.back());
         for (size_t k = 0; k < s.size(); k++) {
-            if (s[k] == kBreak) {
+            if (s[k] == LINE_BREAK) {
                 before.push_back(Line{int64_t(ipt) + int64_t(k) + 1 + origin, 0, ++versions});
             }
         }
@@ -249,7 +249,7 @@ struct Layout {
     LONG border;
 };
 
-enum class Drag { None, Text, VThumb, HThumb };
+enum class Drag { NONE, TEXT, V_THUMB, H_THUMB };
 
 /* Row starts of a line at one version of its text. */
 struct LaidOutLine {
@@ -260,14 +260,14 @@ struct LaidOutLine {
 
 /* Lately laid-out lines: a line of a million characters is laid out
  * once, not at every key. */
-constexpr size_t kLaidOutLines = 8;
+constexpr size_t LAID_OUT_LINES = 8;
 
 struct Mle {
     HWND hwnd = 0;
     bool alive = true;
     TextBuffer text;
     LineIndex lines;
-    LONG limit = kNoLimit;
+    LONG limit = NO_LIMIT;
     IPT anchor = 0, cursor = 0;
     IPT top = 0;            /* first character of the top row */
     LONG xOffset = 0;       /* pels scrolled sideways, without word wrap */
@@ -283,9 +283,9 @@ struct Mle {
     LONG widths[256] = {};
     LONG rowHeight = 16, ascender = 12, tabStop = 64;
     LONG widestLine = 0;    /* the widest row seen, for the side scroll bar */
-    Drag drag = Drag::None;
+    Drag drag = Drag::NONE;
     LONG dragOffset = 0;    /* pointer to thumb, while a thumb is dragged */
-    LaidOutLine laidOut[kLaidOutLines];
+    LaidOutLine laidOut[LAID_OUT_LINES];
     uint64_t layoutUses = 0;
 };
 
@@ -363,7 +363,7 @@ Layout LayOut(const Mle &m)
 LONG WrapWidth(const Mle &m)
 {
     RECTL t = LayOut(m).text;
-    return t.xRight - t.xLeft - 2 * kMargin;
+    return t.xRight - t.xLeft - 2 * MARGIN;
 }
 
 LONG VisibleRows(const Mle &m)
@@ -594,7 +594,7 @@ void ShowCursor(Mle &m)
     }
     if (!m.wrap) {
         LONG x = XInRow(m, RowStartIpt(m, c), m.cursor);
-        LONG width = std::max<LONG>(1, WrapWidth(m) - kCaretWidth);
+        LONG width = std::max<LONG>(1, WrapWidth(m) - CARET_WIDTH);
         if (x < m.xOffset) {
             SetXOffset(m, x - width / 4);
         } else if (x > m.xOffset + width) {
@@ -695,7 +695,7 @@ bool RoomFor(const MleRef &m, LONG n, Entry entry)
         if (attempt > 0) {
             break;
         }
-        LONG overBy = LONG(std::min<int64_t>(over, kNoLimit));
+        LONG overBy = LONG(std::min<int64_t>(over, NO_LIMIT));
         MLEOVERFLOW info = {MLFETL_TEXTBYTES, overBy, 0, 0};
         MRESULT mended = typed ? Notify(*m, MLN_TEXTOVERFLOW, MPFROMLONG(overBy))
                                : Notify(*m, MLN_OVERFLOW, MPFROMP(&info));
@@ -755,11 +755,11 @@ LONG ToExternal(const Mle &m, IPT ipt, LONG count, size_t size, std::string &out
     LONG len = m.text.Length();
     while (taken < count && ipt + taken < len) {
         char c = m.text.At(ipt + taken);
-        size_t need = (c == kBreak && crlf) ? 2 : 1;
+        size_t need = (c == LINE_BREAK && crlf) ? 2 : 1;
         if (out.size() + need > size) {
             break;
         }
-        if (c == kBreak && crlf) {
+        if (c == LINE_BREAK && crlf) {
             out += '\r';
         }
         out += c;
@@ -847,7 +847,7 @@ bool PasteFromClipboard(const MleRef &m)
 
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == kBreak;
+    return c == ' ' || c == '\t' || c == LINE_BREAK;
 }
 
 IPT WordRight(const Mle &m, IPT p)
@@ -998,7 +998,7 @@ bool VirtualKey(const MleRef &mr, USHORT vk, USHORT kc, LONG repeat)
     case VK_NEWLINE:
     case VK_ENTER:
         if (!readOnly) {
-            ReplaceSelection(mr, std::string(size_t(repeat), kBreak), Entry::KEYBOARD);
+            ReplaceSelection(mr, std::string(size_t(repeat), LINE_BREAK), Entry::KEYBOARD);
         }
         return true;
     case VK_TAB:
@@ -1113,7 +1113,7 @@ ScrollState StateOf(Mle &m, bool vertical)
 void ThumbSpan(const ScrollState &s, LONG trough, LONG *start, LONG *length)
 {
     LONG range = std::max<LONG>(s.total, 1);
-    LONG len = std::max<LONG>(kMinThumb, LONG(int64_t(trough) * std::min(s.visible, range) / range));
+    LONG len = std::max<LONG>(MIN_THUMB, LONG(int64_t(trough) * std::min(s.visible, range) / range));
     len = std::min(len, trough);
     LONG movable = std::max<LONG>(0, s.total - s.visible);
     *start = movable > 0 ? LONG(int64_t(trough - len) * std::min(s.pos, movable) / movable) : 0;
@@ -1169,7 +1169,7 @@ bool ScrollBarPress(Mle &m, LONG x, LONG y)
         } else if (along >= start + len) {
             ScrollBy(m, vertical, 0, 1);
         } else if (vertical || !m.wrap) {
-            m.drag = vertical ? Drag::VThumb : Drag::HThumb;
+            m.drag = vertical ? Drag::V_THUMB : Drag::H_THUMB;
             m.dragOffset = along - start;
             WinSetCapture(HWND_DESKTOP, m.hwnd);
         }
@@ -1181,7 +1181,7 @@ bool ScrollBarPress(Mle &m, LONG x, LONG y)
 void DragThumb(Mle &m, LONG x, LONG y)
 {
     Layout l = LayOut(m);
-    bool vertical = m.drag == Drag::VThumb;
+    bool vertical = m.drag == Drag::V_THUMB;
     Bar bar = MakeBar(vertical ? l.vscroll : l.hscroll, vertical);
     ScrollState s = StateOf(m, vertical);
     LONG start, len;
@@ -1204,7 +1204,7 @@ IPT IptAtPoint(Mle &m, LONG x, LONG y)
     RECTL t = LayOut(m).text;
     LONG rowsDown = y >= t.yTop ? -1 : (t.yTop - 1 - y) / m.rowHeight;
     RowPos p = StepRows(m, RowOf(m, m.top), rowsDown);
-    return IptAtX(m, p, x - t.xLeft - kMargin + m.xOffset);
+    return IptAtX(m, p, x - t.xLeft - MARGIN + m.xOffset);
 }
 
 void SelectWordAt(Mle &m, IPT p)
@@ -1229,7 +1229,7 @@ MRESULT MouseMessage(Mle &m, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_BUTTON1DOWN:
         WinSetFocus(HWND_DESKTOP, m.hwnd);
         if (!ScrollBarPress(m, x, y) && RectContains(t, x, y)) {
-            m.drag = Drag::Text;
+            m.drag = Drag::TEXT;
             WinSetCapture(HWND_DESKTOP, m.hwnd);
             MoveCursor(m, IptAtPoint(m, x, y), SelectionFor(shift));
         }
@@ -1242,7 +1242,7 @@ MRESULT MouseMessage(Mle &m, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
-        if (m.drag == Drag::Text) {
+        if (m.drag == Drag::TEXT) {
             /* Dragging past the top or bottom scrolls a row at a time. */
             if (y >= t.yTop) {
                 ScrollRows(m, -1);
@@ -1251,15 +1251,15 @@ MRESULT MouseMessage(Mle &m, ULONG msg, MPARAM mp1, MPARAM mp2)
             }
             MoveCursor(m, IptAtPoint(m, std::max(x, t.xLeft),
                 std::min(std::max(y, t.yBottom), t.yTop - 1)), Selection::EXTEND);
-        } else if (m.drag != Drag::None) {
+        } else if (m.drag != Drag::NONE) {
             DragThumb(m, x, y);
         }
         WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP,
             RectContains(t, x, y) ? SPTR_TEXT : SPTR_ARROW, FALSE));
         return MRFROMLONG(TRUE);
     case WM_BUTTON1UP:
-        if (m.drag != Drag::None) {
-            m.drag = Drag::None;
+        if (m.drag != Drag::NONE) {
+            m.drag = Drag::NONE;
             WinSetCapture(HWND_DESKTOP, NULLHANDLE);
         }
         return MRFROMLONG(TRUE);
@@ -1342,17 +1342,17 @@ void PaintRow(Mle &m, HPS hps, RowPos p, RowPos caret, LONG rowTop, const RECTL 
 {
     LONG s, e;
     RowSpan(m, p, &s, &e);
-    LONG originX = t.xLeft + kMargin - m.xOffset;
+    LONG originX = t.xLeft + MARGIN - m.xOffset;
     LONG baseline = rowTop - m.ascender;
     IPT lo = SelMin(m), hi = SelMax(m);
     LONG rowWidth = XInRow(m, s, e);
-    m.widestLine = std::max(m.widestLine, rowWidth + kCaretWidth);
+    m.widestLine = std::max(m.widestLine, rowWidth + CARET_WIDTH);
     /* The selection's background, with a blank's width for a selected
      * line break. */
     if (lo < hi && lo <= e && hi > s) {
         IPT a = std::max(lo, s), b = std::min(hi, e);
         LONG x0 = originX + XInRow(m, s, a), x1 = originX + XInRow(m, s, b);
-        bool breakSelected = e < m.text.Length() && m.text.At(e) == kBreak && hi > e && lo <= e;
+        bool breakSelected = e < m.text.Length() && m.text.At(e) == LINE_BREAK && hi > e && lo <= e;
         if (breakSelected) {
             x1 += m.widths[UCHAR(' ')];
         }
@@ -1366,7 +1366,7 @@ void PaintRow(Mle &m, HPS hps, RowPos p, RowPos caret, LONG rowTop, const RECTL 
     DrawRun(m, hps, a, b, s, originX, baseline);
     if (m.focused && caret.line == p.line && caret.row == p.row) {
         LONG x = originX + XInRow(m, s, m.cursor);
-        Fill(hps, x, rowTop - m.rowHeight, x + kCaretWidth, rowTop, SysColor(SYSCLR_WINDOWTEXT));
+        Fill(hps, x, rowTop - m.rowHeight, x + CARET_WIDTH, rowTop, SysColor(SYSCLR_WINDOWTEXT));
     }
 }
 
@@ -1427,7 +1427,7 @@ void SetUp(Mle &m, const CREATESTRUCT *cs, const MLECTLDATA *data)
     if (hps && GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
         m.rowHeight = std::max<LONG>(1, fm.lMaxBaselineExt);
         m.ascender = fm.lMaxAscender;
-        m.tabStop = std::max<LONG>(1, kTabColumns * fm.lAveCharWidth);
+        m.tabStop = std::max<LONG>(1, TAB_COLUMNS * fm.lAveCharWidth);
         GpiQueryWidthTable(hps, 0, 256, m.widths);
     }
     if (hps) {
@@ -1440,7 +1440,7 @@ void SetUp(Mle &m, const CREATESTRUCT *cs, const MLECTLDATA *data)
             m.format = data->afIEFormat;
         }
         if (has(offsetof(MLECTLDATA, cchText) + sizeof(ULONG)) && data->cchText > 0) {
-            m.limit = LONG(std::min<ULONG>(data->cchText, kNoLimit));
+            m.limit = LONG(std::min<ULONG>(data->cchText, NO_LIMIT));
         }
     }
     if (cs && cs->pszText && *cs->pszText) {
@@ -1477,7 +1477,7 @@ MRESULT ExportMessage(Mle &m, MPARAM mp1, MPARAM mp2)
     }
     IPT at = std::min(std::max<IPT>(*pipt, 0), m.text.Length());
     std::string out;
-    LONG taken = ToExternal(m, at, LONG(std::min<ULONG>(*pcount, kNoLimit)), m.ieSize, out);
+    LONG taken = ToExternal(m, at, LONG(std::min<ULONG>(*pcount, NO_LIMIT)), m.ieSize, out);
     memcpy(m.ieBuffer, out.data(), out.size());
     *pipt = at + taken;
     *pcount -= ULONG(taken);
@@ -1518,7 +1518,7 @@ MRESULT EditMessage(const MleRef &mr, ULONG msg, MPARAM mp1, MPARAM mp2)
     case MLM_SETTEXTLIMIT: {
         LONG limit = LONG(LONGFROMMP(mp1));
         if (limit < 0) {
-            limit = kNoLimit;
+            limit = NO_LIMIT;
         }
         if (limit < m.text.Length()) {
             return MRFROMLONG(FALSE);

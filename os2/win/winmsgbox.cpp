@@ -32,7 +32,7 @@ struct ButtonSet {
     ULONG safeDefault;
 };
 
-const ButtonSet kButtonSets[] = {
+const ButtonSet BUTTON_SETS[] = {
     {MB_OK, {MBID_OK}, MBID_OK},
     {MB_OKCANCEL, {MBID_OK, MBID_CANCEL}, MBID_OK},
     {MB_RETRYCANCEL, {MBID_RETRY, MBID_CANCEL}, MBID_CANCEL},
@@ -49,18 +49,18 @@ struct AnswerName {
     ULONG id;
 };
 
-const AnswerName kAnswerNames[] = {
+const AnswerName ANSWER_NAMES[] = {
     {"ok", MBID_OK}, {"cancel", MBID_CANCEL}, {"abort", MBID_ABORT},
     {"retry", MBID_RETRY}, {"ignore", MBID_IGNORE}, {"yes", MBID_YES},
     {"no", MBID_NO}, {"help", MBID_HELP}, {"enter", MBID_ENTER},
 };
 
-const char *const kButtonLabels[] = {"", "OK", "Cancel", "Abort", "Retry",
+const char *const BUTTON_LABELS[] = {"", "OK", "Cancel", "Abort", "Retry",
     "Ignore", "Yes", "No", "Help", "Enter"};
 
 const char *AnswerLabel(ULONG id)
 {
-    for (const AnswerName &a : kAnswerNames) {
+    for (const AnswerName &a : ANSWER_NAMES) {
         if (a.id == id) {
             return a.name;
         }
@@ -70,7 +70,7 @@ const char *AnswerLabel(ULONG id)
 
 ULONG ParseAnswer(const std::string &word)
 {
-    for (const AnswerName &a : kAnswerNames) {
+    for (const AnswerName &a : ANSWER_NAMES) {
         if (strcasecmp(word.c_str(), a.name) == 0) {
             return a.id;
         }
@@ -195,9 +195,9 @@ void WriteBlock(PCSZ title, PCSZ text, ULONG flStyle, const ButtonSet &set,
 
 /* ---- The box on the desktop. */
 
-constexpr LONG kMargin = 12;
-constexpr LONG kButtonHeight = 26;
-constexpr LONG kButtonGap = 8;
+constexpr LONG MARGIN = 12;
+constexpr LONG BUTTON_HEIGHT = 26;
+constexpr LONG BUTTON_GAP = 8;
 
 struct BoxState {
     std::vector<std::string> lines;
@@ -236,14 +236,14 @@ MRESULT EXPENTRY BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
         WinQueryWindowRect(hwnd, &r);
         WinFillRect(hps, &r, SysColor(SYSCLR_DIALOGBACKGROUND));
-        LONG y = r.yTop - kMargin;
+        LONG y = r.yTop - MARGIN;
         for (const std::string &line : box->lines) {
-            DrawText(hps, line, RECTL{kMargin, y - box->lineHeight, r.xRight - kMargin, y},
+            DrawText(hps, line, RECTL{MARGIN, y - box->lineHeight, r.xRight - MARGIN, y},
                 SysColor(SYSCLR_WINDOWTEXT), Align::LEFT);
             y -= box->lineHeight;
         }
         for (size_t i = 0; i < box->buttons.size(); i++) {
-            PaintRaisedButton(hps, box->buttonRects[i], kButtonLabels[box->buttons[i]],
+            PaintRaisedButton(hps, box->buttonRects[i], BUTTON_LABELS[box->buttons[i]],
                 i == box->defaultButton ? ButtonKind::DEFAULT : ButtonKind::PLAIN);
         }
         WinEndPaint(hps);
@@ -309,18 +309,18 @@ SIZEL LayOut(BoxState &box, ULONG flStyle, const ButtonSet &set)
     std::vector<LONG> widths;
     LONG row = 0;
     for (ULONG b : box.buttons) {
-        widths.push_back(std::max<LONG>(72, TextWidth(hps, kButtonLabels[b]) + 16));
-        row += widths.back() + kButtonGap;
+        widths.push_back(std::max<LONG>(72, TextWidth(hps, BUTTON_LABELS[b]) + 16));
+        row += widths.back() + BUTTON_GAP;
     }
-    row -= kButtonGap;
+    row -= BUTTON_GAP;
     WinReleasePS(hps);
-    LONG cx = std::max(textWidth, row) + 2 * kMargin;
+    LONG cx = std::max(textWidth, row) + 2 * MARGIN;
     cx = std::max<LONG>(cx, 200);
-    LONG cy = 3 * kMargin + LONG(box.lines.size()) * box.lineHeight + kButtonHeight;
+    LONG cy = 3 * MARGIN + LONG(box.lines.size()) * box.lineHeight + BUTTON_HEIGHT;
     LONG x = (cx - row) / 2;
     for (LONG w : widths) {
-        box.buttonRects.push_back(RECTL{x, kMargin, x + w, kMargin + kButtonHeight});
-        x += w + kButtonGap;
+        box.buttonRects.push_back(RECTL{x, MARGIN, x + w, MARGIN + BUTTON_HEIGHT});
+        x += w + BUTTON_GAP;
     }
     return SIZEL{cx, cy};
 }
@@ -405,7 +405,7 @@ ULONG RunMessageBox(PCSZ text, PCSZ title, HWND owner, ULONG idWindow,
     ULONG flStyle)
 {
     const ButtonSet *set = nullptr;
-    for (const ButtonSet &s : kButtonSets) {
+    for (const ButtonSet &s : BUTTON_SETS) {
         if (s.style == (flStyle & 0x000f)) {
             set = &s;
         }

@@ -18,25 +18,25 @@ namespace os2win {
 
 namespace {
 
-constexpr LONG kSysPointerCount = 23;
+constexpr LONG SYS_POINTER_COUNT = 23;
 
-constexpr LONG kPointerSize = 32;
+constexpr LONG POINTER_SIZE = 32;
 
 struct PointerRecord {
     LONG sysId = 0; /* SPTR_* for a system pointer, 0 otherwise */
     ULONG resourceId = 0; /* the resource a loaded pointer came from */
     LONG xHotspot = 0, yHotspot = 0;
     /* Row 0 is the bottom row; bit 31 of a row is its leftmost pel. */
-    uint32_t andMask[kPointerSize] = {};
-    uint32_t xorMask[kPointerSize] = {};
+    uint32_t andMask[POINTER_SIZE] = {};
+    uint32_t xorMask[POINTER_SIZE] = {};
     bool colour = false;
-    ULONG rgb[kPointerSize * kPointerSize] = {};
+    ULONG rgb[POINTER_SIZE * POINTER_SIZE] = {};
 };
 
 /* The pointers of the process; the system pointers, made when first
    asked for, and the pointer in use are under the table's lock too. */
 struct PointerTable : HandleTable<HPOINTER, PointerRecord> {
-    HPOINTER sys[kSysPointerCount + 1] = {};
+    HPOINTER sys[SYS_POINTER_COUNT + 1] = {};
     HPOINTER current = 0;
 };
 
@@ -104,14 +104,14 @@ size_t RowBytes(ULONG cx, ULONG bitCount)
 bool ReadMasks(const BYTE *data, size_t size, const BitmapHeader &h,
     PointerRecord *p)
 {
-    if (h.cx != kPointerSize || h.cy != 2 * kPointerSize || h.bitCount != 1
+    if (h.cx != POINTER_SIZE || h.cy != 2 * POINTER_SIZE || h.bitCount != 1
         || h.offBits + RowBytes(h.cx, 1) * h.cy > size) {
         return false;
     }
     const BYTE *bits = data + h.offBits;
-    for (LONG y = 0; y < kPointerSize; y++) {
+    for (LONG y = 0; y < POINTER_SIZE; y++) {
         p->xorMask[y] = uint32_t(Le32(bits + 4 * y));
-        p->andMask[y] = uint32_t(Le32(bits + 4 * (y + kPointerSize)));
+        p->andMask[y] = uint32_t(Le32(bits + 4 * (y + POINTER_SIZE)));
         /* Stored most significant byte first. */
         p->xorMask[y] = __builtin_bswap32(p->xorMask[y]);
         p->andMask[y] = __builtin_bswap32(p->andMask[y]);
@@ -122,7 +122,7 @@ bool ReadMasks(const BYTE *data, size_t size, const BitmapHeader &h,
 bool ReadColourImage(const BYTE *data, size_t size, const BitmapHeader &h,
     PointerRecord *p)
 {
-    if (h.cx != kPointerSize || h.cy != kPointerSize
+    if (h.cx != POINTER_SIZE || h.cy != POINTER_SIZE
         || (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24)) {
         return false;
     }
@@ -132,9 +132,9 @@ bool ReadColourImage(const BYTE *data, size_t size, const BitmapHeader &h,
         return false;
     }
     const BYTE *table = data + h.colorTable;
-    for (LONG y = 0; y < kPointerSize; y++) {
+    for (LONG y = 0; y < POINTER_SIZE; y++) {
         const BYTE *bits = data + h.offBits + row * y;
-        for (LONG x = 0; x < kPointerSize; x++) {
+        for (LONG x = 0; x < POINTER_SIZE; x++) {
             const BYTE *bgr;
             if (h.bitCount == 24) {
                 bgr = bits + 3 * x;
@@ -144,7 +144,7 @@ bool ReadColourImage(const BYTE *data, size_t size, const BitmapHeader &h,
                     & ((1u << h.bitCount) - 1);
                 bgr = table + 3 * v;
             }
-            p->rgb[y * kPointerSize + x] = ULONG(bgr[2]) << 16 | ULONG(bgr[1]) << 8 | bgr[0];
+            p->rgb[y * POINTER_SIZE + x] = ULONG(bgr[2]) << 16 | ULONG(bgr[1]) << 8 | bgr[0];
         }
     }
     p->colour = true;
@@ -187,7 +187,7 @@ bool QueryPointerShape(HPOINTER hptr, OS2TESTPOINTER *pinfo)
     pinfo->xHotspot = p->xHotspot;
     pinfo->yHotspot = p->yHotspot;
     pinfo->fColour = p->colour;
-    for (LONG y = 0; y < kPointerSize; y++) {
+    for (LONG y = 0; y < POINTER_SIZE; y++) {
         pinfo->aulAnd[y] = p->andMask[y];
         pinfo->aulXor[y] = p->xorMask[y];
     }
@@ -204,7 +204,7 @@ OS2_EXTERN_C_BEGIN
 
 HPOINTER OS2API WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad)
 {
-    if (iptr < 1 || iptr > kSysPointerCount) {
+    if (iptr < 1 || iptr > SYS_POINTER_COUNT) {
         return Fail(PMERR_PARAMETER_OUT_OF_RANGE, HPOINTER(0));
     }
     return SysPointer(iptr);

@@ -17,7 +17,7 @@ namespace os2win {
 
 namespace {
 
-constexpr ULONG kKnownSwp = 0xffff;
+constexpr ULONG KNOWN_SWP = 0xffff;
 
 /* Siblings of top-level windows always clip one another, as overlapping
  * main windows do; below that the WS_CLIPSIBLINGS style decides. */
@@ -308,7 +308,7 @@ bool SetWindowPosRecord(Window *w, HWND behind, LONG x, LONG y, LONG cx,
     if (w == Desktop() || w == ObjectWindow() || !w->parent) {
         return Fail(PMERR_INVALID_HWND, false);
     }
-    if (fl & ~kKnownSwp) {
+    if (fl & ~KNOWN_SWP) {
         return Fail(PMERR_INVALID_FLAG, false);
     }
     if ((fl & SWP_ZORDER) && behind != HWND_TOP && behind != HWND_BOTTOM) {

@@ -29,7 +29,7 @@ namespace os2win {
 namespace {
 
 /* A queue may hold this many posted messages; a post beyond fails. */
-constexpr size_t kQueueLimit = 1u << 16;
+constexpr size_t QUEUE_LIMIT = 1u << 16;
 
 struct ThreadState {
     HAB hab = 0;
@@ -413,7 +413,7 @@ bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
         if (!q.alive) {
             return Fail(PMERR_INVALID_HMQ, false);
         }
-        if (q.posted.size() >= kQueueLimit) {
+        if (q.posted.size() >= QUEUE_LIMIT) {
             return Fail(PMERR_QUEUE_TOO_LARGE, false);
         }
         QMSG m = {};

@@ -57,7 +57,7 @@ struct VkScan {
     UCHAR scan;
 };
 
-const VkScan kVkScans[] = {
+const VkScan SCANS_OF_VKS[] = {
     {VK_ESC, 0x01}, {VK_BACKSPACE, 0x0e}, {VK_TAB, 0x0f}, {VK_NEWLINE, 0x1c},
     {VK_CTRL, 0x1d}, {VK_SHIFT, 0x2a}, {VK_ALT, 0x38}, {VK_SPACE, 0x39},
     {VK_CAPSLOCK, 0x3a}, {VK_F1, 0x3b}, {VK_F2, 0x3c}, {VK_F3, 0x3d},
@@ -70,15 +70,15 @@ const VkScan kVkScans[] = {
     {VK_PRINTSCRN, 0x54}, {VK_BREAK, 0x6e}, {VK_CLEAR, 0x4c},
 };
 
-const char *const kUnshiftedRows[] = {
+const char *const UNSHIFTED_ROWS[] = {
     "1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-const char *const kShiftedRows[] = {
+const char *const SHIFTED_ROWS[] = {
     "!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
-const UCHAR kRowStart[] = {0x02, 0x10, 0x1e, 0x2b};
+const UCHAR ROW_START[] = {0x02, 0x10, 0x1e, 0x2b};
 
 UCHAR ScanOfVk(ULONG vk)
 {
-    for (const VkScan &v : kVkScans) {
+    for (const VkScan &v : SCANS_OF_VKS) {
         if (v.vk == vk) {
             return v.scan;
         }
@@ -94,13 +94,13 @@ UCHAR ScanOfChar(ULONG ch, bool *shifted)
         return 0x39;
     }
     for (int row = 0; row < 4; row++) {
-        for (int i = 0; kUnshiftedRows[row][i]; i++) {
-            if (UCHAR(kUnshiftedRows[row][i]) == ch) {
-                return UCHAR(kRowStart[row] + i);
+        for (int i = 0; UNSHIFTED_ROWS[row][i]; i++) {
+            if (UCHAR(UNSHIFTED_ROWS[row][i]) == ch) {
+                return UCHAR(ROW_START[row] + i);
             }
-            if (UCHAR(kShiftedRows[row][i]) == ch) {
+            if (UCHAR(SHIFTED_ROWS[row][i]) == ch) {
                 *shifted = true;
-                return UCHAR(kRowStart[row] + i);
+                return UCHAR(ROW_START[row] + i);
             }
         }
     }
@@ -293,7 +293,7 @@ void EndTracking()
 
 ULONG ScanCodeToVirtualKey(ULONG scan)
 {
-    for (const VkScan &v : kVkScans) {
+    for (const VkScan &v : SCANS_OF_VKS) {
         if (v.scan == scan) {
             return v.vk;
         }
@@ -435,8 +435,8 @@ void RouteKeyStroke(ULONG vk, ULONG ch, USHORT held, Key key)
     /* Shift held over a key types the key's shifted character. */
     if ((held & KC_SHIFT) && !(held & (KC_CTRL | KC_ALT)) && ch && !shifted) {
         for (int row = 0; row < 4; row++) {
-            if (const char *at = strchr(kUnshiftedRows[row], int(ch))) {
-                ch = UCHAR(kShiftedRows[row][at - kUnshiftedRows[row]]);
+            if (const char *at = strchr(UNSHIFTED_ROWS[row], int(ch))) {
+                ch = UCHAR(SHIFTED_ROWS[row][at - UNSHIFTED_ROWS[row]]);
                 break;
             }
         }

@@ -26,7 +26,7 @@ SwitchList &List()
 }
 
 /* Switch-list calls return 0 or an error code. */
-constexpr ULONG kSwitchError = PMERR_INVALID_HSWITCH;
+constexpr ULONG SWITCH_ERROR = PMERR_INVALID_HSWITCH;
 
 } // namespace
 
@@ -66,7 +66,7 @@ ULONG OS2API WinRemoveSwitchEntry(HSWITCH hsw)
 {
     auto e = List().Lock(hsw);
     if (e == nullptr) {
-        return kSwitchError;
+        return SWITCH_ERROR;
     }
     e.Erase();
     return 0;
@@ -89,7 +89,7 @@ ULONG OS2API WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl)
 {
     auto e = List().Lock(hsw);
     if (e == nullptr || !pswctl) {
-        return kSwitchError;
+        return SWITCH_ERROR;
     }
     *pswctl = *e;
     return 0;
@@ -99,7 +99,7 @@ ULONG OS2API WinChangeSwitchEntry(HSWITCH hsw, const SWCNTRL *pswctl)
 {
     auto e = List().Lock(hsw);
     if (e == nullptr || !pswctl) {
-        return kSwitchError;
+        return SWITCH_ERROR;
     }
     *e = *pswctl;
     e->szSwtitle[sizeof e->szSwtitle - 1] = '\0';

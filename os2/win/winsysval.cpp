@@ -19,7 +19,7 @@ struct SystemSettings {
 
     SystemSettings()
     {
-        static const std::pair<LONG, LONG> kValues[] = {
+        static const std::pair<LONG, LONG> DEFAULT_VALUES[] = {
             {SV_DBLCLKTIME, 500}, {SV_CXDBLCLK, 4}, {SV_CYDBLCLK, 4},
             {SV_CXSIZEBORDER, 4}, {SV_CYSIZEBORDER, 4}, {SV_ALARM, 1},
             {SV_CURSORRATE, 500}, {SV_FIRSTSCROLLRATE, 200},
@@ -35,10 +35,10 @@ struct SystemSettings {
         for (LONG &v : values) {
             v = 0;
         }
-        for (auto &p : kValues) {
+        for (auto &p : DEFAULT_VALUES) {
             values[p.first] = p.second;
         }
-        static const std::pair<LONG, ULONG> kColors[] = {
+        static const std::pair<LONG, ULONG> DEFAULT_COLORS[] = {
             {SYSCLR_SHADOWHILITEBGND, 0x808080}, {SYSCLR_SHADOWHILITEFGND, 0xffffff},
             {SYSCLR_SHADOWTEXT, 0x808080}, {SYSCLR_ENTRYFIELD, 0xffffcc},
             {SYSCLR_MENUDISABLEDTEXT, 0x808080}, {SYSCLR_MENUHILITE, 0xffffff},
@@ -61,7 +61,7 @@ struct SystemSettings {
             {SYSCLR_HELPBACKGROUND, 0xffffe0}, {SYSCLR_HELPTEXT, 0x000080},
             {SYSCLR_HELPHILITE, 0x008080},
         };
-        for (auto &p : kColors) {
+        for (auto &p : DEFAULT_COLORS) {
             colors[SYSCLR_CSYSCOLORS + p.first + 9] = p.second;
         }
     }
