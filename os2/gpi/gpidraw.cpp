@@ -221,12 +221,14 @@ template <int BYTES> struct PelStore {
 
     explicit PelStore(ULONG pel)
     {
-        BYTE bytes[16];
-        for (int i = 0; i < 16; i++) {
-            bytes[i] = BYTES == 3 ? (BYTE)(pel >> (8 * (i % 3))) : (BYTE)pel;
-        }
-        for (int i = 0; i < 3; i++) {
-            memcpy(&word[i], bytes + i, 8);
+        uint64_t v = BYTES == 3 ? pel & 0xFFFFFF : pel & 0xFF;
+        if (BYTES == 3) {
+            /* Little-endian words of B G R B G R ... from bytes 0, 1 and 2. */
+            word[0] = v | v << 24 | v << 48;
+            word[1] = v >> 8 | v << 16 | v << 40;
+            word[2] = v >> 16 | v << 8 | v << 32 | v << 56;
+        } else {
+            word[0] = word[1] = word[2] = v * 0x0101010101010101ULL;
         }
     }
     /* The word to store at byte offset off of a span that starts at a pel. */
@@ -273,6 +275,9 @@ template <int BYTES> struct PelStore {
  * of up to CARRY_ALONG steps.  Needs c < d.
  */
 constexpr int64_t CARRY_ALONG = 1 << 20;
+
+/* Horizontal lines shorter than this are stored here, not by the fill. */
+constexpr LONG SHORT_SPAN = 32;
 
 struct Carry {
     uint64_t f, add;
@@ -1069,9 +1074,22 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
         RECTL span = {(LONG)std::clamp<int64_t>(from, cv.clipBox.xLeft, cv.clipBox.xRight),
             (LONG)y0, (LONG)std::clamp<int64_t>(to + 1, cv.clipBox.xLeft, cv.clipBox.xRight),
             (LONG)y0 + 1};
-        if (span.xLeft < span.xRight) {
-            FillRectDevice(cv, span, brush);
+        if (span.xLeft >= span.xRight) {
+            return;
         }
+        if (span.xRight - span.xLeft < SHORT_SPAN && cv.clip.rects.size() == 1
+            && (bm.bitCount == 8 || bm.bitCount == 24)) {
+            /* A short span costs less stored directly than the fill's set-up. */
+            BYTE *q = bm.Row(y0) + (size_t)span.xLeft * (bm.bitCount / 8);
+            if (bm.bitCount == 24) {
+                PelStore<3>(pel).Span(q, span.xRight - span.xLeft);
+            } else {
+                PelStore<1>(pel).Span(q, span.xRight - span.xLeft);
+            }
+            MarkDamage(cv, span.xLeft, span.yBottom, span.xRight);
+            return;
+        }
+        FillRectDevice(cv, span, brush);
         return;
     }
     const int64_t iStart = skipFirst ? 1 : 0;
