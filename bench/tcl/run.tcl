@@ -30,6 +30,7 @@ bench::compare "glob *.txt of 2,020 files, none match, 100 times" \
     $here/glob.tcl $work/few *.txt 100
 foreach {title what dir} {
     "10,000 file exists, missing names" exists files
+    "20,000 file exists, present names" present files
     "20,000 file stat in 20,000 files" stat files
     "create 4,000 files in one directory" create .
 } {

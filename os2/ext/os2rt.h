@@ -32,11 +32,12 @@ OS2_EXTERN_C_BEGIN
 /*
  * Starts the program path (an OS/2 name; "CMD" is the command interpreter;
  * ".EXE" is added when the plain name does not exist) with the arguments
- * argv, a vector ending in NULL.  P_WAIT waits and returns the exit code
- * (-1 with errno EINTR when the child was killed); P_NOWAIT passes the
- * arguments as one string joined by blanks, which the child splits again,
- * and returns the process id for DosWaitChild; P_SESSION passes them
- * exactly and returns the process id for waitpid.  Failure: -1 and errno.
+ * argv, a vector ending in NULL.  P_WAIT and P_NOWAIT pass the arguments
+ * as one string joined by blanks, which the child splits again: P_WAIT
+ * waits and returns the exit code (-1 with errno EINTR when the child was
+ * killed), P_NOWAIT returns the process id for DosWaitChild.  P_SESSION
+ * passes them exactly and returns the process id for waitpid; only it
+ * takes the window-state and background bits.  Failure: -1 and errno.
  */
 int OS2API spawnv(int mode, const char *path, const char *const argv[]);
 

@@ -138,7 +138,7 @@ int
 TclOS2WriteHandle(
     HFILE handle,
     int kind,
-    int append,
+    TclOS2WritePlace place,
     const char *buf,
     int toWrite,
     int *errorCode)
@@ -147,7 +147,7 @@ TclOS2WriteHandle(
     APIRET rc;
 
     *errorCode = 0;
-    if (kind == TCL_OS2_FILE && append) {
+    if (kind == TCL_OS2_FILE && place == TCL_OS2_AT_END) {
 	DosSetFilePtr(handle, 0, FILE_END, &position);
     }
     rc = DosWrite(handle, buf, (ULONG) toWrite, &bytesWritten);
@@ -194,8 +194,9 @@ FileOutput(
 {
     FileState *fsPtr = (FileState *) instanceData;
 
-    return TclOS2WriteHandle(fsPtr->handle, fsPtr->kind, fsPtr->append, buf,
-	    toWrite, errorCode);
+    return TclOS2WriteHandle(fsPtr->handle, fsPtr->kind,
+	    fsPtr->append ? TCL_OS2_AT_END : TCL_OS2_AT_POINTER, buf, toWrite,
+	    errorCode);
 }
 
 /*
@@ -443,12 +444,12 @@ NewFileState(
     HFILE handle,
     int kind,
     int validMask,
-    int append)
+    TclOS2WritePlace place)
 {
     FileState *fsPtr = (FileState *) ckalloc(sizeof(FileState));
 
     fsPtr->asynch = 0;
-    fsPtr->append = append;
+    fsPtr->append = (place == TCL_OS2_AT_END);
     fsPtr->handle = handle;
     fsPtr->kind = kind;
     fsPtr->validMask = validMask;
@@ -525,7 +526,7 @@ TclpOpenFileChannel(
     }
 
     fsPtr = NewFileState(handle, TCL_OS2_FILE, channelPermissions,
-	    (mode & O_APPEND) ? 1 : 0);
+	    (mode & O_APPEND) ? TCL_OS2_AT_END : TCL_OS2_AT_POINTER);
     snprintf(channelName, sizeof(channelName), "file%lu",
 	    (unsigned long) handle);
     chan = Tcl_CreateChannel(&fileChannelType, channelName, fsPtr,
@@ -575,7 +576,8 @@ Tcl_MakeFileChannel(
     if (mode == 0) {
 	return NULL;
     }
-    fsPtr = NewFileState(handle, TclOS2FileType(handle), mode, 0);
+    fsPtr = NewFileState(handle, TclOS2FileType(handle), mode,
+	    TCL_OS2_AT_POINTER);
     snprintf(channelName, sizeof(channelName), "file%lu",
 	    (unsigned long) handle);
     chan = Tcl_CreateChannel(&fileChannelType, channelName, fsPtr, mode);

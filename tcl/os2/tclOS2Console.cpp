@@ -110,7 +110,8 @@ CreateTerminal(
  * DisplayString --
  *
  *	Inserts str (code page 850) at insPoint, followed by a line break
- *	if newline is non-zero, and puts the cursor behind it.
+ *	if newline is non-zero (WITH_LINE_BREAK), and puts the cursor behind
+ *	it.
  *
  *----------------------------------------------------------------------
  */
@@ -272,7 +273,7 @@ EnterOneLine(
 
     Tcl_DStringInit(&native);
     Tcl_DStringAppend(&native, line, length);
-    DisplayString(Tcl_DStringValue(&native), 1);
+    DisplayString(Tcl_DStringValue(&native), WITH_LINE_BREAK);
     Tcl_DStringAppend(&native, "\n", 1);
     text = Tcl_DStringValue(&native);
     if (text[0] == '%' || text[0] == '>') {
@@ -302,12 +303,12 @@ EnterOneLine(
 	Tcl_DStringFree(&script);
 	result = Tcl_GetStringResult(interp);
 	if (*result != '\0') {
-	    DisplayUtf(result, 1);
+	    DisplayUtf(result, WITH_LINE_BREAK);
 	}
 	Tcl_Release(interp);
-	DisplayString("% ", 0);
+	DisplayString("% ", WITHOUT_LINE_BREAK);
     } else {
-	DisplayString("> ", 0);
+	DisplayString("> ", WITHOUT_LINE_BREAK);
     }
 }
 
@@ -358,10 +359,14 @@ EnterLine(
  * Returns FALSE when the edit is to be dropped.
  */
 
+typedef enum {
+    GUARD_EDIT, GUARD_BACKSPACE
+} GuardedKey;
+
 static BOOL
 GuardInput(
     HWND hwnd,
-    BOOL backspace)
+    GuardedKey key)
 {
     IPT first = LONGFROMMR(WinSendMsg(hwnd, MLM_QUERYSEL,
 	    MPFROMLONG(MLFQS_MINSEL), MPVOID));
@@ -369,7 +374,8 @@ GuardInput(
 	    MPFROMLONG(MLFQS_MAXSEL), MPVOID));
 
     if (first >= insPoint) {
-	return !(backspace && first == insPoint && last == insPoint);
+	return !(key == GUARD_BACKSPACE && first == insPoint
+		&& last == insPoint);
     }
     if (last > insPoint) {
 	WinSendMsg(hwnd, MLM_SETSEL, MPFROMLONG(insPoint), MPFROMLONG(last));
@@ -378,7 +384,7 @@ GuardInput(
 		MPVOID));
 
 	WinSendMsg(hwnd, MLM_SETSEL, MPFROMLONG(end), MPFROMLONG(end));
-	return !(backspace && end == insPoint);
+	return !(key == GUARD_BACKSPACE && end == insPoint);
     }
     return TRUE;
 }
@@ -421,8 +427,8 @@ TerminalProc(
 		MPVOID, MPVOID));
 	firstChar = insPoint;
 	DisplayString("Welcome to the Vandrel 7.5 for OS/2 Presentation Manager",
-		1);
-	DisplayString("% ", 0);
+		WITH_LINE_BREAK);
+	DisplayString("% ", WITHOUT_LINE_BREAK);
 	WinSendMsg(hwndEdit, MLM_SETFIRSTCHAR, MPFROMLONG(firstChar), MPVOID);
 	return 0;
     }
@@ -518,8 +524,8 @@ TerminalProc(
 		    MPVOID, MPVOID));
 	    Tcl_DStringFree(&command);
 	    Tcl_Eval(interp, "break");
-	    DisplayString("", 1);
-	    DisplayString("% ", 0);
+	    DisplayString("", WITH_LINE_BREAK);
+	    DisplayString("% ", WITHOUT_LINE_BREAK);
 	}
 	break;
     }
@@ -563,12 +569,13 @@ EditProc(
 		|| (vk == VK_INSERT && (flags & KC_SHIFT)));
 
 	if ((typed || editKey)
-		&& !GuardInput(hwnd, editKey && vk == VK_BACKSPACE)) {
+		&& !GuardInput(hwnd, editKey && vk == VK_BACKSPACE
+		    ? GUARD_BACKSPACE : GUARD_EDIT)) {
 	    return MRFROMLONG(TRUE);
 	}
     } else if (msg == MLM_PASTE || msg == MLM_CUT || msg == MLM_CLEAR
 	    || msg == MLM_INSERT) {
-	GuardInput(hwnd, FALSE);
+	GuardInput(hwnd, GUARD_EDIT);
     }
     return oldEditProc(hwnd, msg, mp1, mp2);
 }
@@ -592,10 +599,10 @@ TerminalPutsCmd(
     const char **argv)
 {
     Tcl_Channel chan;
-    int mode, newline = 1, i = 1;
+    int mode, newline = WITH_LINE_BREAK, i = 1;
 
     if (argc >= 2 && strcmp(argv[1], "-nonewline") == 0) {
-	newline = 0;
+	newline = WITHOUT_LINE_BREAK;
 	i = 2;
     }
     if (i < argc - 3 || i >= argc) {
@@ -611,7 +618,7 @@ TerminalPutsCmd(
 		    "\": should be \"nonewline\"", (char *) NULL);
 	    return TCL_ERROR;
 	}
-	newline = 0;
+	newline = WITHOUT_LINE_BREAK;
     }
     if (i == argc - 1) {
 	DisplayUtf(argv[i], newline);

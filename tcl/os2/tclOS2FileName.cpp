@@ -3,9 +3,11 @@
  *
  *	The native form of file names.  Tcl's generic path code splits,
  *	joins and classifies names in the Windows syntax, which is OS/2's;
- *	this module turns a normalised name ("C:/tcl/lib") into the native
- *	one (system code page, backslashes) and back, and knows that there
- *	is no user database.
+ *	this module completes the normalisation of a name (drive, current
+ *	directory, the case the file system stores), turns a normalised name
+ *	("C:/tcl/lib") into the native one (system code page, backslashes)
+ *	and back, names the file system of a drive, and knows that there is
+ *	no user database.
  */
 
 #include "tclOS2Port.h"

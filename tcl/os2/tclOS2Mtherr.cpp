@@ -1,11 +1,12 @@
 /*
  * tclOS2Mtherr.cpp --
  *
- *	The hook that the math library calls when a math function fails.
- *	While the expression evaluator runs a math function it holds
- *	tcl_MathInProgress above zero; a failure then becomes ERANGE in
- *	errno, which the evaluator turns into a Tcl error.  Outside it the
- *	library's own handling stays in force.
+ *	The math-error hook _matherr and its counter tcl_MathInProgress,
+ *	exported for a math library and an expression evaluator that use
+ *	them.  While the counter is above zero a failure reported to the
+ *	hook becomes ERANGE in errno and counts as handled (1); otherwise
+ *	the hook leaves it to the library (0).  The failure's record is not
+ *	read.
  */
 
 #include "tclOS2Port.h"

@@ -746,7 +746,7 @@ PipeOutput(
     PipeState *psPtr = (PipeState *) instanceData;
 
     return TclOS2WriteHandle(TclOS2FileHandle(psPtr->writeFile),
-	    TCL_OS2_PIPE, 0, buf, toWrite, errorCode);
+	    TCL_OS2_PIPE, TCL_OS2_AT_POINTER, buf, toWrite, errorCode);
 }
 
 static void

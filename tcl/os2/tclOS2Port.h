@@ -68,9 +68,9 @@ TCLOS2_EXPORT void TclOS2NotifySocket(void);
 TCLOS2_EXPORT int TclOS2SocketReady(int fd, int mask);
 
 /*
- * Math-error hook (korvix).  The math library passes its record of the
- * failure, which the hook does not read; the shell program holds a
- * reference to the hook, bound when it is loaded.
+ * Math-error hook (korvix).  A caller passes its record of the failure,
+ * which the hook does not read; the shell program holds a reference to
+ * the hook, bound when it is loaded.
  */
 
 struct TclOS2MathException {
@@ -114,8 +114,18 @@ TCLOS2_EXPORT int TclOS2ChannelDefaults(Tcl_Interp *interp, Tcl_Channel chan,
     const char *eofChar);
 TCLOS2_EXPORT int TclOS2ReadHandle(HFILE handle, char *buf, int bufSize,
     int *errorCode);
-TCLOS2_EXPORT int TclOS2WriteHandle(HFILE handle, int kind, int append,
-    const char *buf, int toWrite, int *errorCode);
+
+/*
+ * Where TclOS2WriteHandle writes on a disk file: at the file pointer, or
+ * at the end of the file (a channel opened for appending).
+ */
+
+typedef enum TclOS2WritePlace {
+    TCL_OS2_AT_POINTER, TCL_OS2_AT_END
+} TclOS2WritePlace;
+
+TCLOS2_EXPORT int TclOS2WriteHandle(HFILE handle, int kind,
+    TclOS2WritePlace place, const char *buf, int toWrite, int *errorCode);
 
 /*
  * A TclFile carries the handle plus one (so that handle 0 is not NULL) and

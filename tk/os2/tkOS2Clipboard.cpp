@@ -37,9 +37,13 @@ IsAscii(
     return 1;
 }
 
+typedef enum {
+    FROM_CODE_PAGE, TO_CODE_PAGE
+} Conversion;
+
 static void
 ConvertText(
-    int toCodePage,
+    Conversion direction,
     const char *text,
     size_t length,
     Tcl_DString *resultPtr)
@@ -47,7 +51,7 @@ ConvertText(
     if (IsAscii(text, length)) {
 	Tcl_DStringInit(resultPtr);
 	Tcl_DStringAppend(resultPtr, text, (int) length);
-    } else if (toCodePage) {
+    } else if (direction == TO_CODE_PAGE) {
 	Tcl_UtfToExternalDString(NULL, text, (int) length, resultPtr);
     } else {
 	Tcl_ExternalToUtfDString(NULL, text, (int) length, resultPtr);
@@ -114,7 +118,7 @@ TkSelGetSelection(
 	    if (IsAscii(copy, n)) {
 		result = proc(clientData, interp, copy);
 	    } else {
-		ConvertText(0, copy, n, &utf);
+		ConvertText(FROM_CODE_PAGE, copy, n, &utf);
 		result = proc(clientData, interp, Tcl_DStringValue(&utf));
 		Tcl_DStringFree(&utf);
 	    }
@@ -268,8 +272,8 @@ TkOS2ClipboardRender(
 		cbPtr = cbPtr->nextPtr) {
 	    Tcl_DStringAppend(&utf, cbPtr->buffer, (int) cbPtr->length);
 	}
-	ConvertText(1, Tcl_DStringValue(&utf), Tcl_DStringLength(&utf),
-		&text);
+	ConvertText(TO_CODE_PAGE, Tcl_DStringValue(&utf),
+		Tcl_DStringLength(&utf), &text);
 	Tcl_DStringFree(&utf);
 	length = Tcl_DStringLength(&text);
     }

@@ -681,8 +681,6 @@ TkpCmapStressed(
 }
 
 /*
-<<<<<<< HEAD
-=======
  *----------------------------------------------------------------------
  *
  * Colormap windows --
@@ -990,7 +988,6 @@ TkOS2WmFreeColormapWindows(
 }
 
 /*
->>>>>>> main
  * The layer keeps no system palette.
  */
 

@@ -46,8 +46,8 @@ static const DefaultOption defaultOptions[] = {
  *
  * TkOS2GetDefaultOption --
  *
- *	The port's default of an option of a widget class, or NULL when the
- *	port has none.
+ *	The port's default of an option of a widget class on a colour or a
+ *	monochrome display, or NULL when the port has none.
  *
  *----------------------------------------------------------------------
  */
@@ -56,7 +56,7 @@ const char *
 TkOS2GetDefaultOption(
     const char *className,
     const char *dbName,
-    int monochrome)
+    TkOS2DisplayKind display)
 {
     size_t length;
 
@@ -74,7 +74,8 @@ TkOS2GetDefaultOption(
 	for (p = strstr(optPtr->classes, className); p != NULL;
 		p = strstr(p + 1, className)) {
 	    if (p[-1] == ' ' && p[length] == ' ') {
-		return monochrome ? optPtr->monoValue : optPtr->value;
+		return display == TKOS2_MONOCHROME_DISPLAY
+			? optPtr->monoValue : optPtr->value;
 	    }
 	}
     }
@@ -100,15 +101,16 @@ TkpGetSystemDefault(
     const char *className)
 {
     const char *value;
-    int monochrome;
+    TkOS2DisplayKind display;
 
     if (tkwin == NULL) {
 	return NULL;
     }
-    monochrome = Tk_Depth(tkwin) <= 1;
-    value = TkOS2GetDefaultOption(Tk_Class(tkwin), dbName, monochrome);
+    display = Tk_Depth(tkwin) <= 1 ? TKOS2_MONOCHROME_DISPLAY
+	    : TKOS2_COLOR_DISPLAY;
+    value = TkOS2GetDefaultOption(Tk_Class(tkwin), dbName, display);
     if (value == NULL && Tk_IsTopLevel(tkwin)) {
-	value = TkOS2GetDefaultOption("Toplevel", dbName, monochrome);
+	value = TkOS2GetDefaultOption("Toplevel", dbName, display);
     }
     return value == NULL ? NULL : Tcl_NewStringObj(value, -1);
 }
@@ -170,7 +172,8 @@ TkOS2AddDefaultOptions(
 	}
 	if (mainClass != NULL && strpbrk(mainClass, ".*?") == NULL
 		&& strstr(optPtr->classes, " Toplevel ") != NULL
-		&& TkOS2GetDefaultOption(mainClass, optPtr->dbName, 0) == NULL) {
+		&& TkOS2GetDefaultOption(mainClass, optPtr->dbName,
+			TKOS2_COLOR_DISPLAY) == NULL) {
 	    AddOption(mainWin, &pattern, mainClass, strlen(mainClass), optPtr,
 		    monochrome);
 	}

@@ -3,10 +3,12 @@
  *
  *	Area copies between and within drawables, depth-1 pixmaps painted
  *	in a GC's colours, images written onto drawables, and scrolling a
- *	window in place.  Every copy is
- *	one GpiBitBlt between the drawables' spaces, given the target's
- *	lower-left and upper-right corners and the source's lower-left
- *	corner in PM's bottom-up coordinates.
+ *	window in place.  Copies are GpiBitBlt calls between the drawables'
+ *	spaces, given the target's lower-left and upper-right corners and
+ *	the source's lower-left corner in PM's bottom-up coordinates.  A
+ *	depth-1 pixmap painted through a separate clip mask, and an image
+ *	that is not whole rows of a pixmap of its own depth, pass through a
+ *	scratch bitmap on the way.
  */
 
 #include "tkOS2Port.h"
@@ -382,7 +384,9 @@ TkScrollWindow(
  *	(destX, destY) of a pixmap or window.  The image's rows are written
  *	into a scratch bitmap of the drawable's depth, last row first as PM
  *	keeps them, and the rectangle is blitted from there with the GC
- *	function's raster operation.  Images of fewer than 24 bits per pel
+ *	function's raster operation; whole rows copied onto a pixmap of the
+ *	image's depth and width, without a clip region, go into its bitmap
+ *	directly.  Images of fewer than 24 bits per pel
  *	hold indices into the first ncolors entries of the drawable's
  *	palette or logical colour table; a depth-1 image put on a deeper
  *	drawable shows its 1 bits in the GC's foreground and 0 bits in its
@@ -545,7 +549,8 @@ TkPutImage(
 	rows = TkOS2ReverseImageLines(&part, (int) h);
     } else {
 	rows = TkOS2CopyRowsReversed(&part, (int) h, rowBytes,
-		bitsPerPixel == 1 && part.bitmap_bit_order != MSBFirst);
+		bitsPerPixel == 1 && part.bitmap_bit_order != MSBFirst
+		? TKOS2_REVERSE_BITS : TKOS2_KEEP_BITS);
     }
     if (rows == NULL) {
 	return 0;

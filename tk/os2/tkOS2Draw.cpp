@@ -937,7 +937,8 @@ XDrawRectangles(
  *
  * DrawOrFillArc --
  *
- *	An arc outline (fill 0) or a chord or pie slice (fill 1) within the
+ *	An arc outline (fill ARC_OUTLINE) or a chord or pie slice (fill
+ *	ARC_FILLED) within the
  *	box (x, y, width, height), from angle1 through angle2, both in 64ths
  *	of a degree counter-clockwise from three o'clock.  A negative extent
  *	mirrors the arc's frame vertically, so the sweep runs clockwise on
@@ -946,6 +947,10 @@ XDrawRectangles(
  *
  *----------------------------------------------------------------------
  */
+
+typedef enum {
+    ARC_OUTLINE = 0, ARC_FILLED = 1
+} ArcKind;
 
 typedef struct ArcFigure {
     POINTL centre;
@@ -1145,7 +1150,8 @@ XDrawArc(
     int angle2)
 {
     TkOS2CountRequest(display);
-    DrawOrFillArc(display, d, gc, x, y, width, height, angle1, angle2, 0);
+    DrawOrFillArc(display, d, gc, x, y, width, height, angle1, angle2,
+	    ARC_OUTLINE);
     return 0;
 }
 
@@ -1162,7 +1168,8 @@ XFillArc(
     int angle2)
 {
     TkOS2CountRequest(display);
-    DrawOrFillArc(display, d, gc, x, y, width, height, angle1, angle2, 1);
+    DrawOrFillArc(display, d, gc, x, y, width, height, angle1, angle2,
+	    ARC_FILLED);
     return 0;
 }
 
@@ -1173,7 +1180,7 @@ DrawOrFillArcs(
     GC gc,
     XArc *arcs,
     int narcs,
-    int fill)
+    ArcKind fill)
 {
     TkOS2CountRequest(display);
     if (arcs == NULL) {
@@ -1193,7 +1200,7 @@ XDrawArcs(
     XArc *arcs,
     int narcs)
 {
-    DrawOrFillArcs(display, d, gc, arcs, narcs, 0);
+    DrawOrFillArcs(display, d, gc, arcs, narcs, ARC_OUTLINE);
     return 0;
 }
 
@@ -1205,7 +1212,7 @@ XFillArcs(
     XArc *arcs,
     int narcs)
 {
-    DrawOrFillArcs(display, d, gc, arcs, narcs, 1);
+    DrawOrFillArcs(display, d, gc, arcs, narcs, ARC_FILLED);
     return 0;
 }
 

@@ -239,7 +239,7 @@ XGetImage(
 		pmRows.data = (char *) rows;
 		pmRows.bytes_per_line = rowBytes;
 		data = (unsigned char *) TkOS2CopyRowsReversed(&pmRows,
-			(int) height, rowBytes, 0);
+			(int) height, rowBytes, TKOS2_KEEP_BITS);
 		image = data != NULL
 			? (XImage *) calloc(1, sizeof(XImage)) : NULL;
 	    }

@@ -41,7 +41,8 @@ InitBitReverseTable(void)
  *
  *	A newly allocated copy of the first `lines` rows of an image, last
  *	row first, each row `rowBytes` long: as much of the image's row as
- *	fits, then zero bytes; with the bits of each byte reversed when asked.
+ *	fits, then zero bytes; with the bits of each byte reversed for
+ *	TKOS2_REVERSE_BITS.
  *	NULL without memory.  The caller frees it.
  *
  *----------------------------------------------------------------------
@@ -52,7 +53,7 @@ TkOS2CopyRowsReversed(
     XImage *image,
     int lines,
     int rowBytes,
-    int reverseBits)
+    TkOS2BitOrder bits)
 {
     size_t copied = (size_t) std::min(rowBytes, image->bytes_per_line);
     char *rows = (char *) malloc((size_t) rowBytes * (size_t) lines);
@@ -60,7 +61,7 @@ TkOS2CopyRowsReversed(
     if (rows == NULL) {
 	return NULL;
     }
-    if (reverseBits) {
+    if (bits == TKOS2_REVERSE_BITS) {
 	InitBitReverseTable();
     }
     for (int i = 0; i < lines; i++) {
@@ -68,7 +69,7 @@ TkOS2CopyRowsReversed(
 		+ (size_t) (lines - 1 - i) * image->bytes_per_line;
 	unsigned char *dest = (unsigned char *) rows + (size_t) i * rowBytes;
 
-	if (reverseBits) {
+	if (bits == TKOS2_REVERSE_BITS) {
 	    for (size_t b = 0; b < copied; b++) {
 		dest[b] = xBitReverseTable[src[b]];
 	    }
@@ -106,7 +107,8 @@ TkAlignImageData(
 	rowBytes += alignment - rowBytes % alignment;
     }
     return TkOS2CopyRowsReversed(image, image->height, rowBytes,
-	    bitOrder != image->bitmap_bit_order);
+	    bitOrder != image->bitmap_bit_order ? TKOS2_REVERSE_BITS
+	    : TKOS2_KEEP_BITS);
 }
 
 /*
@@ -124,5 +126,6 @@ TkOS2ReverseImageLines(
     XImage *image,
     int lines)
 {
-    return TkOS2CopyRowsReversed(image, lines, image->bytes_per_line, 0);
+    return TkOS2CopyRowsReversed(image, lines, image->bytes_per_line,
+	    TKOS2_KEEP_BITS);
 }

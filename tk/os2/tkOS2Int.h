@@ -130,8 +130,10 @@ struct TkWmInfo {
 };
 
 /*
- * Frames of toplevels (tkOS2Wm).  The frame procedure and the window
- * procedure pass what PM tells a frame to these.
+ * Frames of toplevels.  tkOS2Wm subclasses each frame with TkOS2FrameProc
+ * (tkOS2X), keeping the class procedure in oldFrameProc; the frame
+ * procedure and the window procedure pass what PM tells a frame to
+ * TkOS2WmSetLimits and TkOS2WmConfigure.
  */
 
 MRESULT TkOS2FrameProc(HWND hwnd, ULONG message, MPARAM mp1, MPARAM mp2);
@@ -216,6 +218,12 @@ TkOS2FlipRow(
 {
     return height - 1 - y;
 }
+
+/*
+ * The window table (tkOS2X): the drawable of each "TkChild" window and
+ * toplevel frame by PM window handle.
+ */
+
 TkOS2Drawable *TkOS2GetDrawableFromHandle(HWND hwnd);
 void TkOS2AddWindow(HWND hwnd, TkOS2Drawable *todPtr);
 void DeleteWindow(HWND hwnd);
@@ -302,8 +310,12 @@ void TkOS2ClipboardInit(Tcl_Interp *interp);
  * The port's widget defaults (tkOS2Config).
  */
 
+typedef enum TkOS2DisplayKind {
+    TKOS2_COLOR_DISPLAY, TKOS2_MONOCHROME_DISPLAY
+} TkOS2DisplayKind;
+
 const char *TkOS2GetDefaultOption(const char *className, const char *dbName,
-	int monochrome);
+	TkOS2DisplayKind display);
 void TkOS2AddDefaultOptions(Tk_Window mainWin);
 void TkOS2DefaultsInit(Tcl_Interp *interp);
 
@@ -371,8 +383,12 @@ void TkOS2CloseScratch(TkOS2Scratch *scratch);
  * Image rows in PM's order (tkOS2ImgUtil).
  */
 
+typedef enum TkOS2BitOrder {
+    TKOS2_KEEP_BITS, TKOS2_REVERSE_BITS
+} TkOS2BitOrder;
+
 char *TkOS2CopyRowsReversed(XImage *image, int lines, int rowBytes,
-	int reverseBits);
+	TkOS2BitOrder bits);
 char *TkAlignImageData(XImage *image, int alignment, int bitOrder);
 char *TkOS2ReverseImageLines(XImage *image, int lines);
 

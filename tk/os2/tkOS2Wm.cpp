@@ -9,7 +9,8 @@
  *	destroys the frame on Tk's behalf and turns what the user does to it
  *	into Tk's events.  Here are the window-manager record of a toplevel,
  *	the frame's life, the protocols, gridded geometry and size limits,
- *	the colormap windows, and the wm command.
+ *	screen positions of windows, and the wm command (whose
+ *	"colormapwindows" list tkOS2Color keeps).
  */
 
 #include "tkOS2Port.h"
@@ -1605,15 +1606,19 @@ MappedBefore(
     return !(wmPtr->flags & WM_NEVER_MAPPED);
 }
 
+typedef enum {
+    DESELECT_PRESSES, SELECT_PRESSES
+} PressSelection;
+
 static void
 SetIconButtonPresses(
     Tk_Window icon,
-    int on)
+    PressSelection selection)
 {
     XSetWindowAttributes atts;
 
     atts.event_mask = Tk_Attributes(icon)->event_mask;
-    if (on) {
+    if (selection == SELECT_PRESSES) {
 	atts.event_mask |= ButtonPressMask;
     } else {
 	atts.event_mask &= ~ButtonPressMask;
@@ -1993,7 +1998,7 @@ WmRelationOption(
 	if (*argv[3] == '\0') {
 	    wmPtr->hints.flags &= ~IconWindowHint;
 	    if (wmPtr->icon != NULL) {
-		SetIconButtonPresses(wmPtr->icon, 1);
+		SetIconButtonPresses(wmPtr->icon, SELECT_PRESSES);
 		iconPtr = ((TkWindow *) wmPtr->icon)->wmInfoPtr;
 		iconPtr->iconFor = NULL;
 		iconPtr->withdrawn = 1;
@@ -2022,9 +2027,9 @@ WmRelationOption(
 
 	    oldPtr->iconFor = NULL;
 	    oldPtr->withdrawn = 1;
-	    SetIconButtonPresses(wmPtr->icon, 1);
+	    SetIconButtonPresses(wmPtr->icon, SELECT_PRESSES);
 	}
-	SetIconButtonPresses(other, 0);
+	SetIconButtonPresses(other, DESELECT_PRESSES);
 	Tk_MakeWindowExist(other);
 	wmPtr->hints.icon_window = Tk_WindowId(other);
 	wmPtr->hints.flags |= IconWindowHint;

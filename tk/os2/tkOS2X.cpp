@@ -439,10 +439,13 @@ TkOS2DetachDescendants(
  *
  *	The procedure with which every toplevel's frame window is
  *	subclassed.  Tracking limits and position changes go to the window
- *	manager code, keys and focus become events of the toplevel; all else
- *	is the frame class procedure's.  While PM asks for the tracking
- *	limits, Tk's pending events run first, so that the toplevel is up to
- *	date.
+ *	manager code; WM_REALIZEPALETTE installs the toplevel's colormaps,
+ *	and gaining the focus realises its palette; keys, focus and the loss
+ *	of the clipboard become events of the toplevel; a destroyed frame
+ *	leaves the window table.  Everything but keys, tracking limits and
+ *	WM_DESTROY goes on to the frame class procedure.  While PM asks for
+ *	the tracking limits, Tk's pending events run first, so that the
+ *	toplevel is up to date.
  *
  *----------------------------------------------------------------------
  */

@@ -92,8 +92,10 @@ TEST_F(Colour, DefaultsOfMonochromeDisplays)
 	{"", "background", nullptr, nullptr},
     };
     for (const Case &c : cases) {
-	const char *colour = TkOS2GetDefaultOption(c.className, c.dbName, 0);
-	const char *mono = TkOS2GetDefaultOption(c.className, c.dbName, 1);
+	const char *colour = TkOS2GetDefaultOption(c.className, c.dbName,
+		TKOS2_COLOR_DISPLAY);
+	const char *mono = TkOS2GetDefaultOption(c.className, c.dbName,
+		TKOS2_MONOCHROME_DISPLAY);
 
 	EXPECT_STREQ(colour, c.colour) << c.className << " " << c.dbName;
 	EXPECT_STREQ(mono, c.mono) << c.className << " " << c.dbName;
