@@ -1094,15 +1094,21 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
     }
     const int64_t iStart = skipFirst ? 1 : 0;
     const bool solid = plain && style == nullptr && (bm.bitCount == 8 || bm.bitCount == 24);
-    if (solid && cv.clip.rects.size() == 1) {
-        LineWalk w = StartLine(x0, y0, x1, y1, cv.clipBox, iStart);
-        if (w.Empty()) {
-            return;
+    /* The part of the line in box, painted; its walk. */
+    auto solidPart = [&](const RECTL &box) {
+        LineWalk w = StartLine(x0, y0, x1, y1, box, iStart);
+        if (!w.Empty()) {
+            if (bm.bitCount == 24) {
+                SolidLine<3>(bm, w, pel);
+            } else {
+                SolidLine<1>(bm, w, pel);
+            }
         }
-        if (bm.bitCount == 24) {
-            SolidLine<3>(bm, w, pel);
-        } else {
-            SolidLine<1>(bm, w, pel);
+        return w;
+    };
+    if (solid && cv.clip.rects.size() == 1) {
+        if (solidPart(cv.clipBox).Empty()) {
+            return;
         }
         RECTL reach = IntersectRects({(LONG)std::clamp<int64_t>(std::min(x0, x1), INT32_MIN, INT32_MAX),
             (LONG)std::clamp<int64_t>(std::min(y0, y1), INT32_MIN, INT32_MAX),
@@ -1125,14 +1131,9 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
     };
     auto walkBox = [&](const RECTL &box) {
         if (solid) {
-            LineWalk w = StartLine(x0, y0, x1, y1, box, iStart);
+            LineWalk w = solidPart(box);
             if (w.Empty()) {
                 return;
-            }
-            if (bm.bitCount == 24) {
-                SolidLine<3>(bm, w, pel);
-            } else {
-                SolidLine<1>(bm, w, pel);
             }
             int64_t kLast = 0, e = 0;
             if (w.along > 0) {
