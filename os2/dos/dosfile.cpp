@@ -356,11 +356,12 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
     if (fd < 0) {
         return errno == EEXIST ? ERROR_OPEN_FAILED : ErrorFromErrnoAt(errno, name.host);
     }
+    /* A file just made is no directory; a name that existed may have
+       become one since it was looked at. */
+    struct stat opened;
     if (action == FILE_CREATED) {
         NoteEntryAdded(name);
-    }
-    struct stat opened;
-    if (fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
+    } else if (fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
         close(fd);
         return ERROR_ACCESS_DENIED;
     }

@@ -214,18 +214,37 @@ void NamesChanged()
     namesGeneration++;
 }
 
-static bool TakeKeptMapping(const std::string &text, MappedName &out)
+/* The kept mapping is for the next mapping of the thread only. */
+static bool TakeKeptMapping()
 {
-    if (!keptMapping.valid) {
-        return false;
-    }
+    bool valid = keptMapping.valid;
     keptMapping.valid = false;
-    if (text != keptMapping.fullName || keptMapping.generation != namesGeneration.load() ||
+    return valid;
+}
+
+/* The kept mapping, when fullName is the name it was kept for and no name
+   changed since. */
+static bool UseKeptMapping(const std::string &fullName, MappedName &out)
+{
+    if (fullName != keptMapping.fullName || keptMapping.generation != namesGeneration.load() ||
             NanosecondsSince(keptMapping.made) > KEPT_MAPPING_LIFE) {
         return false;
     }
     out = keptMapping.name;
     return true;
+}
+
+static std::string FullName(ULONG drive, const std::vector<std::string> &components)
+{
+    std::string full = std::string(1, static_cast<char>('A' + drive - 1)) + ":";
+    for (const std::string &c : components) {
+        full += '\\';
+        full += c;
+    }
+    if (components.empty()) {
+        full += '\\';
+    }
+    return full;
 }
 
 APIRET MappedError(const MappedName &name, int err)
@@ -265,7 +284,10 @@ APIRET MapName(PCSZ name, MappedName &out)
     }
     std::string text(name);
     std::replace(text.begin(), text.end(), '/', '\\');
-    if (TakeKeptMapping(text, out)) {
+    /* The name as FIL_QUERYFULLNAME gave it, or any other form of it
+       (drive-less, relative), finds the kept mapping. */
+    bool kept = TakeKeptMapping();
+    if (kept && UseKeptMapping(text, out)) {
         return NO_ERROR;
     }
     if (text.empty()) {
@@ -318,6 +340,9 @@ APIRET MapName(PCSZ name, MappedName &out)
         }
         components.push_back(part);
     }
+    if (kept && UseKeptMapping(FullName(drive, components), out)) {
+        return NO_ERROR;
+    }
 
     out = MappedName();
     out.drive = drive;
@@ -341,16 +366,8 @@ APIRET MapName(PCSZ name, MappedName &out)
 
 std::string Os2FullName(const MappedName &name)
 {
-    std::string full = name.device ? "" :
-        std::string(1, static_cast<char>('A' + name.drive - 1)) + ":";
-    for (const std::string &c : name.components) {
-        full += '\\';
-        full += c;
-    }
-    if (name.components.empty()) {
-        full += '\\';
-    }
-    return full;
+    std::string full = FullName(name.drive, name.components);
+    return name.device ? full.substr(2) : full;
 }
 
 /* ---- Directory search.  A search holds the matching names of its

@@ -938,12 +938,11 @@ XDrawRectangles(
  * DrawOrFillArc --
  *
  *	An arc outline (fill ARC_OUTLINE) or a chord or pie slice (fill
- *	ARC_FILLED) within the
- *	box (x, y, width, height), from angle1 through angle2, both in 64ths
- *	of a degree counter-clockwise from three o'clock.  A negative extent
- *	mirrors the arc's frame vertically, so the sweep runs clockwise on
- *	the screen.  Stippled arcs go through a scratch of the box's size
- *	and the line width.
+ *	ARC_FILLED) within the box (x, y, width, height), from angle1
+ *	through angle2, both in 64ths of a degree counter-clockwise from
+ *	three o'clock.  A negative extent mirrors the arc's frame
+ *	vertically, so the sweep runs clockwise on the screen.  Stippled
+ *	arcs go through a scratch of the box's size and the line width.
  *
  *----------------------------------------------------------------------
  */

@@ -322,8 +322,8 @@ XFreeModifiermap(
 /*
  *----------------------------------------------------------------------
  *
- * Code page 850, the characters of PM's key messages, to Unicode and
- * back.
+ * Code page 850, the characters of PM's key messages, to Unicode (by
+ * Latin-1 when Tcl has no encoding of it).
  *
  *----------------------------------------------------------------------
  */

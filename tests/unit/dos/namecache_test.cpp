@@ -205,4 +205,26 @@ TEST_F(NameCacheTest, FullNameThenCreateSeesTheNewFile)
     ASSERT_EQ(create("D:\\dir\\FRESH.txt"), ERROR_OPEN_FAILED);
 }
 
+TEST_F(NameCacheTest, FullNameServesEveryFormOfTheSameName)
+{
+    /* The call after the full-name query may name the file drive-less,
+       relative or in slashes: each answers for the name it means. */
+    ASSERT_EQ(DosSetCurrentDir("D:\\dir"), NO_ERROR);
+    writeFile(dDir + "/there.txt", "");
+    for (const char *form : {"\\dir\\gone.txt", "gone.txt", "d:/dir/gone.txt",
+            ".\\gone.txt"}) {
+        EXPECT_EQ(fullName(form), "D:\\dir\\gone.txt") << form;
+        EXPECT_EQ(status(form), ERROR_FILE_NOT_FOUND) << form;
+    }
+    EXPECT_EQ(fullName("made.txt"), "D:\\dir\\made.txt");
+    ASSERT_EQ(create("\\DIR\\made.txt"), NO_ERROR);
+    EXPECT_TRUE(std::filesystem::exists(dDir + "/dir/made.txt"));
+    /* Another name, or the same text in another directory, maps anew. */
+    EXPECT_EQ(fullName("D:\\dir\\gone.txt"), "D:\\dir\\gone.txt");
+    EXPECT_EQ(status("D:\\dir\\made.txt"), NO_ERROR);
+    EXPECT_EQ(fullName("there.txt"), "D:\\dir\\there.txt");
+    ASSERT_EQ(DosSetCurrentDir("D:\\"), NO_ERROR);
+    EXPECT_EQ(status("there.txt"), NO_ERROR);
+}
+
 } // namespace
