@@ -164,8 +164,11 @@ static void ResultFromStatus(int status, RESULTCODES &result)
     }
 }
 
+/* A background child leaves the session of its parent. */
+enum class Session { SHARED, OWN };
+
 static APIRET SpawnChild(const std::string &host, std::vector<std::string> &arguments,
-    std::vector<std::string> *environment, bool ownSession, pid_t &pid)
+    std::vector<std::string> *environment, Session session, pid_t &pid)
 {
     std::vector<char *> argv;
     for (std::string &a : arguments) {
@@ -189,7 +192,7 @@ static APIRET SpawnChild(const std::string &host, std::vector<std::string> &argu
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-    if (ownSession) {
+    if (session == Session::OWN) {
         flags |= POSIX_SPAWN_SETSID;
     }
     posix_spawnattr_setflags(&attributes, flags);
@@ -278,7 +281,7 @@ APIRET OS2API DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag,
 
     pid_t pid;
     rc = SpawnChild(host, arguments, pEnv != nullptr ? &environment : nullptr,
-        execFlag == EXEC_BACKGROUND, pid);
+        execFlag == EXEC_BACKGROUND ? Session::OWN : Session::SHARED, pid);
     if (rc != NO_ERROR) {
         ReportFailure(pObjname, cbObjname, pName);
         return rc;
