@@ -22,7 +22,7 @@ if {[llength [glob -nocomplain -directory few *]] != 2020} {
     }
 }
 
-puts "Goal: ratio at most 1.3."
+puts "Goal: ratio at most 1.3 for exec and the pipeline, 1.2 for glob and the name look-ups."
 bench::compare "1,000 exec true" $here/exec.tcl
 bench::compare "100 MB through a three-stage pipeline" $here/pipeline.tcl
 bench::compare "glob of 20,000 files, ten times" $here/glob.tcl $work/files
