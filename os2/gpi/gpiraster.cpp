@@ -214,31 +214,98 @@ inline LONG Wrap(LONG v, LONG period)
 }
 
 /* Fills bytes [dst, dst + count * 3) with one 3-byte pel, 16 pels a store. */
+/* Up to 31 pels: two pels in the low six bytes of a word, whose top two
+   bytes are the next pel's first two: word stores 6 bytes apart, the last
+   pels apart. */
+void FillFew24(BYTE *dst, size_t count, ULONG pel)
+{
+    uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+    size_t i = 0;
+    for (; i + 3 <= count; i += 2) {
+        memcpy(dst + i * 3, &two, 8);
+    }
+    for (; i < count; i++) {
+        memcpy(dst + i * 3, &two, 2);
+        dst[i * 3 + 2] = (BYTE)(pel >> 16);
+    }
+}
+
+constexpr size_t BLOCK_BYTES = 192; /* 64 pels, three 64-byte words */
+
+/* Bytes of a run stored block after block from words held in registers:
+   64-byte words where the processor has them, else 16-byte ones. */
+template <typename Word>
+inline __attribute__((always_inline)) void StoreBlocksIn(BYTE *dst, size_t bytes,
+    const BYTE *block)
+{
+    constexpr size_t WORDS = BLOCK_BYTES / sizeof(Word);
+    Word words[WORDS];
+    memcpy(words, block, BLOCK_BYTES);
+    size_t done = 0;
+    for (; done + BLOCK_BYTES <= bytes; done += BLOCK_BYTES) {
+        for (size_t i = 0; i < WORDS; i++) {
+            memcpy(dst + done + i * sizeof(Word), &words[i], sizeof(Word));
+        }
+    }
+    memcpy(dst + done, block, bytes - done);
+}
+
+typedef char Word64 __attribute__((vector_size(64)));
+typedef char Word16 __attribute__((vector_size(16)));
+
+__attribute__((target("avx512f"))) void StoreBlocks64(BYTE *dst, size_t bytes,
+    const BYTE *block)
+{
+    StoreBlocksIn<Word64>(dst, bytes, block);
+}
+
+void StoreBlocks16(BYTE *dst, size_t bytes, const BYTE *block)
+{
+    StoreBlocksIn<Word16>(dst, bytes, block);
+}
+
+void StoreBlocks(BYTE *dst, size_t bytes, const BYTE *block)
+{
+    using Store = void (*)(BYTE *, size_t, const BYTE *);
+    static const Store store = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") ? StoreBlocks64 : StoreBlocks16;
+    }();
+    store(dst, bytes, block);
+}
+
+/* A block of one colour: stored block after block, it fills a run of the
+   colour at the speed of plain stores. */
+class Pattern24 {
+public:
+    explicit Pattern24(ULONG pel) : pel_(pel)
+    {
+        uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+        for (size_t i = 0; i < BLOCK_BYTES; i += 6) {
+            memcpy(bytes_ + i, &two, 8);
+        }
+    }
+    void Store(BYTE *dst, size_t count) const
+    {
+        if (count < 32) {
+            FillFew24(dst, count, pel_);
+        } else {
+            StoreBlocks(dst, count * 3, bytes_);
+        }
+    }
+
+private:
+    ULONG pel_;
+    alignas(64) BYTE bytes_[BLOCK_BYTES + 8];
+};
+
 void Fill24(BYTE *dst, size_t count, ULONG pel)
 {
-    /* Two pels in the low six bytes of a word, whose top two bytes are the
-       next pel's first two: word stores 6 bytes apart, the last pels apart. */
-    uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
     if (count < 32) {
-        size_t i = 0;
-        for (; i + 3 <= count; i += 2) {
-            memcpy(dst + i * 3, &two, 8);
-        }
-        for (; i < count; i++) {
-            memcpy(dst + i * 3, &two, 2);
-            dst[i * 3 + 2] = (BYTE)(pel >> 16);
-        }
+        FillFew24(dst, count, pel);
         return;
     }
-    BYTE block[48 + 8];
-    for (size_t i = 0; i < 48; i += 6) {
-        memcpy(block + i, &two, 8);
-    }
-    size_t total = count * 3, done = 0;
-    for (; done + 48 <= total; done += 48) {
-        memcpy(dst + done, block, 48);
-    }
-    memcpy(dst + done, block, total - done);
+    Pattern24(pel).Store(dst, count);
 }
 
 struct PatternRow {
@@ -372,29 +439,32 @@ void FillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
         }
         return;
     }
-    /* One row of the colour, copied into every span: memcpy is faster than
-       3-byte stores, and a grey, whose three bytes are one, is a memset.
-       Each clip rectangle is filled whole. */
+    /* A grey, whose three bytes are one, is a memset; other colours are
+       stored from a block of the colour.  Each clip rectangle is filled
+       whole, and one of whole rows, which follow one another in memory,
+       as one run. */
     BYTE b0 = (BYTE)brush.fgPel, b1 = (BYTE)(brush.fgPel >> 8), b2 = (BYTE)(brush.fgPel >> 16);
     bool grey = b0 == b1 && b1 == b2;
-    std::vector<BYTE> row;
-    if (!grey) {
-        row.resize((size_t)(r.xRight - r.xLeft) * 3);
-        Fill24(row.data(), (size_t)(r.xRight - r.xLeft), brush.fgPel);
-    }
+    Pattern24 colour(brush.fgPel);
     for (auto it = BandOf(cv.clip, r.yBottom); it != cv.clip.rects.end() && it->yBottom < r.yTop;
             ++it) {
         RECTL piece = IntersectRects(*it, r);
         if (RectIsEmpty(piece)) {
             continue;
         }
-        size_t bytes = (size_t)(piece.xRight - piece.xLeft) * 3;
-        for (LONG y = piece.yBottom; y < piece.yTop; y++) {
-            BYTE *dst = cv.surface->Row(y) + (size_t)piece.xLeft * 3;
+        size_t pels = (size_t)(piece.xRight - piece.xLeft);
+        size_t rows = (size_t)(piece.yTop - piece.yBottom);
+        size_t stride = cv.surface->bytesPerRow;
+        if (pels * 3 == stride) {
+            pels *= rows;
+            rows = 1;
+        }
+        BYTE *dst = cv.surface->Row(piece.yBottom) + (size_t)piece.xLeft * 3;
+        for (size_t y = 0; y < rows; y++, dst += stride) {
             if (grey) {
-                memset(dst, b0, bytes);
+                memset(dst, b0, pels * 3);
             } else {
-                memcpy(dst, row.data(), bytes);
+                colour.Store(dst, pels);
             }
         }
         MarkDamage(cv, piece.xLeft, piece.yBottom, piece.xRight);

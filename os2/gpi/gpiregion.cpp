@@ -258,12 +258,53 @@ std::vector<RECTL> NonEmpty(const RECTL *rcl, size_t count)
     return v;
 }
 
+/* Whether rectangles are in the form a sweep gives, which a sweep would
+   give back unchanged: bands from the bottom up, each of spans from the
+   left that neither overlap nor touch, no band touching the one below it
+   with the same spans. */
+bool IsBanded(const RECTL *rcl, size_t count)
+{
+    size_t below = 0, belowEnd = 0; /* the band below, if belowEnd > 0 */
+    for (size_t start = 0; start < count;) {
+        const RECTL &first = rcl[start];
+        if (RectIsEmpty(first)) {
+            return false;
+        }
+        size_t end = start + 1;
+        for (; end < count && rcl[end].yBottom == first.yBottom; end++) {
+            const RECTL &r = rcl[end];
+            if (RectIsEmpty(r) || r.yTop != first.yTop || r.xLeft <= rcl[end - 1].xRight) {
+                return false;
+            }
+        }
+        if (belowEnd > 0) {
+            LONG belowTop = rcl[below].yTop;
+            auto sameSpan = [](const RECTL &x, const RECTL &y) {
+                return x.xLeft == y.xLeft && x.xRight == y.xRight;
+            };
+            if (first.yBottom < belowTop
+                || (first.yBottom == belowTop && end - start == belowEnd - below
+                    && std::equal(rcl + start, rcl + end, rcl + below, sameSpan))) {
+                return false;
+            }
+        }
+        below = start;
+        belowEnd = end;
+        start = end;
+    }
+    return true;
+}
+
 }  // namespace
 
 RectSet RectSet::FromRects(const RECTL *rcl, size_t count)
 {
     RectSet set;
-    set.rects = Sweep(NonEmpty(rcl, count), {}, SetOp::OR);
+    if (IsBanded(rcl, count)) {
+        set.rects.assign(rcl, rcl + count);
+    } else {
+        set.rects = Sweep(NonEmpty(rcl, count), {}, SetOp::OR);
+    }
     return set;
 }
 

@@ -70,6 +70,8 @@ public:
     void Unite(const RectSet &other);
     void Subtract(const RECTL &r);
     void Subtract(const RectSet &other);
+    /* Takes away the union of any rectangles. */
+    void Subtract(const std::vector<RECTL> &holes);
     void Intersect(const RECTL &r);
     void Intersect(const RectSet &other);
     void Offset(LONG dx, LONG dy);
@@ -239,6 +241,8 @@ std::shared_ptr<MessageQueue> CurrentQueue();
 bool PostToQueue(MessageQueue &q, HWND hwnd, ULONG msg, MPARAM mp1,
     MPARAM mp2, ULONG time, POINTL ptl);
 bool PostInputToQueue(MessageQueue &q, const QMSG &m);
+/* Ends the wait of the queue's thread for messages (from the thread
+   itself, which is not waiting, nothing is done). */
 void WakeQueue(MessageQueue &q);
 /* Drops timers and posted messages of a window being destroyed. */
 void ForgetWindowInQueue(MessageQueue &q, HWND hwnd);

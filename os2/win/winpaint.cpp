@@ -37,7 +37,9 @@ SpaceTable &Spaces()
     return *t;
 }
 
-void ApplyClip(HPS hps, const WindowSpace &s)
+/* known, when given, is the clip just computed by the caller (desktop
+   coordinates). */
+void ApplyClip(HPS hps, const WindowSpace &s, const RectSet *known = nullptr)
 {
     Window *w = LookUpQuietly(s.hwnd);
     if (s.whole) {
@@ -52,7 +54,9 @@ void ApplyClip(HPS hps, const WindowSpace &s)
     }
     POINTL o = DesktopOrigin(w);
     RectSet clip;
-    if (s.painting) {
+    if (known) {
+        clip = *known;
+    } else if (s.painting) {
         RectSet region = s.paintRegion;
         region.Offset(o.x, o.y);
         RECTL bounds = region.Bounds();
@@ -65,14 +69,14 @@ void ApplyClip(HPS hps, const WindowSpace &s)
     Os2ScreenSetPSClip(hps, o.x, o.y, r.data(), ULONG(r.size()));
 }
 
-HPS NewWindowSpace(Window *w, const WindowSpace &s)
+HPS NewWindowSpace(Window *w, const WindowSpace &s, const RectSet *known = nullptr)
 {
     EnsureDesktopPainted();
     HPS hps = Os2ScreenCreatePS(0, 0, nullptr, 0);
     if (!hps) {
         return 0;
     }
-    ApplyClip(hps, s);
+    ApplyClip(hps, s, known);
     Spaces().Insert(hps, s);
     return hps;
 }
@@ -360,8 +364,12 @@ HPS OS2API WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
     if (prclPaint) {
         *prclPaint = region.Bounds();
     }
+    /* The region shows of w: it is the space's clip as it stands. */
+    POINTL o = DesktopOrigin(w);
+    RectSet clip = region;
+    clip.Offset(o.x, o.y);
     if (!hps) {
-        return NewWindowSpace(w, WindowSpace{w->hwnd, true, true, false, region});
+        return NewWindowSpace(w, WindowSpace{w->hwnd, true, true, false, region}, &clip);
     }
     auto e = Spaces().Lock(hps);
     if (e != nullptr) {
@@ -369,7 +377,7 @@ HPS OS2API WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
         e->paintRegion = region;
         WindowSpace s = *e;
         e.Unlock();
-        ApplyClip(hps, s);
+        ApplyClip(hps, s, &clip);
     }
     return hps;
 }

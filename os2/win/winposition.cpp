@@ -80,8 +80,7 @@ void ExposeIn(Window *w, POINTL origin, const RectSet &share)
         for (const auto &e : reached) {
             holes.push_back(RectIntersect(e.second, bounds));
         }
-        part.Subtract(holes.size() == 1 ? RectSet(holes.front())
-                                        : RectSet::FromRects(holes));
+        part.Subtract(holes);
     }
     if (!part.Empty()) {
         part.Offset(-origin.x, -origin.y);
@@ -225,7 +224,7 @@ RectSet VisibleRegion(const Window *w, ChildClip childClip, const RECTL *within)
     }
     RectSet region(cut);
     if (!holes.empty()) {
-        region.Subtract(holes.size() == 1 ? RectSet(holes.front()) : RectSet::FromRects(holes));
+        region.Subtract(holes);
     }
     return region;
 }

@@ -398,6 +398,11 @@ std::shared_ptr<MessageQueue> CurrentQueue()
 
 void WakeQueue(MessageQueue &q)
 {
+    /* The queue's own thread is not waiting: it looks at the queue before
+       it waits. */
+    if (CurrentThread().queue.get() == &q) {
+        return;
+    }
     uint64_t one = 1;
     if (q.wakeFd >= 0) {
         ssize_t n = write(q.wakeFd, &one, sizeof one);

@@ -216,6 +216,20 @@ void RectSet::Subtract(const RectSet &other)
     rects_ = Combine(rects_, other.rects_, os2gpi::SetOp::DIFF);
 }
 
+/* A few holes are cut one by one, band by band; many are first made a set
+   by one sweep. */
+void RectSet::Subtract(const std::vector<RECTL> &holes)
+{
+    constexpr size_t CUT_ONE_BY_ONE = 8;
+    if (holes.size() <= CUT_ONE_BY_ONE) {
+        for (const RECTL &hole : holes) {
+            Subtract(hole);
+        }
+        return;
+    }
+    Subtract(FromRects(holes));
+}
+
 void RectSet::Intersect(const RECTL &clip)
 {
     if (rects_.empty()) {

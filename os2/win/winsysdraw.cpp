@@ -14,65 +14,87 @@ namespace os2win {
 
 namespace {
 
-void Fill(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
+/* A space to fill rectangles in.  In a space of the caller's, fills go
+   through WinFillRect, which leaves its colour and current position as
+   they were; a space of the window manager's own is set as each fill
+   needs and left so. */
+struct Space {
+    HPS hps;
+    bool own;
+};
+
+void Fill(const Space &s, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
 {
-    RECTL r = {x0, y0, x1, y1};
-    WinFillRect(hps, &r, color);
+    if (!s.own) {
+        RECTL r = {x0, y0, x1, y1};
+        WinFillRect(s.hps, &r, color);
+        return;
+    }
+    if (x0 >= x1 || y0 >= y1 || !GpiSetColor(s.hps, color)) {
+        return;
+    }
+    POINTL from = {x0, y0}, to = {x1 - 1, y1 - 1};
+    GpiMove(s.hps, &from);
+    GpiBox(s.hps, DRO_FILL, &to, 0, 0);
 }
 
 /* A raised button face with a one-pel light and dark edge. */
-void RaisedFace(HPS hps, const RECTL &r)
+void RaisedFace(const Space &space, const RECTL &r)
 {
-    Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONMIDDLE));
-    Fill(hps, r.xLeft, r.yTop - 1, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONLIGHT));
-    Fill(hps, r.xLeft, r.yBottom, r.xLeft + 1, r.yTop, SysColor(SYSCLR_BUTTONLIGHT));
-    Fill(hps, r.xLeft, r.yBottom, r.xRight, r.yBottom + 1, SysColor(SYSCLR_BUTTONDARK));
-    Fill(hps, r.xRight - 1, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONDARK));
+    Fill(space, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONMIDDLE));
+    Fill(space, r.xLeft, r.yTop - 1, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONLIGHT));
+    Fill(space, r.xLeft, r.yBottom, r.xLeft + 1, r.yTop, SysColor(SYSCLR_BUTTONLIGHT));
+    Fill(space, r.xLeft, r.yBottom, r.xRight, r.yBottom + 1, SysColor(SYSCLR_BUTTONDARK));
+    Fill(space, r.xRight - 1, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONDARK));
 }
 
-void Outline(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
+void Outline(const Space &space, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
 {
-    Fill(hps, x0, y0, x1, y0 + 1, color);
-    Fill(hps, x0, y1 - 1, x1, y1, color);
-    Fill(hps, x0, y0, x0 + 1, y1, color);
-    Fill(hps, x1 - 1, y0, x1, y1, color);
+    Fill(space, x0, y0, x1, y0 + 1, color);
+    Fill(space, x0, y1 - 1, x1, y1, color);
+    Fill(space, x0, y0, x0 + 1, y1, color);
+    Fill(space, x1 - 1, y0, x1, y1, color);
 }
 
-void Glyph(HPS hps, const RECTL &cell, ULONG command)
+void Glyph(const Space &space, const RECTL &cell, ULONG command)
 {
     LONG w = cell.xRight - cell.xLeft, h = cell.yTop - cell.yBottom;
     LONG cx = cell.xLeft + w / 2, cy = cell.yBottom + h / 2;
     LONG ink = SysColor(SYSCLR_WINDOWTEXT);
     switch (command) {
     case SC_CLOSE:
-        Fill(hps, cell.xLeft + w / 4, cy - 1, cell.xRight - w / 4, cy + 2, ink);
+        Fill(space, cell.xLeft + w / 4, cy - 1, cell.xRight - w / 4, cy + 2, ink);
         break;
     case SC_MINIMIZE:
-        Fill(hps, cx - 2, cell.yBottom + h / 4, cx + 2, cell.yBottom + h / 4 + 3, ink);
+        Fill(space, cx - 2, cell.yBottom + h / 4, cx + 2, cell.yBottom + h / 4 + 3, ink);
         break;
     case SC_MAXIMIZE:
-        Outline(hps, cell.xLeft + w / 4, cell.yBottom + h / 4, cell.xRight - w / 4,
+        Outline(space, cell.xLeft + w / 4, cell.yBottom + h / 4, cell.xRight - w / 4,
             cell.yTop - h / 4, ink);
-        Fill(hps, cell.xLeft + w / 4, cell.yTop - h / 4 - 2, cell.xRight - w / 4,
+        Fill(space, cell.xLeft + w / 4, cell.yTop - h / 4 - 2, cell.xRight - w / 4,
             cell.yTop - h / 4, ink);
         break;
     case SC_RESTORE:
-        Outline(hps, cx - 3, cy - 3, cx + 3, cy + 3, ink);
-        Fill(hps, cx - 3, cy + 1, cx + 3, cy + 3, ink);
+        Outline(space, cx - 3, cy - 3, cx + 3, cy + 3, ink);
+        Fill(space, cx - 3, cy + 1, cx + 3, cy + 3, ink);
         break;
     }
+}
+
+/* The text's box from the current position: its width is the concatenation
+   point's x, and the font's cell runs from the bottom to the top of it. */
+bool TextBox(HPS hps, const std::string &text, POINTL box[TXTBOX_COUNT])
+{
+    LONG n = LONG(std::min<size_t>(text.size(), GPI_MAX_CHARS));
+    return GpiQueryTextBox(hps, n, text.c_str(), TXTBOX_COUNT, box);
 }
 
 } // namespace
 
 LONG TextWidth(HPS hps, const std::string &text)
 {
-    if (text.empty()) {
-        return 0;
-    }
     POINTL box[TXTBOX_COUNT];
-    LONG n = LONG(std::min<size_t>(text.size(), GPI_MAX_CHARS));
-    if (!GpiQueryTextBox(hps, n, text.c_str(), TXTBOX_COUNT, box)) {
+    if (text.empty() || !TextBox(hps, text, box)) {
         return 0;
     }
     return box[TXTBOX_CONCAT].x;
@@ -81,15 +103,17 @@ LONG TextWidth(HPS hps, const std::string &text)
 void DrawText(HPS hps, const std::string &text, const RECTL &r, LONG color,
     Align align)
 {
-    FONTMETRICS fm;
-    if (text.empty() || !GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
+    POINTL box[TXTBOX_COUNT];
+    if (text.empty() || !TextBox(hps, text, box)) {
         return;
     }
-    LONG width = TextWidth(hps, text);
+    LONG width = box[TXTBOX_CONCAT].x;
+    LONG ascender = box[TXTBOX_TOPLEFT].y - box[TXTBOX_CONCAT].y;
+    LONG descender = box[TXTBOX_CONCAT].y - box[TXTBOX_BOTTOMLEFT].y;
     LONG x = align == Align::CENTRE ? r.xLeft + (r.xRight - r.xLeft - width) / 2 : r.xLeft;
     /* The baseline puts the font's cell in the middle of the rectangle. */
-    LONG cell = fm.lMaxAscender + fm.lMaxDescender;
-    LONG y = r.yBottom + (r.yTop - r.yBottom - cell) / 2 + fm.lMaxDescender;
+    LONG cell = ascender + descender;
+    LONG y = r.yBottom + (r.yTop - r.yBottom - cell) / 2 + descender;
     GpiSetColor(hps, color);
     POINTL at = {std::max(x, r.xLeft), y};
     GpiCharStringAt(hps, &at, LONG(std::min<size_t>(text.size(), GPI_MAX_CHARS)),
@@ -107,7 +131,7 @@ template <typename Draw> void Painted(Window *w, Draw draw)
         return;
     }
     GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-    draw(hps);
+    draw(Space{hps, true});
     WinEndPaint(hps);
 }
 
@@ -126,34 +150,34 @@ void PaintDesktopArea(const RectSet &area)
     }
     GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
     RECTL b = area.Bounds();
-    WinFillRect(hps, &b, SysColor(SYSCLR_BACKGROUND));
+    Fill(Space{hps, true}, b.xLeft, b.yBottom, b.xRight, b.yTop, SysColor(SYSCLR_BACKGROUND));
     Os2ScreenDestroyPS(hps);
 }
 
 void PaintFrame(Window *frame)
 {
-    Painted(frame, [frame](HPS hps) {
+    Painted(frame, [frame](const Space &space) {
         SIZEL b = FrameBorderSize(frame);
         bool active = ActiveWindow() == frame->hwnd;
         LONG cx = frame->cx, cy = frame->cy;
         LONG border = FrameHasSizeBorder(frame)
             ? SysColor(active ? SYSCLR_ACTIVEBORDER : SYSCLR_INACTIVEBORDER)
             : SysColor(SYSCLR_DIALOGBACKGROUND);
-        Fill(hps, 0, 0, cx, cy, border);
+        Fill(space, 0, 0, cx, cy, border);
         if (b.cx > 0 || b.cy > 0) {
-            Outline(hps, 0, 0, cx, cy, SysColor(SYSCLR_WINDOWFRAME));
+            Outline(space, 0, 0, cx, cy, SysColor(SYSCLR_WINDOWFRAME));
         }
         RECTL c = ClientRect(frame);
-        Fill(hps, c.xLeft, c.yBottom, c.xRight, c.yTop, SysColor(SYSCLR_WINDOW));
+        Fill(space, c.xLeft, c.yBottom, c.xRight, c.yTop, SysColor(SYSCLR_WINDOW));
     });
 }
 
 void PaintTitleBar(Window *bar, bool active)
 {
-    Painted(bar, [bar, active](HPS hps) {
-        Fill(hps, 0, 0, bar->cx, bar->cy,
+    Painted(bar, [bar, active](const Space &space) {
+        Fill(space, 0, 0, bar->cx, bar->cy,
             SysColor(active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE));
-        DrawText(hps, bar->text, RECTL{2, 0, bar->cx - 2, bar->cy},
+        DrawText(space.hps, bar->text, RECTL{2, 0, bar->cx - 2, bar->cy},
             SysColor(active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT),
             Align::CENTRE);
     });
@@ -162,21 +186,22 @@ void PaintTitleBar(Window *bar, bool active)
 void PaintRaisedButton(HPS hps, const RECTL &r, const std::string &label,
     ButtonKind kind)
 {
-    RaisedFace(hps, r);
+    Space caller = {hps, false};
+    RaisedFace(caller, r);
     if (kind == ButtonKind::DEFAULT) {
-        Outline(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONDEFAULT));
+        Outline(caller, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONDEFAULT));
     }
     DrawText(hps, label, r, SysColor(SYSCLR_WINDOWTEXT), Align::CENTRE);
 }
 
 void PaintFrameButtons(Window *control, const std::vector<ULONG> &commands)
 {
-    Painted(control, [control, &commands](HPS hps) {
+    Painted(control, [control, &commands](const Space &space) {
         LONG n = LONG(commands.size());
         for (LONG i = 0; i < n; i++) {
             RECTL cell = {control->cx * i / n, 0, control->cx * (i + 1) / n, control->cy};
-            RaisedFace(hps, cell);
-            Glyph(hps, cell, commands[size_t(i)]);
+            RaisedFace(space, cell);
+            Glyph(space, cell, commands[size_t(i)]);
         }
     });
 }

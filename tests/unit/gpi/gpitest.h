@@ -137,4 +137,14 @@ inline uint64_t digest(const std::vector<BYTE> &bytes, uint64_t h)
     return h;
 }
 
+/* A region's rectangles in the order the engine keeps them. */
+inline std::vector<RECTL> rectsOf(HPS ps, HRGN rgn)
+{
+    std::vector<RECTL> rects(10000);
+    RGNRECT control = {1, (ULONG)rects.size(), 0, RECTDIR_LFRT_BOTTOP};
+    EXPECT_TRUE(GpiQueryRegionRects(ps, rgn, nullptr, &control, rects.data()));
+    rects.resize(control.crcReturned);
+    return rects;
+}
+
 #endif /* GPITEST_H */

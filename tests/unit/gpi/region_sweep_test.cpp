@@ -45,15 +45,6 @@ std::vector<RECTL> randomRects(std::mt19937 &random, int count)
     return rects;
 }
 
-std::vector<RECTL> rectsOf(HPS ps, HRGN rgn)
-{
-    std::vector<RECTL> rects(10000);
-    RGNRECT control = {1, (ULONG)rects.size(), 0, RECTDIR_LFRT_BOTTOP};
-    EXPECT_TRUE(GpiQueryRegionRects(ps, rgn, nullptr, &control, rects.data()));
-    rects.resize(control.crcReturned);
-    return rects;
-}
-
 /* Bands bottom to top without overlap; in a band, left to right, apart. */
 void expectBanded(const std::vector<RECTL> &rects)
 {
