@@ -35,7 +35,10 @@ struct ScanFormat {
     std::vector<ULONG> colors;	/* indexed data: its table as 0xRRGGBB */
 };
 
-bool ReadFormat(const BITMAPINFO2 *bmi, LONG defaultCx, bool readTable, ScanFormat &f)
+/* Whether the colour table after the header is read into the format. */
+enum class TableUse { READ, IGNORE };
+
+bool ReadFormat(const BITMAPINFO2 *bmi, LONG defaultCx, TableUse tableUse, ScanFormat &f)
 {
     if (bmi == nullptr || bmi->cbFix < BITMAPINFOHEADER2_MIN_CB || bmi->cPlanes != 1
         || !SupportedDepth(bmi->cBitCount)) {
@@ -48,7 +51,7 @@ bool ReadFormat(const BITMAPINFO2 *bmi, LONG defaultCx, bool readTable, ScanForm
     f.bitCount = bmi->cBitCount;
     f.stride = BytesPerRowFor(f.cx, f.bitCount);
     f.colors.clear();
-    if (f.bitCount == 24 || !readTable) {
+    if (f.bitCount == 24 || tableUse == TableUse::IGNORE) {
         return true;
     }
     ULONG count = 0;
@@ -151,7 +154,7 @@ SourceConv MakeConversion(const Bitmap &src, const PresSpace &srcPS, const Bitma
         return c;
     }
     c.identity = false;
-    ULONG srcBack = ColorToRGB(srcPS, srcPS.prim[IMAGE_PRIM].backColor, true);
+    ULONG srcBack = ColorToRGB(srcPS, srcPS.prim[IMAGE_PRIM].backColor, ColorUse::BACKGROUND);
     if (src.bitCount == 24) {
         c.fromRGB = true;
         c.toMono = dst.bitCount == 1;
@@ -162,8 +165,8 @@ SourceConv MakeConversion(const Bitmap &src, const PresSpace &srcPS, const Bitma
         if (usesPattern) {
             c.lut = {0, dst.PelMask()};	/* a mask, so P selects */
         } else {
-            c.lut = {ColorToPel(dstPS, dst, dstPS.prim[IMAGE_PRIM].backColor, true),
-                ColorToPel(dstPS, dst, dstPS.prim[IMAGE_PRIM].color, false)};
+            c.lut = {ColorToPel(dstPS, dst, dstPS.prim[IMAGE_PRIM].backColor, ColorUse::BACKGROUND),
+                ColorToPel(dstPS, dst, dstPS.prim[IMAGE_PRIM].color, ColorUse::FOREGROUND)};
         }
         return c;
     }
@@ -293,7 +296,7 @@ HBITMAP OS2API GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2 *pbmpNew, ULONG 
     bool init = (flOptions & CBM_INIT) != 0;
     if (init) {
         const BITMAPINFO2 *info = pbmiInfoTable ? pbmiInfoTable : (const BITMAPINFO2 *)pbmpNew;
-        if (pbInitData == nullptr || !ReadFormat(info, (LONG)pbmpNew->cx, true, format)) {
+        if (pbInitData == nullptr || !ReadFormat(info, (LONG)pbmpNew->cx, TableUse::READ, format)) {
             return Fail(PMERR_INV_INFO_TABLE, (HBITMAP)GPI_ERROR);
         }
     }
@@ -364,7 +367,7 @@ LONG OS2API GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE *
     Bitmap &bm = *ps->bitmap;
     ScanFormat format;
     bool sameDepth = pbmiInfoTable != nullptr && pbmiInfoTable->cBitCount == bm.bitCount;
-    if (!ReadFormat(pbmiInfoTable, bm.cx, !sameDepth, format)) {
+    if (!ReadFormat(pbmiInfoTable, bm.cx, sameDepth ? TableUse::IGNORE : TableUse::READ, format)) {
         return GPI_ALTERROR;
     }
     if (lScanStart < 0 || lScanStart > bm.cy) {
@@ -390,7 +393,7 @@ LONG OS2API GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBu
     }
     const Bitmap &bm = *ps->bitmap;
     ScanFormat format;
-    if (!ReadFormat(pbmiInfoTable, bm.cx, false, format)) {
+    if (!ReadFormat(pbmiInfoTable, bm.cx, TableUse::IGNORE, format)) {
         return GPI_ALTERROR;
     }
     if (lScanStart < 0 || lScanStart > bm.cy) {

@@ -223,10 +223,10 @@ bool ValidColor(const PresSpace &ps, LONG color)
     return color >= 0 && (size_t)color < size;
 }
 
-ULONG ColorToRGB(const PresSpace &ps, LONG color, bool asBackground)
+ULONG ColorToRGB(const PresSpace &ps, LONG color, ColorUse use)
 {
     switch (color) {
-    case CLR_DEFAULT: return asBackground ? RGB_WHITE : 0x000000;
+    case CLR_DEFAULT: return use == ColorUse::BACKGROUND ? RGB_WHITE : 0x000000;
     case CLR_WHITE:
     case CLR_TRUE: return RGB_WHITE;
     case CLR_BLACK:
@@ -241,7 +241,7 @@ ULONG ColorToRGB(const PresSpace &ps, LONG color, bool asBackground)
     return TableColor(ps, color);
 }
 
-ULONG ColorToPel(const PresSpace &ps, const Bitmap &target, LONG color, bool asBackground)
+ULONG ColorToPel(const PresSpace &ps, const Bitmap &target, LONG color, ColorUse use)
 {
     if (color == CLR_FALSE) {
         return 0;
@@ -251,17 +251,17 @@ ULONG ColorToPel(const PresSpace &ps, const Bitmap &target, LONG color, bool asB
     }
     if (target.bitCount == 1) {
         /* Pels of the background colour are 0, all others 1. */
-        if (asBackground) {
+        if (use == ColorUse::BACKGROUND) {
             return 0;
         }
-        ULONG back = ColorToRGB(ps, ps.prim[IMAGE_PRIM].backColor, true);
-        return ColorToRGB(ps, color, false) == back ? 0 : 1;
+        ULONG back = ColorToRGB(ps, ps.prim[IMAGE_PRIM].backColor, ColorUse::BACKGROUND);
+        return ColorToRGB(ps, color, ColorUse::FOREGROUND) == back ? 0 : 1;
     }
     if (target.bitCount == 8 && ps.palette != nullptr && !ps.rgbMode && color >= 0
         && DisplayHasPalette()) {
         return (ULONG)color & 0xFF;
     }
-    return NearestPel(target, ColorToRGB(ps, color, asBackground));
+    return NearestPel(target, ColorToRGB(ps, color, use));
 }
 
 }  // namespace os2gpi
@@ -453,7 +453,7 @@ LONG OS2API GpiQueryRGBColor(HPS hps, ULONG flOptions, LONG lColorIndex)
     if (!ValidColor(*ps, lColorIndex)) {
         return Fail(PMERR_INV_COLOR_INDEX, (LONG)GPI_ALTERROR);
     }
-    return (LONG)ColorToRGB(*ps, lColorIndex, false);
+    return (LONG)ColorToRGB(*ps, lColorIndex, ColorUse::FOREGROUND);
 }
 
 HPAL OS2API GpiCreatePalette(HAB hab, ULONG flOptions, ULONG ulFormat,

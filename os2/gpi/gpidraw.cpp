@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "gpiint.h"
 
@@ -155,6 +156,25 @@ LineWalk StartLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const RECTL &
     w.c0 = w.xMajor ? y0 : x0;
     w.ms = w.xMajor ? sx : sy;
     w.cs = w.xMajor ? sy : sx;
+    if (std::min(x0, x1) >= box.xLeft && std::max(x0, x1) < box.xRight
+        && std::min(y0, y1) >= box.yBottom && std::max(y0, y1) < box.yTop) {
+        /* Both ends in the box, as most short segments are: every step is. */
+        w.iLo = iStart;
+        w.iHi = w.along;
+        w.k = 0;
+        w.e = w.along;
+        if (iStart == 1) {
+            w.e += 2 * w.across;
+            if (w.e >= 2 * w.along) {
+                w.e -= 2 * w.along;
+                w.k = 1;
+            }
+        }
+        if (w.along == 0) {
+            w.e = 0;
+        }
+        return w;
+    }
     int64_t lo = w.xMajor ? box.xLeft : box.yBottom, hi = (w.xMajor ? box.xRight : box.yTop) - 1;
     w.iLo = std::max(w.ms > 0 ? lo - w.m0 : w.m0 - hi, iStart);
     w.iHi = std::min(w.ms > 0 ? hi - w.m0 : w.m0 - lo, w.along);
@@ -194,73 +214,296 @@ template <typename Emit> void RasterLine(int64_t x0, int64_t y0, int64_t x1, int
     }
 }
 
+/* Stores of a solid pel of BYTES (1 or 3) bytes, as words of the repeated
+   pel: word[ph] is the 8 bytes from byte ph of the pattern. */
+template <int BYTES> struct PelStore {
+    uint64_t word[3];
+
+    explicit PelStore(ULONG pel)
+    {
+        uint64_t v = BYTES == 3 ? pel & 0xFFFFFF : pel & 0xFF;
+        if (BYTES == 3) {
+            /* Little-endian words of B G R B G R ... from bytes 0, 1 and 2. */
+            word[0] = v | v << 24 | v << 48;
+            word[1] = v >> 8 | v << 16 | v << 40;
+            word[2] = v >> 16 | v << 8 | v << 32 | v << 56;
+        } else {
+            word[0] = word[1] = word[2] = v * 0x0101010101010101ULL;
+        }
+    }
+    /* The word to store at byte offset off of a span that starts at a pel. */
+    uint64_t At(int64_t off) const { return BYTES == 3 ? word[off % 3] : word[0]; }
+    /* One pel (a 24-bit one in two stores). */
+    void operator()(BYTE *q) const
+    {
+        memcpy(q, &word[0], BYTES == 3 ? 2 : 1);
+        if (BYTES == 3) {
+            q[2] = (BYTE)word[2];
+        }
+    }
+    /* n >= 1 pels from q up: words at most 8 bytes apart, the last ones
+       overlapping what is already stored, nothing stored past the span. */
+    void Span(BYTE *q, int64_t n) const
+    {
+        int64_t length = BYTES * n;
+        if (length >= 8) {
+            for (int64_t off = 0; off + 8 <= length; off += BYTES == 3 ? 6 : 8) {
+                memcpy(q + off, &word[0], 8);
+            }
+            uint64_t last = At(length - 8);
+            memcpy(q + length - 8, &last, 8);
+        } else if (length >= 4) {
+            uint64_t last = At(length - 4);
+            memcpy(q, &word[0], 4);
+            memcpy(q + length - 4, &last, 4);
+        } else if (length >= 2) {
+            uint64_t last = At(length - 2);
+            memcpy(q, &word[0], 2);
+            memcpy(q + length - 2, &last, 2);
+        } else {
+            q[0] = (BYTE)word[0];
+        }
+    }
+};
+
 /*
- * A solid overpainting line on an 8- or 24-bit surface whose walk lies in
- * its one clip rectangle.  The error term is a chain of dependent steps, so
- * the two halves of the line are walked together; everything the loop
- * carries is a plain local, since byte stores may alias any object.
+ * The carry walk: an error term e (0 <= e < d) that goes up by c each step
+ * and steps past d (e -= d) is kept as the 64-bit fraction f = e M,
+ * M = ceil(2^64 / d); adding c M carries exactly when e + c >= d.  A carry
+ * leaves f above e M by less than d, and those excesses stay below what
+ * would make a false carry while 4 (d/2)^2 (d/2 + 1) < 2^64, so for walks
+ * of up to CARRY_ALONG steps.  Needs c < d.
  */
-template <int BYTES> void PlainLine(Bitmap &bm, const LineWalk &w, ULONG pel)
+constexpr int64_t CARRY_ALONG = 1 << 20;
+
+/* Horizontal lines shorter than this are stored here, not by the fill. */
+constexpr LONG SHORT_SPAN = 32;
+
+struct Carry {
+    uint64_t f, add;
+
+    Carry(int64_t e, int64_t c, int64_t d)
+    {
+        uint64_t mult = UINT64_MAX / (uint64_t)d + 1;
+        f = (uint64_t)e * mult;
+        add = (uint64_t)c * mult;
+    }
+    /* One step; true when the error term stepped past d. */
+    bool Step()
+    {
+        unsigned long long next;
+        bool carried = __builtin_uaddll_overflow(f, add, &next);
+        f = next;
+        return carried;
+    }
+};
+
+/* count pels from p along x (MS = +1 or -1); a carry goes rowStep on. */
+template <int BYTES, int MS> void PelsAlongX(BYTE *p, int64_t count, Carry carry, int64_t rowStep,
+    const PelStore<BYTES> &put)
+{
+    auto step = [&]() { p += rowStep & -(int64_t)carry.Step(); };
+    for (; count >= 4; count -= 4) {
+        put(p);
+        step();
+        put(p + MS * BYTES);
+        step();
+        put(p + 2 * MS * BYTES);
+        step();
+        put(p + 3 * MS * BYTES);
+        step();
+        p += 4 * MS * BYTES;
+    }
+    for (; count > 0; count--) {
+        put(p);
+        step();
+        p += MS * BYTES;
+    }
+}
+
+/* The same along y: each step goes rowStep on, and a carry one pel (minorStep) on. */
+template <int BYTES> void PelsAlongY(BYTE *p, int64_t count, Carry carry, int64_t rowStep,
+    int64_t minorStep, const PelStore<BYTES> &put)
+{
+    int64_t offset = 0;
+    for (; count >= 2; count -= 2) {
+        put(p + offset);
+        offset += minorStep & -(int64_t)carry.Step();
+        put(p + rowStep + offset);
+        offset += minorStep & -(int64_t)carry.Step();
+        p += 2 * rowStep;
+    }
+    if (count > 0) {
+        put(p + offset);
+    }
+}
+
+/* The first q pels of a run from p up (length = BYTES q bytes): WIDTH 2 or
+   4, two stores of that width; 16, two words; 8, words 6 or 8 bytes apart. */
+template <int BYTES, int WIDTH> inline void RunStore(BYTE *p, int64_t length, const PelStore<BYTES> &put,
+    uint64_t last)
+{
+    if (WIDTH == 8) {
+        for (int64_t off = 0; off + 8 <= length; off += BYTES == 3 ? 6 : 8) {
+            memcpy(p + off, &put.word[0], 8);
+        }
+    }
+    constexpr int size = WIDTH >= 8 ? 8 : WIDTH;
+    if (WIDTH != 8) {
+        memcpy(p, &put.word[0], size);
+    }
+    memcpy(p + length - size, &last, size);
+}
+
+/*
+ * A line along x in runs, one per row: every run between the first and the
+ * last is q or q + 1 pels (q = 2 along / 2 across >= 2), the longer ones
+ * when the error term at the run's start is below r0 = 2 along mod
+ * 2 across.  A run's first q pels take a fixed set of stores; its extra pel
+ * one more, made in a scratch word when the run has none; the carry walk
+ * tells which.
+ */
+template <int BYTES, int MS, int WIDTH> void RunsAlongX(Bitmap &bm, const LineWalk &w,
+    const PelStore<BYTES> &put)
+{
+    const int64_t stride = bm.bytesPerRow, rowStep = w.cs * stride;
+    const int64_t twoAcross = 2 * w.across, twoAlong = 2 * w.along;
+    const int64_t q = twoAlong / twoAcross, r0 = twoAlong % twoAcross;
+    BYTE *const bits = bm.bits.data();
+    /* The first step on row k of the walk (k >= 1), and the pels i0..i1 of row k. */
+    auto firstStep = [&](int64_t k) { return (w.along * (2 * k - 1) + twoAcross - 1) / twoAcross; };
+    auto span = [&](int64_t k, int64_t i0, int64_t i1) {
+        int64_t x = w.m0 + w.ms * (MS > 0 ? i0 : i1);
+        put.Span(bits + (w.c0 + w.cs * k) * stride + x * BYTES, i1 - i0 + 1);
+    };
+    const int64_t kLast = (2 * w.iHi * w.across + w.along) / twoAlong;
+    if (kLast == w.k) {
+        span(w.k, w.iLo, w.iHi);
+        return;
+    }
+    const int64_t i = firstStep(w.k + 1);
+    span(w.k, w.iLo, i - 1);
+    const int64_t length = BYTES * q;
+    const uint64_t last = put.At(length - (WIDTH >= 8 ? 8 : WIDTH));
+    /* The first q pels of the run on row k + 1. */
+    BYTE *p = bits + (w.c0 + w.cs * (w.k + 1)) * stride + (w.m0 + w.ms * i - (MS > 0 ? 0 : q - 1)) * BYTES;
+    const int64_t rows = kLast - w.k - 1;
+    if (r0 == 0) {
+        const int64_t step = rowStep + MS * q * BYTES;
+        for (int64_t r = rows; r > 0; r--) {
+            RunStore<BYTES, WIDTH>(p, length, put, last);
+            p += step;
+        }
+    } else {
+        /* The extra pel goes with one byte of the run beside it. */
+        const uint64_t extraWord = BYTES == 3 && MS > 0 ? put.word[2] : put.word[0];
+        const int64_t extraAt = BYTES == 3 ? (MS > 0 ? length - 1 : -3) : (MS > 0 ? length : -1);
+        const int64_t longStep = rowStep + MS * (q + 1) * BYTES;
+        BYTE scratch[8];
+        /* e < r0 exactly when adding 2 across - r0 does not step past 2 across. */
+        int64_t e = (2 * i * w.across + w.along) % twoAlong;
+        Carry carry(e, twoAcross - r0, twoAcross);
+        for (int64_t r = rows; r > 0; r--) {
+            uint64_t shorter = -(uint64_t)carry.Step();
+            RunStore<BYTES, WIDTH>(p, length, put, last);
+            memcpy(shorter ? scratch : p + extraAt, &extraWord, BYTES == 3 ? 4 : 1);
+            p += longStep - (int64_t)(shorter & (uint64_t)(MS * BYTES));
+        }
+    }
+    span(kLast, firstStep(kLast), w.iHi);
+}
+
+/*
+ * A solid overpainting line on an 8- or 24-bit surface: the pels of the walk
+ * w, which lies in the surface.  Lines along x with runs of two pels or
+ * more store them in words; others go pel by pel with the carry walk, with
+ * no branch per pel; straight and diagonal lines, short walks and very long
+ * ones step by the error term itself.
+ */
+template <int BYTES> void SolidLine(Bitmap &bm, const LineWalk &w, ULONG pel)
 {
     const int64_t stride = bm.bytesPerRow;
     const int64_t majorStep = w.xMajor ? w.ms * BYTES : w.ms * stride;
     const int64_t minorStep = w.xMajor ? w.cs * stride : w.cs * BYTES;
-    const int64_t twoAcross = 2 * w.across, twoAlong = 2 * w.along;
-    BYTE *const bits = bm.bits.data();
-    auto start = [&](int64_t i, BYTE **p, int64_t *e) {
-        int64_t k = 0;
-        *e = 0;
-        if (twoAlong != 0) {
-            Divide((__int128)2 * i * w.across + w.along, twoAlong, &k, e);
+    const int64_t c = w.c0 + w.cs * w.k, m = w.m0 + w.ms * w.iLo;
+    BYTE *row = bm.bits.data() + (w.xMajor ? c * stride : m * stride);
+    BYTE *p = row + (w.xMajor ? m : c) * BYTES;
+    int64_t count = w.iHi - w.iLo + 1;
+    PelStore<BYTES> put(pel);
+    if (w.across == w.along || w.across == 0) {
+        const int64_t step = majorStep + (w.across != 0 ? minorStep : 0);
+        for (; count > 0; count--) {
+            put(p);
+            p += step;
         }
-        int64_t c = w.c0 + w.cs * k, m = w.m0 + w.ms * i;
-        *p = bits + (w.xMajor ? c * stride + m * BYTES : m * stride + c * BYTES);
-    };
-    const int64_t count = w.iHi - w.iLo + 1, quarter = count / 4;
-    BYTE *p[4];
-    int64_t e[4];
-    for (int j = 0; j < 4; j++) {
-        start(w.iLo + j * quarter, &p[j], &e[j]);
+        return;
     }
-    /* A 24-bit pel is two stores, not three. */
-    const BYTE b0 = (BYTE)pel, b2 = (BYTE)(pel >> 16);
-    const uint16_t low = (uint16_t)(pel & 0xFFFF);
-    auto plot = [&](BYTE *q) {
-        if (BYTES == 3) {
-            memcpy(q, &low, 2);
-            q[2] = b2;
+    if (count < 8 || w.along > CARRY_ALONG) {
+        const int64_t twoAcross = 2 * w.across, twoAlong = 2 * w.along;
+        int64_t e = w.e;
+        for (; count > 0; count--) {
+            put(p);
+            e += twoAcross;
+            int64_t over = (twoAlong - 1 - e) >> 63;
+            e -= twoAlong & over;
+            p += majorStep + (minorStep & over);
+        }
+        return;
+    }
+    const int64_t q = w.along / w.across, length = BYTES * q;
+    if (w.xMajor && q >= 2) {
+        auto runs = [&](auto width) {
+            constexpr int WIDTH = decltype(width)::value;
+            if (w.ms > 0) {
+                RunsAlongX<BYTES, 1, WIDTH>(bm, w, put);
+            } else {
+                RunsAlongX<BYTES, -1, WIDTH>(bm, w, put);
+            }
+        };
+        if (length > 16) {
+            runs(std::integral_constant<int, 8>());
+        } else if (length >= 8) {
+            runs(std::integral_constant<int, 16>());
+        } else if (length >= 4) {
+            runs(std::integral_constant<int, 4>());
         } else {
-            q[0] = b0;
+            runs(std::integral_constant<int, 2>());
         }
-    };
-    BYTE *p0 = p[0], *p1 = p[1], *p2 = p[2], *p3 = p[3];
-    int64_t e0 = e[0], e1 = e[1], e2 = e[2], e3 = e[3];
-    for (int64_t n = quarter; n > 0; n--) {
-        plot(p0);
-        plot(p1);
-        plot(p2);
-        plot(p3);
-        e0 += twoAcross;
-        e1 += twoAcross;
-        e2 += twoAcross;
-        e3 += twoAcross;
-        int64_t o0 = (twoAlong - 1 - e0) >> 63, o1 = (twoAlong - 1 - e1) >> 63;
-        int64_t o2 = (twoAlong - 1 - e2) >> 63, o3 = (twoAlong - 1 - e3) >> 63;
-        e0 -= twoAlong & o0;
-        e1 -= twoAlong & o1;
-        e2 -= twoAlong & o2;
-        e3 -= twoAlong & o3;
-        p0 += majorStep + (minorStep & o0);
-        p1 += majorStep + (minorStep & o1);
-        p2 += majorStep + (minorStep & o2);
-        p3 += majorStep + (minorStep & o3);
+        return;
     }
-    for (int64_t n = count - 4 * quarter; n > 0; n--) {
-        plot(p3);
-        e3 += twoAcross;
-        int64_t o3 = (twoAlong - 1 - e3) >> 63;
-        e3 -= twoAlong & o3;
-        p3 += majorStep + (minorStep & o3);
+    Carry carry(w.e, 2 * w.across, 2 * w.along);
+    if (!w.xMajor) {
+        PelsAlongY<BYTES>(p, count, carry, majorStep, minorStep, put);
+    } else if (w.ms > 0) {
+        PelsAlongX<BYTES, 1>(p, count, carry, minorStep, put);
+    } else {
+        PelsAlongX<BYTES, -1>(p, count, carry, minorStep, put);
+    }
+}
+
+/* The pel at step i of a walk. */
+POINTL WalkPel(const LineWalk &w, int64_t i, int64_t k)
+{
+    int64_t mj = w.m0 + w.ms * i, mn = w.c0 + w.cs * k;
+    return w.xMajor ? POINTL{(LONG)mj, (LONG)mn} : POINTL{(LONG)mn, (LONG)mj};
+}
+
+/* Calls walk(box) for each rectangle of the clip that meets the pels
+   (xLo..xHi, yLo..yHi). */
+template <typename Walk> void ForClipRects(const Canvas &cv, int64_t xLo, int64_t yLo, int64_t xHi,
+    int64_t yHi, Walk walk)
+{
+    if (cv.clip.rects.size() == 1) {
+        walk(cv.clipBox);
+        return;
+    }
+    for (const RECTL &r : cv.clip.rects) {
+        if (r.yBottom > yHi) {
+            break;	/* the bands are in order */
+        }
+        if (r.yTop > yLo && r.xRight > xLo && r.xLeft <= xHi) {
+            walk(r);
+        }
     }
 }
 
@@ -497,8 +740,8 @@ void FillEdges(Canvas &cv, const Brush &brush, FillScratch &s, double yMin, doub
     }
 }
 
-/* Fills device-space polygons by the winding or alternate rule. */
-void FillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &polys, bool winding)
+/* Fills device-space polygons by the winding or alternate rule (FILL_WINDING). */
+void FillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &polys, unsigned how)
 {
     FillScratch &s = ThreadScratch();
     s.edges.clear();
@@ -506,7 +749,7 @@ void FillPolygons(Canvas &cv, const Brush &brush, const std::vector<Polygon> &po
     for (const Polygon &poly : polys) {
         AddEdges(s.edges, poly.data(), poly.size(), 0.0, 0.0, yMin, yMax);
     }
-    FillEdges(cv, brush, s, yMin, yMax, winding, nullptr);
+    FillEdges(cv, brush, s, yMin, yMax, (how & FILL_WINDING) != 0, nullptr);
 }
 
 Polygon ToDevice(const std::vector<POINTL> &points, const Canvas &cv)
@@ -667,14 +910,15 @@ void StrokeThin(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
         }
         ps.lineStylePos = 0;
         if (f.points.size() == 1) {
-            DrawThinLine(ps, cv, brush, f.points[0], f.points[0], false);
+            DrawThinLine(ps, cv, brush, f.points[0], f.points[0], FirstPel::DRAW);
             continue;
         }
         for (size_t i = 0; i + 1 < f.points.size(); i++) {
-            DrawThinLine(ps, cv, brush, f.points[i], f.points[i + 1], i > 0);
+            DrawThinLine(ps, cv, brush, f.points[i], f.points[i + 1],
+                i > 0 ? FirstPel::SKIP : FirstPel::DRAW);
         }
         if (f.closed && f.points.size() > 2) {
-            DrawThinLine(ps, cv, brush, f.points.back(), f.points.front(), true);
+            DrawThinLine(ps, cv, brush, f.points.back(), f.points.front(), FirstPel::SKIP);
         }
     }
 }
@@ -693,7 +937,7 @@ void StrokeWide(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
             ps.lineJoin == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : ps.lineJoin);
         pieces.insert(pieces.end(), more.begin(), more.end());
     }
-    FillPolygons(cv, brush, pieces, true);
+    FillPolygons(cv, brush, pieces, FILL_WINDING);
 }
 
 /* Runs draw(cv) on the space's canvas and reports the damage; nothing without a surface. */
@@ -734,7 +978,7 @@ void Polyline(PresSpace &ps, const POINTL *pts, size_t count)
             Brush brush = SolidBrush(ps, *cv.surface, LINE_PRIM);
             POINTL from = ps.current;
             for (size_t i = 0; i < count; i++) {
-                DrawThinLine(ps, cv, brush, from, pts[i], i > 0);
+                DrawThinLine(ps, cv, brush, from, pts[i], i > 0 ? FirstPel::SKIP : FirstPel::DRAW);
                 from = pts[i];
             }
         });
@@ -742,16 +986,18 @@ void Polyline(PresSpace &ps, const POINTL *pts, size_t count)
     ps.current = pts[count - 1];
 }
 
-/* Fills closed figures with the area brush (when fill is set) and draws
-   their boundaries with the line attributes (when outline is set). */
-void FillAndOutline(PresSpace &ps, const std::vector<Figure> &figures, bool fill,
-    bool winding, bool inclusive, bool outline)
+/* What FillAndOutline does besides the FILL_* rules. */
+constexpr unsigned DRAW_AREA = 4, DRAW_OUTLINE = 8;
+
+/* Fills closed figures with the area brush (DRAW_AREA, by the FILL_* rules)
+   and draws their boundaries with the line attributes (DRAW_OUTLINE). */
+void FillAndOutline(PresSpace &ps, const std::vector<Figure> &figures, unsigned how)
 {
     OnCanvas(ps, [&](Canvas &cv) {
-        if (fill) {
-            FillFigures(cv, AreaBrush(ps, cv), figures, winding, inclusive);
+        if (how & DRAW_AREA) {
+            FillFigures(cv, AreaBrush(ps, cv), figures, how & (FILL_WINDING | FILL_INCLUSIVE));
         }
-        if (outline) {
+        if (how & DRAW_OUTLINE) {
             StrokeThin(ps, cv, figures);
         }
     });
@@ -765,8 +1011,8 @@ void DrawClosed(PresSpace &ps, LONG control, const std::vector<POINTL> &outline)
         return;
     }
     FillAndOutline(ps, {Figure{outline, true}},
-        control == DRO_FILL || control == DRO_OUTLINEFILL, false, true,
-        control == DRO_OUTLINE || control == DRO_OUTLINEFILL);
+        (control == DRO_FILL || control == DRO_OUTLINEFILL ? DRAW_AREA : 0) | FILL_INCLUSIVE
+            | (control == DRO_OUTLINE || control == DRO_OUTLINEFILL ? DRAW_OUTLINE : 0));
 }
 
 std::vector<POINTL> BoxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
@@ -800,8 +1046,9 @@ std::vector<POINTL> BoxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
 }  // namespace
 
 void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINTL b,
-    bool skipFirst)
+    FirstPel first)
 {
+    bool skipFirst = first == FirstPel::SKIP;
     int64_t x0 = a.x + (int64_t)cv.dx, y0 = a.y + (int64_t)cv.dy;
     int64_t x1 = b.x + (int64_t)cv.dx, y1 = b.y + (int64_t)cv.dy;
     int64_t steps = std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1);
@@ -827,21 +1074,41 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
         RECTL span = {(LONG)std::clamp<int64_t>(from, cv.clipBox.xLeft, cv.clipBox.xRight),
             (LONG)y0, (LONG)std::clamp<int64_t>(to + 1, cv.clipBox.xLeft, cv.clipBox.xRight),
             (LONG)y0 + 1};
-        if (span.xLeft < span.xRight) {
-            FillRectDevice(cv, span, brush);
-        }
-        return;
-    }
-    if (plain && style == nullptr && cv.clip.rects.size() == 1
-        && (bm.bitCount == 8 || bm.bitCount == 24)) {
-        LineWalk w = StartLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0);
-        if (w.Empty()) {
+        if (span.xLeft >= span.xRight) {
             return;
         }
-        if (bm.bitCount == 24) {
-            PlainLine<3>(bm, w, pel);
-        } else {
-            PlainLine<1>(bm, w, pel);
+        if (span.xRight - span.xLeft < SHORT_SPAN && cv.clip.rects.size() == 1
+            && (bm.bitCount == 8 || bm.bitCount == 24)) {
+            /* A short span costs less stored directly than the fill's set-up. */
+            BYTE *q = bm.Row(y0) + (size_t)span.xLeft * (bm.bitCount / 8);
+            if (bm.bitCount == 24) {
+                PelStore<3>(pel).Span(q, span.xRight - span.xLeft);
+            } else {
+                PelStore<1>(pel).Span(q, span.xRight - span.xLeft);
+            }
+            MarkDamage(cv, span.xLeft, span.yBottom, span.xRight);
+            return;
+        }
+        FillRectDevice(cv, span, brush);
+        return;
+    }
+    const int64_t iStart = skipFirst ? 1 : 0;
+    const bool solid = plain && style == nullptr && (bm.bitCount == 8 || bm.bitCount == 24);
+    /* The part of the line in box, painted; its walk. */
+    auto solidPart = [&](const RECTL &box) {
+        LineWalk w = StartLine(x0, y0, x1, y1, box, iStart);
+        if (!w.Empty()) {
+            if (bm.bitCount == 24) {
+                SolidLine<3>(bm, w, pel);
+            } else {
+                SolidLine<1>(bm, w, pel);
+            }
+        }
+        return w;
+    };
+    if (solid && cv.clip.rects.size() == 1) {
+        if (solidPart(cv.clipBox).Empty()) {
+            return;
         }
         RECTL reach = IntersectRects({(LONG)std::clamp<int64_t>(std::min(x0, x1), INT32_MIN, INT32_MAX),
             (LONG)std::clamp<int64_t>(std::min(y0, y1), INT32_MIN, INT32_MAX),
@@ -853,10 +1120,32 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
         }
         return;
     }
+    /* Each clip rectangle walks its own part of the line: they are apart, so
+       every pel is painted once, and no pel needs a test of its own. */
     LONG minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
-    RasterLine(x0, y0, x1, y1, cv.clipBox, skipFirst ? 1 : 0,
-        [&](int64_t i, int64_t x, int64_t y) {
-            if (!InClip(cv, x, y) || (style && !StyleOn(*style, base + (uint64_t)i))) {
+    auto reached = [&](LONG px, LONG py) {
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    };
+    auto walkBox = [&](const RECTL &box) {
+        if (solid) {
+            LineWalk w = solidPart(box);
+            if (w.Empty()) {
+                return;
+            }
+            int64_t kLast = 0, e = 0;
+            if (w.along > 0) {
+                Divide((__int128)2 * w.iHi * w.across + w.along, 2 * w.along, &kLast, &e);
+            }
+            POINTL first = WalkPel(w, w.iLo, w.k), last = WalkPel(w, w.iHi, kLast);
+            reached(first.x, first.y);
+            reached(last.x, last.y);
+            return;
+        }
+        RasterLine(x0, y0, x1, y1, box, iStart, [&](int64_t i, int64_t x, int64_t y) {
+            if (style && !StyleOn(*style, base + (uint64_t)i)) {
                 return;
             }
             LONG px = (LONG)x, py = (LONG)y;
@@ -865,11 +1154,10 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
             } else {
                 PutPel(bm, px, py, EvalRop((unsigned)brush.fgRop, 0, pel, GetPel(bm, px, py)) & mask);
             }
-            minX = std::min(minX, px);
-            maxX = std::max(maxX, px);
-            minY = std::min(minY, py);
-            maxY = std::max(maxY, py);
+            reached(px, py);
         });
+    };
+    ForClipRects(cv, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), walkBox);
     if (minX <= maxX) {
         MarkDamage(cv, minX, minY, maxX + 1);
         MarkDamage(cv, minX, maxY, maxX + 1);
@@ -877,7 +1165,7 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
 }
 
 void FillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figures,
-    bool winding, bool inclusive)
+    unsigned how)
 {
     FillScratch &s = ThreadScratch();
     s.edges.clear();
@@ -886,7 +1174,8 @@ void FillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figu
         AddEdges(s.edges, f.points.data(), f.points.size(), (double)cv.dx, (double)cv.dy, yMin,
             yMax);
     }
-    FillEdges(cv, brush, s, yMin, yMax, winding, inclusive ? &figures : nullptr);
+    FillEdges(cv, brush, s, yMin, yMax, (how & FILL_WINDING) != 0,
+        (how & FILL_INCLUSIVE) != 0 ? &figures : nullptr);
 }
 
 }  // namespace os2gpi
@@ -1061,8 +1350,9 @@ LONG OS2API GpiPolygons(HPS hps, ULONG ulCount, const POLYGON *paplgn, ULONG flO
             figures.push_back(std::move(f));
         }
     }
-    FillAndOutline(*ps, figures, true, (flOptions & POLYGON_WINDING) != 0,
-        (flOptions & POLYGON_EXCL) == 0, (flOptions & POLYGON_BOUNDARY) != 0);
+    FillAndOutline(*ps, figures, DRAW_AREA | ((flOptions & POLYGON_WINDING) ? FILL_WINDING : 0)
+        | ((flOptions & POLYGON_EXCL) ? 0 : FILL_INCLUSIVE)
+        | ((flOptions & POLYGON_BOUNDARY) ? DRAW_OUTLINE : 0));
     return GPI_OK;
 }
 
@@ -1103,8 +1393,8 @@ LONG OS2API GpiEndArea(HPS hps)
     ps->figures.clear();
     ps->inArea = false;
     ULONG options = ps->areaOptions;
-    FillAndOutline(*ps, figures, true, (options & BA_WINDING) != 0,
-        (options & BA_EXCL) == 0, (options & BA_BOUNDARY) != 0);
+    FillAndOutline(*ps, figures, DRAW_AREA | ((options & BA_WINDING) ? FILL_WINDING : 0)
+        | ((options & BA_EXCL) ? 0 : FILL_INCLUSIVE) | ((options & BA_BOUNDARY) ? DRAW_OUTLINE : 0));
     return GPI_OK;
 }
 
@@ -1201,8 +1491,8 @@ LONG OS2API GpiFillPath(HPS hps, LONG lPath, LONG lOptions)
     }
     ps->figures.clear();
     ps->pathDone = false;
-    FillAndOutline(*ps, figures, true, (lOptions & FPATH_WINDING) != 0,
-        (lOptions & FPATH_EXCL) == 0, false);
+    FillAndOutline(*ps, figures, DRAW_AREA | ((lOptions & FPATH_WINDING) ? FILL_WINDING : 0)
+        | ((lOptions & FPATH_EXCL) ? 0 : FILL_INCLUSIVE));
     return GPI_OK;
 }
 

@@ -5,7 +5,16 @@
  *	drawing call paints), device contexts, presentation spaces and their
  *	attributes, regions, palettes, and the raster core that turns shapes
  *	into spans of pels.  All state lives in the one GpiState record, kept
- *	by gpidevice.cpp and guarded by its lock.
+ *	by gpidevice.cpp.
+ *
+ *	Threads: every entry point that reaches a record holds the engine's
+ *	one recursive lock (GpiState::lock, through LockPS and the other
+ *	look-up helpers or a Guard) from the look-up until it returns, so
+ *	calls run one at a time and a record found stays valid for the call;
+ *	the damage procedure runs under that lock on the drawing thread and
+ *	may call the engine again.  Only the thread's PM error and the
+ *	filler's working storage are kept per thread, outside the lock; the
+ *	display settings are read once, on first use.
  */
 
 #ifndef OS2_GPI_GPIINT_H
@@ -268,9 +277,12 @@ using os2pm::SetError;
 /* ---- Colour resolution of a space (gpicolor.cpp). */
 
 bool ValidColor(const PresSpace &ps, LONG color);
-ULONG ColorToRGB(const PresSpace &ps, LONG color, bool asBackground);
+/* Which attribute a colour value is: CLR_DEFAULT is black as a foreground
+   and white as a background; on 1-bit surfaces a background is pel 0. */
+enum class ColorUse { FOREGROUND, BACKGROUND };
+ULONG ColorToRGB(const PresSpace &ps, LONG color, ColorUse use);
 /* The pel value a colour attribute paints on the space's surface. */
-ULONG ColorToPel(const PresSpace &ps, const Bitmap &target, LONG color, bool asBackground);
+ULONG ColorToPel(const PresSpace &ps, const Bitmap &target, LONG color, ColorUse use);
 
 /* ---- The raster core (gpiraster.cpp). */
 
@@ -312,10 +324,16 @@ Brush SolidBrush(const PresSpace &ps, const Bitmap &target, Prim prim);
 Brush AreaBrush(const PresSpace &ps, const Canvas &cv);
 
 /* Thin lines and filled figures in space coordinates (gpidraw.cpp). */
+/* Whether a thin line lights its first pel: a line that goes on from the
+   end of the one before does not, so no pel of a figure is painted twice. */
+enum class FirstPel { DRAW, SKIP };
 void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINTL b,
-    bool skipFirst);
+    FirstPel first);
+/* How closed figures are filled: by the winding rule (else alternate), and
+   in the inclusive model (with the pels of their thin boundary). */
+constexpr unsigned FILL_WINDING = 1, FILL_INCLUSIVE = 2;
 void FillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figures,
-    bool winding, bool inclusive);
+    unsigned how);
 
 }  // namespace os2gpi
 

@@ -505,8 +505,8 @@ ULONG PatternPel(const Brush &brush, const Bitmap &target, LONG x, LONG y)
 Brush SolidBrush(const PresSpace &ps, const Bitmap &target, Prim prim)
 {
     Brush b;
-    b.fgPel = ColorToPel(ps, target, ps.prim[prim].color, false);
-    b.bgPel = ColorToPel(ps, target, ps.prim[prim].backColor, true);
+    b.fgPel = ColorToPel(ps, target, ps.prim[prim].color, ColorUse::FOREGROUND);
+    b.bgPel = ColorToPel(ps, target, ps.prim[prim].backColor, ColorUse::BACKGROUND);
     b.fgRop = MixToRop(ps.prim[prim].mix);
     LONG backMix = ps.prim[prim].backMix;
     b.bgRop = backMix == BM_DEFAULT ? 0xAA : MixToRop(backMix);

@@ -5,7 +5,9 @@
  *	device contexts, presentation spaces in pels, bitmaps, colour tables
  *	and palettes, lines, areas, arcs and paths, bit-block transfers,
  *	fonts and text, regions.  Failing calls set the thread's PM error
- *	(PMERR_* below), which WinGetLastError reports.
+ *	(PMERR_* below), which WinGetLastError reports.  Any thread may make
+ *	the calls, on any handle; they run one at a time, under one lock for
+ *	the whole engine.
  */
 
 #ifndef PMGPI_H

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,27 @@ struct MemorySurface {
 
     std::vector<std::string> picture() const { return picture(0, 0, cx, cy); }
 };
+
+/* A small generator of our own, so that random scenes never change. */
+struct Random {
+    uint64_t s;
+    explicit Random(uint64_t seed) : s(seed) {}
+    uint32_t next()
+    {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (uint32_t)(s >> 33);
+    }
+    LONG in(LONG lo, LONG hi) { return lo + (LONG)(next() % (uint32_t)(hi - lo + 1)); }
+};
+
+/* The FNV-1a digest of bytes, going on from h. */
+inline uint64_t digest(const std::vector<BYTE> &bytes, uint64_t h)
+{
+    for (BYTE b : bytes) {
+        h = (h ^ b) * 1099511628211ULL;
+    }
+    return h;
+}
 
 /* A region's rectangles in the order the engine keeps them. */
 inline std::vector<RECTL> rectsOf(HPS ps, HRGN rgn)

@@ -17,26 +17,6 @@
 
 namespace {
 
-/* A small generator of our own, so that the scenes never change. */
-struct Random {
-    uint64_t s;
-    explicit Random(uint64_t seed) : s(seed) {}
-    uint32_t next()
-    {
-        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-        return (uint32_t)(s >> 33);
-    }
-    LONG in(LONG lo, LONG hi) { return lo + (LONG)(next() % (uint32_t)(hi - lo + 1)); }
-};
-
-uint64_t digest(const std::vector<BYTE> &bytes, uint64_t h)
-{
-    for (BYTE b : bytes) {
-        h = (h ^ b) * 1099511628211ULL;
-    }
-    return h;
-}
-
 constexpr LONG W = 97, H = 83;
 
 void randomAttributes(HPS ps, Random &r, bool patterns)
