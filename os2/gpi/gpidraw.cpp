@@ -1015,15 +1015,28 @@ void DrawClosed(PresSpace &ps, LONG control, const std::vector<POINTL> &outline)
             | (control == DRO_OUTLINE || control == DRO_OUTLINEFILL ? DRAW_OUTLINE : 0));
 }
 
-std::vector<POINTL> BoxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
+/* Whether a box's corners are too little rounded to show: its corners,
+   the lower left and the upper right, are then in *low and *high. */
+bool SquareBox(POINTL a, POINTL b, LONG hRound, LONG vRound, POINTL *low, POINTL *high)
 {
     LONG x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     LONG y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     double rx = std::min<double>(std::fabs((double)hRound) / 2, (x1 - (double)x0) / 2);
     double ry = std::min<double>(std::fabs((double)vRound) / 2, (y1 - (double)y0) / 2);
-    if (rx < 0.5 || ry < 0.5) {
-        return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    *low = {x0, y0};
+    *high = {x1, y1};
+    return rx < 0.5 || ry < 0.5;
+}
+
+std::vector<POINTL> BoxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
+{
+    POINTL low, high;
+    if (SquareBox(a, b, hRound, vRound, &low, &high)) {
+        return {low, {high.x, low.y}, high, {low.x, high.y}};
     }
+    LONG x0 = low.x, x1 = high.x, y0 = low.y, y1 = high.y;
+    double rx = std::min<double>(std::fabs((double)hRound) / 2, (x1 - (double)x0) / 2);
+    double ry = std::min<double>(std::fabs((double)vRound) / 2, (y1 - (double)y0) / 2);
     std::vector<POINTL> pts;
     struct Corner {
         double cx, cy, from;
@@ -1263,14 +1276,23 @@ LONG OS2API GpiBox(HPS hps, LONG lControl, const POINTL *pptlPoint, LONG lHRound
     if (lControl != DRO_FILL && lControl != DRO_OUTLINE && lControl != DRO_OUTLINEFILL) {
         return Fail(PMERR_INV_ARC_CONTROL, GPI_ERROR);
     }
-    std::vector<POINTL> outline = BoxOutline(ps->current, *pptlPoint, lHRound, lVRound);
-    if (lControl == DRO_FILL && outline.size() == 4 && !InFigureMode(*ps)) {
-        OnCanvas(*ps, [&](Canvas &cv) {	/* a plain box: both corners included */
+    bool plainFill = lControl == DRO_FILL && !InFigureMode(*ps);
+    auto fill = [&](POINTL low, POINTL high) {	/* a plain box: both corners included */
+        OnCanvas(*ps, [&](Canvas &cv) {
             auto edge = [](int64_t v) { return (LONG)std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); };
-            RECTL r = {edge((int64_t)outline[0].x + cv.dx), edge((int64_t)outline[0].y + cv.dy),
-                edge((int64_t)outline[2].x + cv.dx + 1), edge((int64_t)outline[2].y + cv.dy + 1)};
+            RECTL r = {edge((int64_t)low.x + cv.dx), edge((int64_t)low.y + cv.dy),
+                edge((int64_t)high.x + cv.dx + 1), edge((int64_t)high.y + cv.dy + 1)};
             FillRectDevice(cv, r, AreaBrush(*ps, cv));
         });
+    };
+    POINTL low, high;
+    if (plainFill && SquareBox(ps->current, *pptlPoint, lHRound, lVRound, &low, &high)) {
+        fill(low, high);
+        return GPI_OK;
+    }
+    std::vector<POINTL> outline = BoxOutline(ps->current, *pptlPoint, lHRound, lVRound);
+    if (plainFill && outline.size() == 4) {
+        fill(outline[0], outline[2]);
         return GPI_OK;
     }
     DrawClosed(*ps, lControl, outline);
