@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "gpiint.h"
 
@@ -446,7 +447,7 @@ void FillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
        as one run. */
     BYTE b0 = (BYTE)brush.fgPel, b1 = (BYTE)(brush.fgPel >> 8), b2 = (BYTE)(brush.fgPel >> 16);
     bool grey = b0 == b1 && b1 == b2;
-    Pattern24 colour(brush.fgPel);
+    std::optional<Pattern24> colour;	/* made when a wide piece needs it */
     for (auto it = BandOf(cv.clip, r.yBottom); it != cv.clip.rects.end() && it->yBottom < r.yTop;
             ++it) {
         RECTL piece = IntersectRects(*it, r);
@@ -465,7 +466,14 @@ void FillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
             if (grey) {
                 memset(dst, b0, pels * 3);
             } else {
-                colour.Store(dst, pels);
+                if (pels < 32) {
+                    FillFew24(dst, pels, brush.fgPel);
+                } else {
+                    if (!colour) {
+                        colour.emplace(brush.fgPel);
+                    }
+                    colour->Store(dst, pels);
+                }
             }
         }
         MarkDamage(cv, piece.xLeft, piece.yBottom, piece.xRight);
