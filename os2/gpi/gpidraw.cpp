@@ -1015,28 +1015,31 @@ void DrawClosed(PresSpace &ps, LONG control, const std::vector<POINTL> &outline)
             | (control == DRO_OUTLINE || control == DRO_OUTLINEFILL ? DRAW_OUTLINE : 0));
 }
 
-/* Whether a box's corners are too little rounded to show: its corners,
-   the lower left and the upper right, are then in *low and *high. */
-bool SquareBox(POINTL a, POINTL b, LONG hRound, LONG vRound, POINTL *low, POINTL *high)
+/* A box's corners, lowest first, and its corner radii held to half its
+   sides; corners too little rounded to show make a square box. */
+struct BoxShape {
+    POINTL low, high;
+    double rx, ry;
+    bool Square() const { return rx < 0.5 || ry < 0.5; }
+};
+
+BoxShape ShapeOfBox(POINTL a, POINTL b, LONG hRound, LONG vRound)
 {
     LONG x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     LONG y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-    double rx = std::min<double>(std::fabs((double)hRound) / 2, (x1 - (double)x0) / 2);
-    double ry = std::min<double>(std::fabs((double)vRound) / 2, (y1 - (double)y0) / 2);
-    *low = {x0, y0};
-    *high = {x1, y1};
-    return rx < 0.5 || ry < 0.5;
+    return {{x0, y0}, {x1, y1},
+        std::min<double>(std::fabs((double)hRound) / 2, (x1 - (double)x0) / 2),
+        std::min<double>(std::fabs((double)vRound) / 2, (y1 - (double)y0) / 2)};
 }
 
-std::vector<POINTL> BoxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound)
+std::vector<POINTL> BoxOutline(const BoxShape &box)
 {
-    POINTL low, high;
-    if (SquareBox(a, b, hRound, vRound, &low, &high)) {
+    POINTL low = box.low, high = box.high;
+    if (box.Square()) {
         return {low, {high.x, low.y}, high, {low.x, high.y}};
     }
     LONG x0 = low.x, x1 = high.x, y0 = low.y, y1 = high.y;
-    double rx = std::min<double>(std::fabs((double)hRound) / 2, (x1 - (double)x0) / 2);
-    double ry = std::min<double>(std::fabs((double)vRound) / 2, (y1 - (double)y0) / 2);
+    double rx = box.rx, ry = box.ry;
     std::vector<POINTL> pts;
     struct Corner {
         double cx, cy, from;
@@ -1285,12 +1288,12 @@ LONG OS2API GpiBox(HPS hps, LONG lControl, const POINTL *pptlPoint, LONG lHRound
             FillRectDevice(cv, r, AreaBrush(*ps, cv));
         });
     };
-    POINTL low, high;
-    if (plainFill && SquareBox(ps->current, *pptlPoint, lHRound, lVRound, &low, &high)) {
-        fill(low, high);
+    BoxShape box = ShapeOfBox(ps->current, *pptlPoint, lHRound, lVRound);
+    if (plainFill && box.Square()) {
+        fill(box.low, box.high);
         return GPI_OK;
     }
-    std::vector<POINTL> outline = BoxOutline(ps->current, *pptlPoint, lHRound, lVRound);
+    std::vector<POINTL> outline = BoxOutline(box);
     if (plainFill && outline.size() == 4) {
         fill(outline[0], outline[2]);
         return GPI_OK;
