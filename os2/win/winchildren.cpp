@@ -52,11 +52,6 @@ uint64_t CellKey(LONG x, LONG y)
     return (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
 }
 
-RECTL ChildRect(const Window *c)
-{
-    return RECTL{c->x, c->y, c->x + c->cx, c->y + c->cy};
-}
-
 void Drop(std::vector<Window *> &list, Window *c)
 {
     auto it = std::find(list.begin(), list.end(), c);
@@ -68,7 +63,7 @@ void Drop(std::vector<Window *> &list, Window *c)
 
 void Place(ChildGrid &g, Window *c)
 {
-    c->placed = ChildRect(c);
+    c->placed = RectInParent(c);
     c->inGrid = true;
     CellRange r;
     if (!RangeOf(c->placed, &r)) {
@@ -185,7 +180,7 @@ void ChildMoved(Window *c)
 {
     Window *p = c->parent;
     if (p && p->grid && c->inGrid) {
-        RECTL r = ChildRect(c);
+        RECTL r = RectInParent(c);
         if (r.xLeft != c->placed.xLeft || r.yBottom != c->placed.yBottom
             || r.xRight != c->placed.xRight || r.yTop != c->placed.yTop) {
             Remove(*p->grid, c);

@@ -98,7 +98,7 @@ void ShowChild(Window *c, Visibility visibility)
 void SaveRestore(Window *w)
 {
     FrameState &f = StateFor(w);
-    f.restore = RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy};
+    f.restore = RectInParent(w);
     f.haveRestore = true;
 }
 
@@ -151,7 +151,7 @@ void DefaultTrackInfo(Window *w, ULONG fs, TRACKINFO *ti)
     ti->cyBorder = b.cy ? b.cy : 4;
     ti->cxGrid = ti->cyGrid = 1;
     ti->cxKeyboard = ti->cyKeyboard = 8;
-    ti->rclTrack = RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy};
+    ti->rclTrack = RectInParent(w);
     ti->rclBoundary = RECTL{0, 0, w->parent ? w->parent->cx : screen.cx,
         w->parent ? w->parent->cy : screen.cy};
     LONG title = f ? TitleHeight(*f) : 0;

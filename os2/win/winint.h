@@ -298,6 +298,8 @@ void InsertInZOrder(Window *w, HWND behind);
 bool IsShowing(const Window *w);
 POINTL DesktopOrigin(const Window *w);
 RECTL DesktopRect(const Window *w);
+/* w's rectangle in its parent's coordinates. */
+RECTL RectInParent(const Window *w);
 /* Where w's own pels show, in desktop coordinates, with its children's
    areas cut out (ChildClip::CUT) or not; within, when given, cuts it to a
    desktop rectangle.  ChildClipOf follows w's WS_CLIPCHILDREN. */

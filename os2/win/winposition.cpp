@@ -189,6 +189,11 @@ RECTL DesktopRect(const Window *w)
     return RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
 }
 
+RECTL RectInParent(const Window *w)
+{
+    return RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy};
+}
+
 /* The window's rectangle cut by its ancestors' (and the area) first, then
    everything that covers it taken away at once: the higher siblings of w
    and of each ancestor where siblings clip, and w's children if asked. */
