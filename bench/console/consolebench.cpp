@@ -3,8 +3,10 @@
  *
  *	Benchmark of the console (not a test): 100,000 short lines of puts
  *	into the console beside the same puts to a file channel, with the
- *	cost of 1,000 lines among the first and the last 10,000 (medians of
- *	ten blocks, so that the verdict holds from run to run); a 10 MB
+ *	cost of 1,000 lines among the first and the last 20,000 (medians of
+ *	twenty blocks, timed on the thread's processor clock as well as the
+ *	wall clock, so that the verdict holds from run to run on a loaded
+ *	machine); a 10 MB
  *	paste with Shift+Insert beside writing the same text to a file; and
  *	5,000 more lines once the console holds the pasted text.  Goal: the
  *	cost of a line stays the same however much text the console holds
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <vector>
 #include <string>
 
@@ -42,6 +45,15 @@ double Now()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+/* Processor time of this thread, which the console's window procedure
+ * runs on: other work on the machine does not count in it. */
+double ThreadNow()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void Pump(HAB hab)
 {
     QMSG q;
@@ -52,7 +64,7 @@ void Pump(HAB hab)
 
 /* The median time of a block among the first or the last kJudged blocks:
  * a verdict on one block would change with every hiccup of the machine. */
-constexpr size_t kJudged = 10;
+constexpr size_t kJudged = 20;
 
 double MedianBlock(const std::vector<double> &times, bool last)
 {
@@ -64,9 +76,10 @@ double MedianBlock(const std::vector<double> &times, bool last)
 }
 
 /* Runs n lines of puts (to the console when channel is empty), timing
- * each block of kBlock lines. */
+ * each block of kBlock lines on the wall clock (times) and on the
+ * thread's processor clock (cpuTimes). */
 bool Blocks(Tcl_Interp *interp, const char *channel, int n, std::vector<double> &times,
-    double *total)
+    std::vector<double> &cpuTimes, double *total)
 {
     char script[256];
     snprintf(script, sizeof script,
@@ -77,13 +90,14 @@ bool Blocks(Tcl_Interp *interp, const char *channel, int n, std::vector<double> 
     Tcl_SetVar(interp, "i", "0", 0);
     *total = 0;
     for (int done = 0; done < n; done += kBlock) {
-        double start = Now();
+        double start = Now(), cpuStart = ThreadNow();
         if (Tcl_EvalObjEx(interp, block, 0) != TCL_OK) {
             fprintf(stderr, "bench_console: %s\n", Tcl_GetStringResult(interp));
             Tcl_DecrRefCount(block);
             return false;
         }
         double t = Now() - start;
+        cpuTimes.push_back(ThreadNow() - cpuStart);
         *total += t;
         times.push_back(t);
     }
@@ -121,20 +135,25 @@ int main(int argc, char **argv)
     Tcl_Eval(interp, "set f [open bench-lines.txt w]");
 
     double cTotal, fTotal;
-    std::vector<double> cTimes, fTimes;
-    if (!Blocks(interp, "", kLines, cTimes, &cTotal)
-        || !Blocks(interp, "$f", kLines, fTimes, &fTotal)) {
+    std::vector<double> cTimes, fTimes, cCpu, fCpu;
+    if (!Blocks(interp, "", kLines, cTimes, cCpu, &cTotal)
+        || !Blocks(interp, "$f", kLines, fTimes, fCpu, &fTotal)) {
         return 1;
     }
     double cFirst = MedianBlock(cTimes, false), cLast = MedianBlock(cTimes, true);
     double fFirst = MedianBlock(fTimes, false), fLast = MedianBlock(fTimes, true);
+    double cCpuFirst = MedianBlock(cCpu, false), cCpuLast = MedianBlock(cCpu, true);
+    double fCpuFirst = MedianBlock(fCpu, false), fCpuLast = MedianBlock(fCpu, true);
     Pump(hab);
     printf("puts of %d short lines (the console keeps at most 1 MB of text)\n", kLines);
     Row("all lines", cTotal, fTotal);
-    Row("1,000 lines among the first 10,000 (median)", cFirst, fFirst);
-    Row("1,000 lines among the last 10,000 (median)", cLast, fLast);
-    printf("console: last to first, medians of 1,000 lines = %.2f (goal: at most 1.5)\n",
-        cLast / cFirst);
+    Row("1,000 lines among the first 20,000 (median)", cFirst, fFirst);
+    Row("1,000 lines among the last 20,000 (median)", cLast, fLast);
+    Row("the same, processor time: first", cCpuFirst, fCpuFirst);
+    Row("the same, processor time: last", cCpuLast, fCpuLast);
+    printf("console: last to first, medians of 1,000 lines = %.2f wall clock\n", cLast / cFirst);
+    printf("console: last to first, medians of 1,000 lines = %.2f processor time"
+        " (goal: at most 1.5)\n", cCpuLast / cCpuFirst);
 
     /* 10 MB on the clipboard, pasted as a user pastes it. */
     std::string text;
@@ -171,8 +190,8 @@ int main(int argc, char **argv)
      * takes as typed input; the first block also moves the editing point
      * there. */
     double pTotal;
-    std::vector<double> pTimes;
-    if (!Blocks(interp, "", 5 * kBlock, pTimes, &pTotal)) {
+    std::vector<double> pTimes, pCpu;
+    if (!Blocks(interp, "", 5 * kBlock, pTimes, pCpu, &pTotal)) {
         return 1;
     }
     double pFirst = pTimes.front(), pLast = pTimes.back();
