@@ -66,7 +66,10 @@ struct DriveView {
 };
 
 ULONG CurrentDrive();
-bool GetDriveView(ULONG drive, DriveView &view);
+/* A name from the root needs no current directory. */
+enum class ViewPart { ROOT, WITH_DIRECTORY };
+bool GetDriveView(ULONG drive, DriveView &view,
+    ViewPart part = ViewPart::WITH_DIRECTORY);
 /* FAT, HPFS, NTFS and VINES drives find names without regard to case. */
 bool FsFoldsCase(const std::string &fsName);
 /* The OS/2 name of a host path: drive whose root is the longest prefix. */
@@ -82,7 +85,9 @@ enum class HostLookup {
     UNKNOWN,          /* not looked at */
     PRESENT,          /* status holds the name's lstat */
     MISSING,          /* the name is absent, its directory exists */
-    PATH_MISSING      /* a directory on the way is absent */
+    PATH_MISSING,     /* a directory on the way is absent */
+    NO_TWIN           /* its directory exists and stores no other spelling
+                         of it; whether this one exists was not asked */
 };
 
 struct MappedName {
@@ -107,7 +112,7 @@ APIRET MappedError(const MappedName &name, int err);
 /* A mapping that FIL_QUERYFULLNAME made, kept for the next call of the
    same thread on that full name, so that an operation maps its name once;
    any change of names by the stand-in voids it. */
-void KeepMapping(const std::string &fullName, const MappedName &name);
+void KeepMapping(std::string fullName, MappedName name);
 void NamesChanged();
 
 /* ---- Folded names of directories (dosnamecache.cpp). */
@@ -116,6 +121,12 @@ void NamesChanged();
    in case; dirStatus is the directory's lstat, just taken. */
 bool FindCaseTwin(const std::string &hostDir, const struct stat &dirStatus,
     const std::string &component, std::string &stored);
+/* Whether the cache holds the directory without any spelling of the
+   component, as last read or kept; and whether it still does for
+   dirStatus, the directory's status just taken. */
+bool CachedWithout(const std::string &hostDir, const std::string &component);
+bool CurrentWithout(const std::string &hostDir, const struct stat &dirStatus,
+    const std::string &component);
 void ForgetDirectory(const std::string &hostDir);
 /* The stand-in's own changes of a directory's entries. */
 void NoteEntryAdded(const MappedName &name);

@@ -90,47 +90,88 @@ static bool IsNullDevice(const std::string &component)
 
 std::string ChildPath(const std::string &dir, const std::string &name)
 {
-    return dir == "/" ? "/" + name : dir + "/" + name;
+    std::string path;
+    path.reserve(dir.size() + 1 + name.size());
+    if (dir != "/") {
+        path = dir;
+    }
+    path += '/';
+    path += name;
+    return path;
+}
+
+/* The host path of the first have components of a name whose whole host
+   path is host (HostJoin of the same root): a prefix of it. */
+static std::string PrefixPath(const std::string &host,
+    const std::vector<std::string> &components, size_t have)
+{
+    size_t cut = host.size();
+    for (size_t i = components.size(); i > have; i--) {
+        cut -= components[i - 1].size() + 1;
+    }
+    return cut == 0 ? "/" : host.substr(0, cut);
 }
 
 /* Looks the name up on the host: a missing component is replaced by the
    one its directory stores under a name that differs only in case, up to
-   the first that has no such twin.  Records what was found. */
-static void LookUpName(const std::string &root, std::vector<std::string> &components,
+   the first that has no such twin.  host is the name's host path as
+   written.  Records what was found; true when a component was replaced. */
+static bool LookUpName(std::vector<std::string> &components, const std::string &host,
     MappedName &out)
 {
+    /* Where the cached names of the directory hold no spelling of the
+       last component, the status of the directory tells whether they
+       still answer for it: then the name as written is the one to use,
+       and whether it exists is left to the call (an exclusive create
+       asks the file system itself). */
+    std::string path;
+    struct stat dirStatus;
+    bool dirKnown = false;
+    if (!components.empty()) {
+        path = PrefixPath(host, components, components.size() - 1);
+        if (CachedWithout(path, components.back()) && stat(path.c_str(), &dirStatus) == 0) {
+            if (CurrentWithout(path, dirStatus, components.back())) {
+                out.lookup = HostLookup::NO_TWIN;
+                out.parentKnown = true;
+                out.parent = dirStatus;
+                return false;
+            }
+            dirKnown = true;
+        }
+    }
+
     struct stat st;
-    if (lstat(HostJoin(root, components).c_str(), &st) == 0) {
+    if (lstat(host.c_str(), &st) == 0) {
         out.lookup = HostLookup::PRESENT;
         out.status = st;
-        return;
+        return false;
     }
     if ((errno != ENOENT && errno != ENOTDIR) || components.empty()) {
-        return;
+        return false;
     }
 
     /* The deepest directory on the way that is there as written; links
        on the way are followed, the name itself is not. */
-    size_t have = components.size();
-    std::vector<std::string> prefix(components);
-    struct stat dirStatus;
-    for (;;) {
-        have--;
-        prefix.pop_back();
-        if (stat(HostJoin(root, prefix).c_str(), &dirStatus) == 0) {
-            break;
-        }
-        if ((errno != ENOENT && errno != ENOTDIR) || have == 0) {
-            return;
+    size_t have = components.size() - 1;
+    if (!dirKnown) {
+        for (;;) {
+            path = PrefixPath(host, components, have);
+            if (stat(path.c_str(), &dirStatus) == 0) {
+                break;
+            }
+            if ((errno != ENOENT && errno != ENOTDIR) || have == 0) {
+                return false;
+            }
+            have--;
         }
     }
 
-    std::string path = HostJoin(root, prefix);
+    bool changed = false;
     for (size_t i = have; i < components.size(); i++) {
         bool last = i + 1 == components.size();
         if (!S_ISDIR(dirStatus.st_mode)) {
             out.lookup = HostLookup::PATH_MISSING;
-            return;
+            return changed;
         }
         auto statusOf = [&](const std::string &host) {
             return (last ? lstat(host.c_str(), &st) : stat(host.c_str(), &st)) == 0;
@@ -144,7 +185,7 @@ static void LookUpName(const std::string &root, std::vector<std::string> &compon
             if (attempt > 0) {
                 ForgetDirectory(path);
                 if (stat(path.c_str(), &dirStatus) != 0) {
-                    return;
+                    return changed;
                 }
             }
             if (!FindCaseTwin(path, dirStatus, components[i], stored)) {
@@ -153,6 +194,7 @@ static void LookUpName(const std::string &root, std::vector<std::string> &compon
             candidate = ChildPath(path, stored);
             if (statusOf(candidate)) {
                 components[i] = stored;
+                changed = true;
                 found = true;
             }
         }
@@ -160,13 +202,14 @@ static void LookUpName(const std::string &root, std::vector<std::string> &compon
             out.lookup = last ? HostLookup::MISSING : HostLookup::PATH_MISSING;
             out.parentKnown = last;
             out.parent = dirStatus;
-            return;
+            return changed;
         }
-        path = candidate;
+        path = std::move(candidate);
         dirStatus = st;
     }
     out.lookup = HostLookup::PRESENT;
     out.status = dirStatus;
+    return changed;
 }
 
 /* The mapping FIL_QUERYFULLNAME made last in this thread. */
@@ -189,18 +232,19 @@ static long NanosecondsSince(const struct timespec &then)
     return (now.tv_sec - then.tv_sec) * 1000000000L + (now.tv_nsec - then.tv_nsec);
 }
 
-void KeepMapping(const std::string &fullName, const MappedName &name)
+void KeepMapping(std::string fullName, MappedName name)
 {
-    keptMapping.valid = true;
-    keptMapping.fullName = fullName;
-    keptMapping.name = name;
+    auto &kept = keptMapping;
+    kept.valid = true;
+    kept.fullName = std::move(fullName);
+    kept.name = std::move(name);
     /* Sizes and modes change without a change of names: only an absence
        is kept. */
-    if (name.lookup == HostLookup::PRESENT) {
-        keptMapping.name.lookup = HostLookup::UNKNOWN;
+    if (kept.name.lookup == HostLookup::PRESENT) {
+        kept.name.lookup = HostLookup::UNKNOWN;
     }
-    keptMapping.generation = namesGeneration.load();
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &keptMapping.made);
+    kept.generation = namesGeneration.load();
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &kept.made);
 }
 
 void NamesChanged()
@@ -211,26 +255,60 @@ void NamesChanged()
 /* The kept mapping is for the next mapping of the thread only. */
 static bool TakeKeptMapping()
 {
-    bool valid = keptMapping.valid;
-    keptMapping.valid = false;
+    auto &kept = keptMapping;
+    bool valid = kept.valid;
+    kept.valid = false;
     return valid;
 }
 
-/* The kept mapping, when fullName is the name it was kept for and no name
-   changed since. */
-static bool UseKeptMapping(const std::string &fullName, MappedName &out)
+/* Whether text, a name with backslashes, is the kept full name as it was
+   written: whole, or from the root of the current drive. */
+static bool IsKeptName(const std::string &text)
 {
-    if (fullName != keptMapping.fullName || keptMapping.generation != namesGeneration.load() ||
-            NanosecondsSince(keptMapping.made) > KEPT_MAPPING_LIFE) {
+    const std::string &full = keptMapping.fullName;
+    if (full.size() < 3 || full[1] != ':') {
         return false;
     }
-    out = keptMapping.name;
+    if (text.size() == full.size() && text[1] == ':') {
+        return toupper(static_cast<unsigned char>(text[0])) == full[0] &&
+            text.compare(2, std::string::npos, full, 2, std::string::npos) == 0;
+    }
+    return text.size() + 2 == full.size() && text[0] == '\\' && text[1] != '\\' &&
+        full.compare(2, std::string::npos, text) == 0 &&
+        full[0] == static_cast<char>('A' + CurrentDrive() - 1);
+}
+
+/* The kept mapping, when it was kept for the name fullName or text stands
+   for and no name changed since; it is handed over, not copied. */
+static bool UseKeptMapping(const std::string &text, MappedName &out)
+{
+    auto &kept = keptMapping;
+    if (text != kept.fullName && !IsKeptName(text)) {
+        return false;
+    }
+    if (kept.generation != namesGeneration.load() ||
+            NanosecondsSince(kept.made) > KEPT_MAPPING_LIFE) {
+        return false;
+    }
+    out = std::move(kept.name);
     return true;
+}
+
+static size_t FullNameLength(const std::vector<std::string> &components)
+{
+    size_t length = components.empty() ? 3 : 2;
+    for (const std::string &c : components) {
+        length += c.size() + 1;
+    }
+    return length;
 }
 
 static std::string FullName(ULONG drive, const std::vector<std::string> &components)
 {
-    std::string full = std::string(1, static_cast<char>('A' + drive - 1)) + ":";
+    std::string full;
+    full.reserve(FullNameLength(components));
+    full += static_cast<char>('A' + drive - 1);
+    full += ':';
     for (const std::string &c : components) {
         full += '\\';
         full += c;
@@ -243,7 +321,8 @@ static std::string FullName(ULONG drive, const std::vector<std::string> &compone
 
 APIRET MappedError(const MappedName &name, int err)
 {
-    if (err == ENOENT && name.lookup == HostLookup::MISSING) {
+    if (err == ENOENT && (name.lookup == HostLookup::MISSING ||
+            name.lookup == HostLookup::NO_TWIN)) {
         return ERROR_FILE_NOT_FOUND;
     }
     if (err == ENOENT && name.lookup == HostLookup::PATH_MISSING) {
@@ -266,6 +345,7 @@ int MappedStatus(const MappedName &name, struct stat &st)
         errno = ENOENT;
         return -1;
     case HostLookup::UNKNOWN:
+    case HostLookup::NO_TWIN:
         break;
     }
     return stat(name.host.c_str(), &st);
@@ -292,47 +372,49 @@ APIRET MapName(PCSZ name, MappedName &out)
     }
 
     ULONG drive;
-    std::string rest;
+    size_t restStart = 0;
     if (text.size() >= 2 && text[1] == ':') {
         if (!isalpha(static_cast<unsigned char>(text[0]))) {
             return ERROR_INVALID_DRIVE;
         }
         drive = static_cast<ULONG>(toupper(static_cast<unsigned char>(text[0])) - 'A' + 1);
-        rest = text.substr(2);
+        restStart = 2;
     } else {
         drive = CurrentDrive();
-        rest = text;
     }
+    bool fromRoot = restStart < text.size() && text[restStart] == '\\';
     DriveView view;
-    if (!GetDriveView(drive, view)) {
+    if (!GetDriveView(drive, view, fromRoot ? ViewPart::ROOT : ViewPart::WITH_DIRECTORY)) {
         return ERROR_INVALID_DRIVE;
     }
 
     std::vector<std::string> components;
-    if (rest.empty() || rest[0] != '\\') {
-        components = view.dir;
+    if (!fromRoot) {
+        components = std::move(view.dir);
     }
-    std::string::size_type start = 0;
-    while (start <= rest.size()) {
-        std::string::size_type end = rest.find('\\', start);
+    components.reserve(components.size() +
+        static_cast<size_t>(std::count(text.begin() + restStart, text.end(), '\\')) + 1);
+    for (size_t start = restStart; start <= text.size(); ) {
+        size_t end = text.find('\\', start);
         if (end == std::string::npos) {
-            end = rest.size();
+            end = text.size();
         }
-        std::string part = rest.substr(start, end - start);
+        size_t length = end - start;
+        const char *part = text.data() + start;
         start = end + 1;
-        if (part.empty() || part == ".") {
+        if (length == 0 || (length == 1 && part[0] == '.')) {
             continue;
         }
-        if (part == "..") {
+        if (length == 2 && part[0] == '.' && part[1] == '.') {
             if (!components.empty()) {
                 components.pop_back();
             }
             continue;
         }
-        if (part.size() > MAX_COMPONENT) {
+        if (length > MAX_COMPONENT) {
             return ERROR_FILENAME_EXCED_RANGE;
         }
-        components.push_back(part);
+        components.emplace_back(part, length);
     }
     if (kept && UseKeptMapping(FullName(drive, components), out)) {
         return NO_ERROR;
@@ -347,14 +429,16 @@ APIRET MapName(PCSZ name, MappedName &out)
         out.host = "/dev/null";
         return NO_ERROR;
     }
-    if (out.foldsCase) {
-        LookUpName(view.root, components, out);
-    }
-    out.components = components;
-    if (Os2FullName(out).size() >= CCHMAXPATH) {
+    /* A stored spelling differs from the written one only in case, so
+       the length is known before the look-up. */
+    if (FullNameLength(components) >= CCHMAXPATH) {
         return ERROR_FILENAME_EXCED_RANGE;
     }
     out.host = HostJoin(view.root, components);
+    if (out.foldsCase && LookUpName(components, out.host, out)) {
+        out.host = HostJoin(view.root, components);
+    }
+    out.components = std::move(components);
     return NO_ERROR;
 }
 
