@@ -104,16 +104,19 @@ APIRET StoreAttributes(const std::string &host, ULONG attributes)
     return NO_ERROR;
 }
 
-/* The stamps of one entry are mostly the same second, and a directory's
-   entries often share it too: the last conversion is kept. */
+/* The stamps of a directory's entries are mostly a few seconds, met in
+   any order: the last conversion of each of a few slots is kept. */
 void DateTimeFromHost(time_t when, FDATE &date, FTIME &time)
 {
-    static thread_local struct {
+    static const int SLOTS = 8;
+    struct Conversion {
         bool valid = false;
         time_t when;
         FDATE date;
         FTIME time;
-    } last;
+    };
+    static thread_local Conversion kept[SLOTS];
+    Conversion &last = kept[static_cast<uint64_t>(when) % SLOTS];
     if (last.valid && last.when == when) {
         date = last.date;
         time = last.time;

@@ -12,7 +12,8 @@
  *	lock, held while a directory is read into it.  The mapping kept for the
  *	next call and the last date conversion belong to the calling thread;
  *	a change of names made by any thread voids every thread's kept mapping.
- *	The rest keeps no state.
+ *	The workers have one lock for their queue of tasks.  The rest keeps no
+ *	state.
  */
 
 #ifndef OS2_DOS_DOSINT_H
@@ -140,6 +141,8 @@ bool ReadDirectory(const std::string &hostDir,
 bool ReadEntries(int fd, int &err,
     const std::function<void(const char *, size_t)> &take);
 bool EqualNoCase(const std::string &a, const std::string &b);
+/* The host path of an entry of a host directory. */
+std::string ChildPath(const std::string &dir, const std::string &name);
 
 /* ---- File status records (dosfile.cpp). */
 
@@ -157,11 +160,32 @@ bool DirectoryHoldsStored(int dirFd);
 template <class Record>
 void FillStatus(Record &rec, const struct stat &st, ULONG stored)
 {
-    DateTimeFromHost(st.st_mtime, rec.fdateCreation, rec.ftimeCreation);
-    DateTimeFromHost(st.st_atime, rec.fdateLastAccess, rec.ftimeLastAccess);
     DateTimeFromHost(st.st_mtime, rec.fdateLastWrite, rec.ftimeLastWrite);
+    rec.fdateCreation = rec.fdateLastWrite;
+    rec.ftimeCreation = rec.ftimeLastWrite;
+    DateTimeFromHost(st.st_atime, rec.fdateLastAccess, rec.ftimeLastAccess);
     rec.attrFile = AttributesFromMode(st.st_mode) | stored;
 }
+
+/* ---- Tasks run on a few threads at once (dosworkers.cpp). */
+
+/* The tasks one call hands to the stand-in's workers.  Finish runs on the
+   calling thread every task no worker has taken yet and returns when all
+   have ended; a batch is finished before it is destroyed.  A batch that
+   was given no task costs nothing. */
+class WorkBatch {
+public:
+    WorkBatch() = default;
+    WorkBatch(const WorkBatch &) = delete;
+    WorkBatch &operator=(const WorkBatch &) = delete;
+    ~WorkBatch() { Finish(); }
+    void Add(std::function<void()> run);
+    void Finish();
+
+    size_t outstanding = 0;     /* under the workers' lock */
+private:
+    bool used = false;          /* the calling thread's own */
+};
 
 /* ---- Modules (dosmod.cpp). */
 

@@ -1,12 +1,12 @@
 /*
  * dospath.cpp --
  *
- *	OS/2 names and directory search.  Every call that takes a name maps it
- *	here: drive letters in any case, "\" or "/", drive-relative ("c:x"),
- *	root-relative ("\x") and relative names, "." and "..".  On drives
- *	whose file system ignores case a missing component is looked up again
- *	without regard to case.  "NUL", with any directory or extension, is
- *	the null device.
+ *	OS/2 names.  Every call that takes a name maps it here: drive letters
+ *	in any case, "\" or "/", drive-relative ("c:x"), root-relative ("\x")
+ *	and relative names, "." and "..".  On drives whose file system ignores
+ *	case a missing component is looked up again without regard to case.
+ *	"NUL", with any directory or extension, is the null device.  The
+ *	directory search is in dosfind.cpp.
  */
 
 #include "dosint.h"
@@ -16,16 +16,10 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <map>
-#include <mutex>
-#include <linux/magic.h>
-#include <sys/statfs.h>
 #include <sys/syscall.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace os2dos {
@@ -94,7 +88,7 @@ static bool IsNullDevice(const std::string &component)
     return EqualNoCase(base, "NUL");
 }
 
-static std::string ChildPath(const std::string &dir, const std::string &name)
+std::string ChildPath(const std::string &dir, const std::string &name)
 {
     std::string path;
     path.reserve(dir.size() + 1 + name.size());
@@ -451,329 +445,6 @@ std::string Os2FullName(const MappedName &name)
     return name.device ? full.substr(2) : full;
 }
 
-/* ---- Directory search.  A search holds the matching names of its
-   directory, in the order of the file system, and a descriptor of the
-   directory: each entry's status is taken relative to it when the entry is
-   handed out.  The names lie end to end in one text, each ending in a
-   null. */
-
-struct SearchName {
-    uint32_t offset;
-    uint32_t length;
-};
-
-struct Search {
-    int dirFd = -1;
-    std::string dirHost;
-    std::string text;
-    std::vector<SearchName> names;
-    size_t next = 0;
-    ULONG wanted = 0;
-    bool holdsStored = false;     /* the directory holds stored attributes */
-
-    Search() = default;
-    Search(const Search &) = delete;
-    Search &operator=(const Search &) = delete;
-    Search(Search &&other) noexcept { *this = std::move(other); }
-    Search &operator=(Search &&other) noexcept
-    {
-        if (this != &other) {
-            CloseDirectory();
-            dirFd = other.dirFd;
-            other.dirFd = -1;
-            dirHost = std::move(other.dirHost);
-            text = std::move(other.text);
-            names = std::move(other.names);
-            next = other.next;
-            wanted = other.wanted;
-            holdsStored = other.holdsStored;
-        }
-        return *this;
-    }
-    ~Search() { CloseDirectory(); }
-
-    void Add(const char *name, size_t length)
-    {
-        names.push_back({static_cast<uint32_t>(text.size()), static_cast<uint32_t>(length)});
-        text.append(name, length + 1);
-    }
-    const char *Name(size_t i) const { return text.data() + names[i].offset; }
-
-    void CloseDirectory()
-    {
-        if (dirFd >= 0) {
-            close(dirFd);
-            dirFd = -1;
-        }
-    }
-};
-
-static struct {
-    std::mutex lock;
-    std::map<HDIR, Search> searches;
-    HDIR lastHandle = HDIR_SYSTEM;
-} findState;
-
-/* The byte each byte folds to: tolower's answer where the drive folds
-   case, the byte itself where it does not. */
-struct FoldTable {
-    unsigned char to[256];
-
-    explicit FoldTable(bool fold)
-    {
-        for (int c = 0; c < 256; c++) {
-            to[c] = static_cast<unsigned char>(fold ? tolower(c) : c);
-        }
-    }
-    unsigned char operator()(char c) const { return to[static_cast<unsigned char>(c)]; }
-};
-
-static bool MatchWildcards(const char *pattern, const char *name, const FoldTable &fold)
-{
-    for (; *pattern != '\0'; pattern++, name++) {
-        if (*pattern == '*') {
-            while (*++pattern == '*') {
-            }
-            if (*pattern == '\0') {
-                return true;
-            }
-            for (const char *rest = name; *rest != '\0'; rest++) {
-                if (MatchWildcards(pattern, rest, fold)) {
-                    return true;
-                }
-            }
-            return false;
-        }
-        if (*name == '\0' || (*pattern != '?' && fold(*pattern) != fold(*name))) {
-            return false;
-        }
-    }
-    return *name == '\0';
-}
-
-/* OS/2 lets "x.*" match a name without any extension as well. */
-static bool MatchName(const std::string &pattern, const char *name, const FoldTable &fold)
-{
-    if (MatchWildcards(pattern.c_str(), name, fold)) {
-        return true;
-    }
-    size_t n = pattern.size();
-    return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 &&
-        strchr(name, '.') == nullptr &&
-        MatchWildcards(pattern.substr(0, n - 2).c_str(), name, fold);
-}
-
-/* The may-have rule: directories, hidden and system entries only when
-   asked, and every must-have attribute present. */
-static bool AttributesAllow(ULONG wanted, ULONG attributes)
-{
-    ULONG mayHave = wanted & 0xFF;
-    ULONG mustHave = (wanted >> 8) & 0xFF;
-    ULONG onlyWhenAsked = FILE_DIRECTORY | FILE_HIDDEN | FILE_SYSTEM;
-    if (attributes & onlyWhenAsked & ~mayHave) {
-        return false;
-    }
-    return (attributes & mustHave) == mustHave;
-}
-
-/* The first 16 bytes of a folded name, in an order that compares as the
-   bytes do. */
-struct SortKey {
-    uint64_t high, low;
-    uint32_t index;
-};
-
-static SortKey KeyOf(const Search &search, uint32_t index, const FoldTable &fold)
-{
-    const char *name = search.Name(index);
-    uint32_t length = search.names[index].length;
-    uint64_t part[2] = {0, 0};
-    for (uint32_t i = 0; i < 16; i++) {
-        part[i / 8] <<= 8;
-        if (i < length) {
-            part[i / 8] |= fold(name[i]);
-        }
-    }
-    return {part[0], part[1], index};
-}
-
-/* Orders the names from the first to sort on as HPFS does: without regard
-   to case where the drive folds case, the exact bytes deciding between
-   twins; elsewhere by their bytes. */
-static void SortNames(Search &search, size_t first, const FoldTable &fold)
-{
-    size_t count = search.names.size() - first;
-    std::vector<SortKey> keys;
-    keys.reserve(count);
-    for (size_t i = first; i < search.names.size(); i++) {
-        keys.push_back(KeyOf(search, static_cast<uint32_t>(i), fold));
-    }
-    auto compare = [&](const char *a, uint32_t aLength, const char *b, uint32_t bLength,
-            const FoldTable &f) {
-        uint32_t n = std::min(aLength, bLength);
-        for (uint32_t i = 0; i < n; i++) {
-            if (f(a[i]) != f(b[i])) {
-                return f(a[i]) < f(b[i]) ? -1 : 1;
-            }
-        }
-        return aLength == bLength ? 0 : aLength < bLength ? -1 : 1;
-    };
-    static const FoldTable exact(false);
-    std::sort(keys.begin(), keys.end(), [&](const SortKey &a, const SortKey &b) {
-        if (a.high != b.high) {
-            return a.high < b.high;
-        }
-        if (a.low != b.low) {
-            return a.low < b.low;
-        }
-        const SearchName &x = search.names[a.index];
-        const SearchName &y = search.names[b.index];
-        const char *xName = search.Name(a.index);
-        const char *yName = search.Name(b.index);
-        int order = x.length > 16 && y.length > 16 ?
-            compare(xName + 16, x.length - 16, yName + 16, y.length - 16, fold) :
-            compare(xName, x.length, yName, y.length, fold);
-        if (order == 0) {
-            order = compare(xName, x.length, yName, y.length, exact);
-        }
-        return order < 0;
-    });
-    std::vector<SearchName> sorted(search.names.begin(), search.names.begin() + first);
-    sorted.reserve(search.names.size());
-    for (const SortKey &key : keys) {
-        sorted.push_back(search.names[key.index]);
-    }
-    search.names.swap(sorted);
-}
-
-static APIRET CollectEntries(PCSZ spec, ULONG wanted, Search &search)
-{
-    std::string text(spec);
-    std::string::size_type cut = text.find_last_of("\\/:");
-    std::string dirPart = cut == std::string::npos ? "" : text.substr(0, cut + 1);
-    std::string pattern = cut == std::string::npos ? text : text.substr(cut + 1);
-    if (pattern.empty()) {
-        return ERROR_NO_MORE_FILES;
-    }
-    if (dirPart.size() > 1 && (dirPart.back() == '\\' || dirPart.back() == '/') &&
-            dirPart[dirPart.size() - 2] != ':') {
-        dirPart.pop_back();
-    }
-    MappedName dir;
-    APIRET rc = MapName(dirPart.empty() ? "." : dirPart.c_str(), dir);
-    if (rc != NO_ERROR) {
-        return rc;
-    }
-    if (dir.device) {
-        return ERROR_PATH_NOT_FOUND;
-    }
-    search.dirFd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (search.dirFd < 0) {
-        return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
-    }
-    FoldTable fold(dir.foldsCase);
-    /* "." and ".." come first, below a drive's root. */
-    if (!dir.components.empty()) {
-        for (const char *dot : {".", ".."}) {
-            if (MatchName(pattern, dot, fold)) {
-                search.Add(dot, strlen(dot));
-            }
-        }
-    }
-    size_t dots = search.names.size();
-    int err;
-    if (!ReadEntries(search.dirFd, err, [&](const char *name, size_t length) {
-                if (MatchName(pattern, name, fold)) {
-                    search.Add(name, length);
-                }
-            })) {
-        return err == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
-    }
-    /* In the process's own descriptor directories the search's descriptor
-       is no entry. */
-    struct statfs fs;
-    if (fstatfs(search.dirFd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
-        std::string own = std::to_string(search.dirFd);
-        search.names.erase(std::remove_if(search.names.begin() + dots, search.names.end(),
-            [&](const SearchName &n) { return own == search.text.c_str() + n.offset; }),
-            search.names.end());
-    }
-    SortNames(search, dots, fold);
-    search.dirHost = dir.host;
-    search.wanted = wanted;
-    search.holdsStored = DirectoryHoldsStored(search.dirFd);
-    return NO_ERROR;
-}
-
-static ULONG ClampSize(uint64_t size)
-{
-    return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<ULONG>(size);
-}
-
-/* The status and attributes of the next entry that the attributes
-   allow; false at the end. */
-static bool NextEntry(Search &search, struct stat &st, ULONG &stored)
-{
-    for (; search.next < search.names.size(); search.next++) {
-        const char *name = search.Name(search.next);
-        if (fstatat(search.dirFd, name, &st, 0) != 0 &&
-                fstatat(search.dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;
-        }
-        stored = search.holdsStored ?
-            StoredAttributes(ChildPath(search.dirHost, name)) : 0;
-        if (AttributesAllow(search.wanted, AttributesFromMode(st.st_mode) | stored)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/* Packs entries from the cursor on; records are aligned to 4 bytes. */
-static APIRET PackEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcount)
-{
-    ULONG wanted = *pcount;
-    ULONG packed = 0;
-    size_t offset = 0;
-    FILEFINDBUF3 *previous = nullptr;
-    char *base = static_cast<char *>(buffer);
-    struct stat st;
-    ULONG stored;
-    while (packed < wanted && NextEntry(search, st, stored)) {
-        const char *name = search.Name(search.next);
-        size_t length = search.names[search.next].length;
-        size_t size = offsetof(FILEFINDBUF3, achName) + length + 1;
-        if (offset + size > cbBuf) {
-            break;
-        }
-        FILEFINDBUF3 *record = reinterpret_cast<FILEFINDBUF3 *>(base + offset);
-        memset(record, 0, size);
-        FillStatus(*record, st, stored);
-        record->cbFile = ClampSize(static_cast<uint64_t>(st.st_size));
-        record->cbFileAlloc = ClampSize(static_cast<uint64_t>(st.st_blocks) * 512);
-        record->cchName = static_cast<UCHAR>(length);
-        memcpy(record->achName, name, length + 1);
-        if (previous != nullptr) {
-            previous->oNextEntryOffset =
-                static_cast<ULONG>(reinterpret_cast<char *>(record) -
-                    reinterpret_cast<char *>(previous));
-        }
-        previous = record;
-        offset = (offset + size + 3) & ~static_cast<size_t>(3);
-        search.next++;
-        packed++;
-    }
-    if (search.next >= search.names.size()) {
-        search.CloseDirectory();
-    }
-    if (packed == 0) {
-        return search.next < search.names.size() ? ERROR_BUFFER_OVERFLOW :
-            ERROR_NO_MORE_FILES;
-    }
-    *pcount = packed;
-    return NO_ERROR;
-}
-
 } // namespace os2dos
 
 using namespace os2dos;
@@ -792,73 +463,6 @@ APIRET OS2API Os2HostMapName(PCSZ pszName, PCHAR pszHost, ULONG cbHost)
     }
     memcpy(pszHost, name.host.c_str(), name.host.size() + 1);
     return NO_ERROR;
-}
-
-APIRET OS2API DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute,
-    PVOID pfindbuf, ULONG cbBuf, PULONG pcFileNames, ULONG ulInfoLevel)
-{
-    if (pszFileSpec == nullptr || phdir == nullptr || pfindbuf == nullptr ||
-            pcFileNames == nullptr || *pcFileNames == 0) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    if (ulInfoLevel != FIL_STANDARD) {
-        return ERROR_INVALID_LEVEL;
-    }
-    HDIR handle = *phdir;
-    if (handle != HDIR_CREATE && handle != HDIR_SYSTEM) {
-        std::lock_guard<std::mutex> guard(findState.lock);
-        if (findState.searches.count(handle) == 0) {
-            return ERROR_INVALID_HANDLE;
-        }
-    }
-
-    Search search;
-    APIRET rc = CollectEntries(pszFileSpec, flAttribute, search);
-    if (rc == NO_ERROR) {
-        rc = PackEntries(search, pfindbuf, cbBuf, pcFileNames);
-    }
-
-    /* A failed search holds no handle; a reused handle is left empty. */
-    std::lock_guard<std::mutex> guard(findState.lock);
-    if (rc != NO_ERROR) {
-        if (handle != HDIR_CREATE) {
-            findState.searches[handle] = Search();
-        }
-        return rc;
-    }
-    if (handle == HDIR_CREATE) {
-        do {
-            findState.lastHandle = findState.lastHandle >= 0x7FFFFFFF ?
-                HDIR_SYSTEM + 1 : findState.lastHandle + 1;
-        } while (findState.searches.count(findState.lastHandle) != 0);
-        handle = findState.lastHandle;
-    }
-    findState.searches[handle] = std::move(search);
-    *phdir = handle;
-    return NO_ERROR;
-}
-
-APIRET OS2API DosFindNext(HDIR hDir, PVOID pfindbuf, ULONG cbfindbuf,
-    PULONG pcFilenames)
-{
-    std::lock_guard<std::mutex> guard(findState.lock);
-    auto found = findState.searches.find(hDir);
-    if (found == findState.searches.end()) {
-        return ERROR_INVALID_HANDLE;
-    }
-    if (pfindbuf == nullptr || pcFilenames == nullptr || *pcFilenames == 0) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    return PackEntries(found->second, pfindbuf, cbfindbuf, pcFilenames);
-}
-
-APIRET OS2API DosFindClose(HDIR hDir)
-{
-    if (hDir == HDIR_CREATE) {
-        return NO_ERROR;
-    }
-    std::lock_guard<std::mutex> guard(findState.lock);
-    return findState.searches.erase(hDir) != 0 ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
 
 OS2_EXTERN_C_END
