@@ -59,12 +59,12 @@ test)
     ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build-asan" \
 	--output-on-failure --timeout 600 -j "$jobs" -R '^tcl/'
     # The unit tests that run threads of their own, under ThreadSanitizer.
-    threaded="test_win test_net test_korvix test_tcl"
+    threaded="test_win test_net test_korvix test_tcl test_dos"
     cmake -S "$top" -B "$build-tsan" -G Ninja -DOS2_SANITIZE_THREAD=ON
     ninja -C "$build-tsan" -j "$jobs" $threaded
     TSAN_OPTIONS=halt_on_error=1 exec ctest --test-dir "$build-tsan" \
 	--output-on-failure --timeout 600 -j "$jobs" \
-	-R '^unit/(win|net|korvix|tcl)$'
+	-R '^unit/(win|net|korvix|tcl|dos)$'
 
     ;;
 *)

@@ -172,12 +172,24 @@ static bool IsMapped(ULONG drive)
 std::string HostJoin(const std::string &root,
     const std::vector<std::string> &components)
 {
-    std::string path = root == "/" ? "" : root;
-    for (const std::string &c : components) {
-        path += '/';
-        path += c;
+    if (components.empty()) {
+        return root.empty() ? "/" : root;
     }
-    return path.empty() ? "/" : path;
+    size_t length = root == "/" ? 0 : root.size();
+    for (const std::string &c : components) {
+        length += c.size() + 1;
+    }
+    std::string path(length, '/');
+    size_t at = 0;
+    if (root != "/") {
+        root.copy(&path[0], root.size());
+        at = root.size();
+    }
+    for (const std::string &c : components) {
+        c.copy(&path[at + 1], c.size());
+        at += c.size() + 1;
+    }
+    return path;
 }
 
 ULONG CurrentDrive()
@@ -187,7 +199,7 @@ ULONG CurrentDrive()
     return driveState.current;
 }
 
-bool GetDriveView(ULONG drive, DriveView &view)
+bool GetDriveView(ULONG drive, DriveView &view, ViewPart part)
 {
     std::lock_guard<std::mutex> guard(driveState.lock);
     EnsureDrives();
@@ -197,7 +209,9 @@ bool GetDriveView(ULONG drive, DriveView &view)
     const Drive &d = driveState.drives[drive];
     view.root = d.root;
     view.fsName = d.fsName;
-    view.dir = d.dir;
+    if (part == ViewPart::WITH_DIRECTORY) {
+        view.dir = d.dir;
+    }
     return true;
 }
 

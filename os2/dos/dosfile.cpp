@@ -104,16 +104,19 @@ APIRET StoreAttributes(const std::string &host, ULONG attributes)
     return NO_ERROR;
 }
 
-/* The stamps of one entry are mostly the same second, and a directory's
-   entries often share it too: the last conversion is kept. */
+/* The stamps of a directory's entries are mostly a few seconds, met in
+   any order: the last conversion of each of a few slots is kept. */
 void DateTimeFromHost(time_t when, FDATE &date, FTIME &time)
 {
-    static thread_local struct {
+    static const int SLOTS = 8;
+    struct Conversion {
         bool valid = false;
         time_t when;
         FDATE date;
         FTIME time;
-    } last;
+    };
+    static thread_local Conversion kept[SLOTS];
+    Conversion &last = kept[static_cast<uint64_t>(when) % SLOTS];
     if (last.valid && last.when == when) {
         date = last.date;
         time = last.time;
@@ -321,40 +324,56 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
         return NO_ERROR;
     }
 
-    struct stat st;
-    bool exists = MappedStatus(name, st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
-        return ERROR_ACCESS_DENIED;
-    }
-    ULONG action;
-    if (exists) {
-        if (ifExists == OPEN_ACTION_FAIL_IF_EXISTS) {
-            return ERROR_OPEN_FAILED;
-        }
-        if (ifExists == OPEN_ACTION_REPLACE_IF_EXISTS) {
-            flags |= O_TRUNC;
-            action = FILE_TRUNCATED;
-        } else {
-            action = FILE_EXISTED;
-        }
-    } else {
-        if (ifNew != OPEN_ACTION_CREATE_IF_NEW) {
-            return MappedError(name, ENOENT);
-        }
-        flags |= O_CREAT | O_EXCL;
-        action = FILE_CREATED;
-    }
-
     mode_t mode = (ulAttribute & FILE_READONLY) ? 0444 : 0666;
     if (share == OPEN_SHARE_DENYREADWRITE) {
         mode &= 0600;
     }
-    int fd;
-    do {
-        fd = open(name.host.c_str(), flags, mode);
-    } while (fd < 0 && errno == EINTR);
+    auto openHost = [&](int how) {
+        int opened;
+        do {
+            opened = open(name.host.c_str(), how, mode);
+        } while (opened < 0 && errno == EINTR);
+        return opened;
+    };
+
+    /* A name without another spelling in its directory is created at
+       once where it may be: only when it is there already do its status
+       and the action for an existing file decide. */
+    int fd = -1;
+    ULONG action = FILE_CREATED;
+    if (name.lookup == HostLookup::NO_TWIN && ifNew == OPEN_ACTION_CREATE_IF_NEW) {
+        fd = openHost(flags | O_CREAT | O_EXCL);
+        if (fd < 0 && errno != EEXIST) {
+            return ErrorFromErrnoAt(errno, name.host);
+        }
+    }
     if (fd < 0) {
-        return errno == EEXIST ? ERROR_OPEN_FAILED : ErrorFromErrnoAt(errno, name.host);
+        struct stat st;
+        bool exists = MappedStatus(name, st) == 0;
+        if (exists && S_ISDIR(st.st_mode)) {
+            return ERROR_ACCESS_DENIED;
+        }
+        if (exists) {
+            if (ifExists == OPEN_ACTION_FAIL_IF_EXISTS) {
+                return ERROR_OPEN_FAILED;
+            }
+            if (ifExists == OPEN_ACTION_REPLACE_IF_EXISTS) {
+                flags |= O_TRUNC;
+                action = FILE_TRUNCATED;
+            } else {
+                action = FILE_EXISTED;
+            }
+        } else {
+            if (ifNew != OPEN_ACTION_CREATE_IF_NEW) {
+                return MappedError(name, ENOENT);
+            }
+            flags |= O_CREAT | O_EXCL;
+            action = FILE_CREATED;
+        }
+        fd = openHost(flags);
+        if (fd < 0) {
+            return errno == EEXIST ? ERROR_OPEN_FAILED : ErrorFromErrnoAt(errno, name.host);
+        }
     }
     /* A file just made is no directory; a name that existed may have
        become one since it was looked at. */
@@ -637,7 +656,7 @@ APIRET OS2API DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel,
             return ERROR_BUFFER_OVERFLOW;
         }
         memcpy(pInfoBuf, full.c_str(), full.size() + 1);
-        KeepMapping(full, name);
+        KeepMapping(std::move(full), std::move(name));
         return NO_ERROR;
     }
     if (ulInfoLevel != FIL_STANDARD && ulInfoLevel != FIL_STANDARDL) {

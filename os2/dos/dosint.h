@@ -12,7 +12,8 @@
  *	lock, held while a directory is read into it.  The mapping kept for the
  *	next call and the last date conversion belong to the calling thread;
  *	a change of names made by any thread voids every thread's kept mapping.
- *	The rest keeps no state.
+ *	The workers have one lock for their queue of tasks.  The rest keeps no
+ *	state.
  */
 
 #ifndef OS2_DOS_DOSINT_H
@@ -65,7 +66,10 @@ struct DriveView {
 };
 
 ULONG CurrentDrive();
-bool GetDriveView(ULONG drive, DriveView &view);
+/* A name from the root needs no current directory. */
+enum class ViewPart { ROOT, WITH_DIRECTORY };
+bool GetDriveView(ULONG drive, DriveView &view,
+    ViewPart part = ViewPart::WITH_DIRECTORY);
 /* FAT, HPFS, NTFS and VINES drives find names without regard to case. */
 bool FsFoldsCase(const std::string &fsName);
 /* The OS/2 name of a host path: drive whose root is the longest prefix. */
@@ -81,7 +85,9 @@ enum class HostLookup {
     UNKNOWN,          /* not looked at */
     PRESENT,          /* status holds the name's lstat */
     MISSING,          /* the name is absent, its directory exists */
-    PATH_MISSING      /* a directory on the way is absent */
+    PATH_MISSING,     /* a directory on the way is absent */
+    NO_TWIN           /* its directory exists and stores no other spelling
+                         of it; whether this one exists was not asked */
 };
 
 struct MappedName {
@@ -106,7 +112,7 @@ APIRET MappedError(const MappedName &name, int err);
 /* A mapping that FIL_QUERYFULLNAME made, kept for the next call of the
    same thread on that full name, so that an operation maps its name once;
    any change of names by the stand-in voids it. */
-void KeepMapping(const std::string &fullName, const MappedName &name);
+void KeepMapping(std::string fullName, MappedName name);
 void NamesChanged();
 
 /* ---- Folded names of directories (dosnamecache.cpp). */
@@ -115,6 +121,12 @@ void NamesChanged();
    in case; dirStatus is the directory's lstat, just taken. */
 bool FindCaseTwin(const std::string &hostDir, const struct stat &dirStatus,
     const std::string &component, std::string &stored);
+/* Whether the cache holds the directory without any spelling of the
+   component, as last read or kept; and whether it still does for
+   dirStatus, the directory's status just taken. */
+bool CachedWithout(const std::string &hostDir, const std::string &component);
+bool CurrentWithout(const std::string &hostDir, const struct stat &dirStatus,
+    const std::string &component);
 void ForgetDirectory(const std::string &hostDir);
 /* The stand-in's own changes of a directory's entries. */
 void NoteEntryAdded(const MappedName &name);
@@ -129,6 +141,8 @@ bool ReadDirectory(const std::string &hostDir,
 bool ReadEntries(int fd, int &err,
     const std::function<void(const char *, size_t)> &take);
 bool EqualNoCase(const std::string &a, const std::string &b);
+/* The host path of an entry of a host directory. */
+std::string ChildPath(const std::string &dir, const std::string &name);
 
 /* ---- File status records (dosfile.cpp). */
 
@@ -146,11 +160,32 @@ bool DirectoryHoldsStored(int dirFd);
 template <class Record>
 void FillStatus(Record &rec, const struct stat &st, ULONG stored)
 {
-    DateTimeFromHost(st.st_mtime, rec.fdateCreation, rec.ftimeCreation);
-    DateTimeFromHost(st.st_atime, rec.fdateLastAccess, rec.ftimeLastAccess);
     DateTimeFromHost(st.st_mtime, rec.fdateLastWrite, rec.ftimeLastWrite);
+    rec.fdateCreation = rec.fdateLastWrite;
+    rec.ftimeCreation = rec.ftimeLastWrite;
+    DateTimeFromHost(st.st_atime, rec.fdateLastAccess, rec.ftimeLastAccess);
     rec.attrFile = AttributesFromMode(st.st_mode) | stored;
 }
+
+/* ---- Tasks run on a few threads at once (dosworkers.cpp). */
+
+/* The tasks one call hands to the stand-in's workers.  Finish runs on the
+   calling thread every task no worker has taken yet and returns when all
+   have ended; a batch is finished before it is destroyed.  A batch that
+   was given no task costs nothing. */
+class WorkBatch {
+public:
+    WorkBatch() = default;
+    WorkBatch(const WorkBatch &) = delete;
+    WorkBatch &operator=(const WorkBatch &) = delete;
+    ~WorkBatch() { Finish(); }
+    void Add(std::function<void()> run);
+    void Finish();
+
+    size_t outstanding = 0;     /* under the workers' lock */
+private:
+    bool used = false;          /* the calling thread's own */
+};
 
 /* ---- Modules (dosmod.cpp). */
 

@@ -9,7 +9,11 @@
  *	next look-up reads the directory again.  The stand-in's own creates,
  *	renames and deletes update the entry in place, so that making n files
  *	costs n look-ups, not n reads: the entry takes the directory's new
- *	change time when the mapping of that call had found it current.
+ *	change time when the mapping of that call had found it current.  For
+ *	a name that a current entry holds in no spelling, the directory's
+ *	status is the whole look-up: the name as written is the one to use,
+ *	and whether it exists is still asked of the file system (an exclusive
+ *	create asks it in the same call).
  *
  *	A change by another process that falls between that mapping's status
  *	of the directory and the status taken after our change cannot be told
@@ -68,11 +72,23 @@ struct NameCache {
 /* Never freed: a process that ends need not take its directories apart. */
 static NameCache &cache = *new NameCache;
 
+/* Letters fold as tolower folds them in the locale of the moment; small
+   letters, digits and the common punctuation are their own fold in every
+   locale, so the usual name asks it for few bytes. */
+static bool OwnFold(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+        c == '-';
+}
+
 static std::string Fold(const std::string &name)
 {
     std::string folded(name);
     for (char &c : folded) {
-        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (!OwnFold(byte)) {
+            c = static_cast<char>(tolower(byte));
+        }
     }
     return folded;
 }
@@ -169,14 +185,40 @@ static CachedDirectory *LoadDirectory(const std::string &hostDir, const struct s
     return &dir;
 }
 
+/* An entry answers for the directory of that status. */
+static bool IsCurrent(const CachedDirectory &dir, const struct stat &dirStatus)
+{
+    return SameStamp(dir, dirStatus) && !dir.lost &&
+        dir.notes <= std::max<size_t>(64, dir.count);
+}
+
+bool CachedWithout(const std::string &hostDir, const std::string &component)
+{
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto found = cache.dirs.find(hostDir);
+    return found != cache.dirs.end() &&
+        found->second.names.find(Fold(component)) == found->second.names.end();
+}
+
+bool CurrentWithout(const std::string &hostDir, const struct stat &dirStatus,
+    const std::string &component)
+{
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto found = cache.dirs.find(hostDir);
+    if (found == cache.dirs.end() || !IsCurrent(found->second, dirStatus)) {
+        return false;
+    }
+    found->second.used = ++cache.clock;
+    return found->second.names.find(Fold(component)) == found->second.names.end();
+}
+
 bool FindCaseTwin(const std::string &hostDir, const struct stat &dirStatus,
     const std::string &component, std::string &stored)
 {
     std::lock_guard<std::mutex> guard(cache.lock);
     auto found = cache.dirs.find(hostDir);
     CachedDirectory *dir = nullptr;
-    if (found != cache.dirs.end() && SameStamp(found->second, dirStatus) &&
-            !found->second.lost && found->second.notes <= std::max<size_t>(64, found->second.count)) {
+    if (found != cache.dirs.end() && IsCurrent(found->second, dirStatus)) {
         dir = &found->second;
     } else {
         dir = LoadDirectory(hostDir, dirStatus);

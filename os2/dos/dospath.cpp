@@ -1,12 +1,12 @@
 /*
  * dospath.cpp --
  *
- *	OS/2 names and directory search.  Every call that takes a name maps it
- *	here: drive letters in any case, "\" or "/", drive-relative ("c:x"),
- *	root-relative ("\x") and relative names, "." and "..".  On drives
- *	whose file system ignores case a missing component is looked up again
- *	without regard to case.  "NUL", with any directory or extension, is
- *	the null device.
+ *	OS/2 names.  Every call that takes a name maps it here: drive letters
+ *	in any case, "\" or "/", drive-relative ("c:x"), root-relative ("\x")
+ *	and relative names, "." and "..".  On drives whose file system ignores
+ *	case a missing component is looked up again without regard to case.
+ *	"NUL", with any directory or extension, is the null device.  The
+ *	directory search is in dosfind.cpp.
  */
 
 #include "dosint.h"
@@ -16,16 +16,10 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <map>
-#include <mutex>
-#include <linux/magic.h>
-#include <sys/statfs.h>
 #include <sys/syscall.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace os2dos {
@@ -94,49 +88,90 @@ static bool IsNullDevice(const std::string &component)
     return EqualNoCase(base, "NUL");
 }
 
-static std::string ChildPath(const std::string &dir, const std::string &name)
+std::string ChildPath(const std::string &dir, const std::string &name)
 {
-    return dir == "/" ? "/" + name : dir + "/" + name;
+    std::string path;
+    path.reserve(dir.size() + 1 + name.size());
+    if (dir != "/") {
+        path = dir;
+    }
+    path += '/';
+    path += name;
+    return path;
+}
+
+/* The host path of the first have components of a name whose whole host
+   path is host (HostJoin of the same root): a prefix of it. */
+static std::string PrefixPath(const std::string &host,
+    const std::vector<std::string> &components, size_t have)
+{
+    size_t cut = host.size();
+    for (size_t i = components.size(); i > have; i--) {
+        cut -= components[i - 1].size() + 1;
+    }
+    return cut == 0 ? "/" : host.substr(0, cut);
 }
 
 /* Looks the name up on the host: a missing component is replaced by the
    one its directory stores under a name that differs only in case, up to
-   the first that has no such twin.  Records what was found. */
-static void LookUpName(const std::string &root, std::vector<std::string> &components,
+   the first that has no such twin.  host is the name's host path as
+   written.  Records what was found; true when a component was replaced. */
+static bool LookUpName(std::vector<std::string> &components, const std::string &host,
     MappedName &out)
 {
+    /* Where the cached names of the directory hold no spelling of the
+       last component, the status of the directory tells whether they
+       still answer for it: then the name as written is the one to use,
+       and whether it exists is left to the call (an exclusive create
+       asks the file system itself). */
+    std::string path;
+    struct stat dirStatus;
+    bool dirKnown = false;
+    if (!components.empty()) {
+        path = PrefixPath(host, components, components.size() - 1);
+        if (CachedWithout(path, components.back()) && stat(path.c_str(), &dirStatus) == 0) {
+            if (CurrentWithout(path, dirStatus, components.back())) {
+                out.lookup = HostLookup::NO_TWIN;
+                out.parentKnown = true;
+                out.parent = dirStatus;
+                return false;
+            }
+            dirKnown = true;
+        }
+    }
+
     struct stat st;
-    if (lstat(HostJoin(root, components).c_str(), &st) == 0) {
+    if (lstat(host.c_str(), &st) == 0) {
         out.lookup = HostLookup::PRESENT;
         out.status = st;
-        return;
+        return false;
     }
     if ((errno != ENOENT && errno != ENOTDIR) || components.empty()) {
-        return;
+        return false;
     }
 
     /* The deepest directory on the way that is there as written; links
        on the way are followed, the name itself is not. */
-    size_t have = components.size();
-    std::vector<std::string> prefix(components);
-    struct stat dirStatus;
-    for (;;) {
-        have--;
-        prefix.pop_back();
-        if (stat(HostJoin(root, prefix).c_str(), &dirStatus) == 0) {
-            break;
-        }
-        if ((errno != ENOENT && errno != ENOTDIR) || have == 0) {
-            return;
+    size_t have = components.size() - 1;
+    if (!dirKnown) {
+        for (;;) {
+            path = PrefixPath(host, components, have);
+            if (stat(path.c_str(), &dirStatus) == 0) {
+                break;
+            }
+            if ((errno != ENOENT && errno != ENOTDIR) || have == 0) {
+                return false;
+            }
+            have--;
         }
     }
 
-    std::string path = HostJoin(root, prefix);
+    bool changed = false;
     for (size_t i = have; i < components.size(); i++) {
         bool last = i + 1 == components.size();
         if (!S_ISDIR(dirStatus.st_mode)) {
             out.lookup = HostLookup::PATH_MISSING;
-            return;
+            return changed;
         }
         auto statusOf = [&](const std::string &host) {
             return (last ? lstat(host.c_str(), &st) : stat(host.c_str(), &st)) == 0;
@@ -150,7 +185,7 @@ static void LookUpName(const std::string &root, std::vector<std::string> &compon
             if (attempt > 0) {
                 ForgetDirectory(path);
                 if (stat(path.c_str(), &dirStatus) != 0) {
-                    return;
+                    return changed;
                 }
             }
             if (!FindCaseTwin(path, dirStatus, components[i], stored)) {
@@ -159,6 +194,7 @@ static void LookUpName(const std::string &root, std::vector<std::string> &compon
             candidate = ChildPath(path, stored);
             if (statusOf(candidate)) {
                 components[i] = stored;
+                changed = true;
                 found = true;
             }
         }
@@ -166,13 +202,14 @@ static void LookUpName(const std::string &root, std::vector<std::string> &compon
             out.lookup = last ? HostLookup::MISSING : HostLookup::PATH_MISSING;
             out.parentKnown = last;
             out.parent = dirStatus;
-            return;
+            return changed;
         }
-        path = candidate;
+        path = std::move(candidate);
         dirStatus = st;
     }
     out.lookup = HostLookup::PRESENT;
     out.status = dirStatus;
+    return changed;
 }
 
 /* The mapping FIL_QUERYFULLNAME made last in this thread. */
@@ -195,18 +232,19 @@ static long NanosecondsSince(const struct timespec &then)
     return (now.tv_sec - then.tv_sec) * 1000000000L + (now.tv_nsec - then.tv_nsec);
 }
 
-void KeepMapping(const std::string &fullName, const MappedName &name)
+void KeepMapping(std::string fullName, MappedName name)
 {
-    keptMapping.valid = true;
-    keptMapping.fullName = fullName;
-    keptMapping.name = name;
+    auto &kept = keptMapping;
+    kept.valid = true;
+    kept.fullName = std::move(fullName);
+    kept.name = std::move(name);
     /* Sizes and modes change without a change of names: only an absence
        is kept. */
-    if (name.lookup == HostLookup::PRESENT) {
-        keptMapping.name.lookup = HostLookup::UNKNOWN;
+    if (kept.name.lookup == HostLookup::PRESENT) {
+        kept.name.lookup = HostLookup::UNKNOWN;
     }
-    keptMapping.generation = namesGeneration.load();
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &keptMapping.made);
+    kept.generation = namesGeneration.load();
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &kept.made);
 }
 
 void NamesChanged()
@@ -217,26 +255,60 @@ void NamesChanged()
 /* The kept mapping is for the next mapping of the thread only. */
 static bool TakeKeptMapping()
 {
-    bool valid = keptMapping.valid;
-    keptMapping.valid = false;
+    auto &kept = keptMapping;
+    bool valid = kept.valid;
+    kept.valid = false;
     return valid;
 }
 
-/* The kept mapping, when fullName is the name it was kept for and no name
-   changed since. */
-static bool UseKeptMapping(const std::string &fullName, MappedName &out)
+/* Whether text, a name with backslashes, is the kept full name as it was
+   written: whole, or from the root of the current drive. */
+static bool IsKeptName(const std::string &text)
 {
-    if (fullName != keptMapping.fullName || keptMapping.generation != namesGeneration.load() ||
-            NanosecondsSince(keptMapping.made) > KEPT_MAPPING_LIFE) {
+    const std::string &full = keptMapping.fullName;
+    if (full.size() < 3 || full[1] != ':') {
         return false;
     }
-    out = keptMapping.name;
+    if (text.size() == full.size() && text[1] == ':') {
+        return toupper(static_cast<unsigned char>(text[0])) == full[0] &&
+            text.compare(2, std::string::npos, full, 2, std::string::npos) == 0;
+    }
+    return text.size() + 2 == full.size() && text[0] == '\\' && text[1] != '\\' &&
+        full.compare(2, std::string::npos, text) == 0 &&
+        full[0] == static_cast<char>('A' + CurrentDrive() - 1);
+}
+
+/* The kept mapping, when it was kept for the name fullName or text stands
+   for and no name changed since; it is handed over, not copied. */
+static bool UseKeptMapping(const std::string &text, MappedName &out)
+{
+    auto &kept = keptMapping;
+    if (text != kept.fullName && !IsKeptName(text)) {
+        return false;
+    }
+    if (kept.generation != namesGeneration.load() ||
+            NanosecondsSince(kept.made) > KEPT_MAPPING_LIFE) {
+        return false;
+    }
+    out = std::move(kept.name);
     return true;
+}
+
+static size_t FullNameLength(const std::vector<std::string> &components)
+{
+    size_t length = components.empty() ? 3 : 2;
+    for (const std::string &c : components) {
+        length += c.size() + 1;
+    }
+    return length;
 }
 
 static std::string FullName(ULONG drive, const std::vector<std::string> &components)
 {
-    std::string full = std::string(1, static_cast<char>('A' + drive - 1)) + ":";
+    std::string full;
+    full.reserve(FullNameLength(components));
+    full += static_cast<char>('A' + drive - 1);
+    full += ':';
     for (const std::string &c : components) {
         full += '\\';
         full += c;
@@ -249,7 +321,8 @@ static std::string FullName(ULONG drive, const std::vector<std::string> &compone
 
 APIRET MappedError(const MappedName &name, int err)
 {
-    if (err == ENOENT && name.lookup == HostLookup::MISSING) {
+    if (err == ENOENT && (name.lookup == HostLookup::MISSING ||
+            name.lookup == HostLookup::NO_TWIN)) {
         return ERROR_FILE_NOT_FOUND;
     }
     if (err == ENOENT && name.lookup == HostLookup::PATH_MISSING) {
@@ -272,6 +345,7 @@ int MappedStatus(const MappedName &name, struct stat &st)
         errno = ENOENT;
         return -1;
     case HostLookup::UNKNOWN:
+    case HostLookup::NO_TWIN:
         break;
     }
     return stat(name.host.c_str(), &st);
@@ -298,47 +372,49 @@ APIRET MapName(PCSZ name, MappedName &out)
     }
 
     ULONG drive;
-    std::string rest;
+    size_t restStart = 0;
     if (text.size() >= 2 && text[1] == ':') {
         if (!isalpha(static_cast<unsigned char>(text[0]))) {
             return ERROR_INVALID_DRIVE;
         }
         drive = static_cast<ULONG>(toupper(static_cast<unsigned char>(text[0])) - 'A' + 1);
-        rest = text.substr(2);
+        restStart = 2;
     } else {
         drive = CurrentDrive();
-        rest = text;
     }
+    bool fromRoot = restStart < text.size() && text[restStart] == '\\';
     DriveView view;
-    if (!GetDriveView(drive, view)) {
+    if (!GetDriveView(drive, view, fromRoot ? ViewPart::ROOT : ViewPart::WITH_DIRECTORY)) {
         return ERROR_INVALID_DRIVE;
     }
 
     std::vector<std::string> components;
-    if (rest.empty() || rest[0] != '\\') {
-        components = view.dir;
+    if (!fromRoot) {
+        components = std::move(view.dir);
     }
-    std::string::size_type start = 0;
-    while (start <= rest.size()) {
-        std::string::size_type end = rest.find('\\', start);
+    components.reserve(components.size() +
+        static_cast<size_t>(std::count(text.begin() + restStart, text.end(), '\\')) + 1);
+    for (size_t start = restStart; start <= text.size(); ) {
+        size_t end = text.find('\\', start);
         if (end == std::string::npos) {
-            end = rest.size();
+            end = text.size();
         }
-        std::string part = rest.substr(start, end - start);
+        size_t length = end - start;
+        const char *part = text.data() + start;
         start = end + 1;
-        if (part.empty() || part == ".") {
+        if (length == 0 || (length == 1 && part[0] == '.')) {
             continue;
         }
-        if (part == "..") {
+        if (length == 2 && part[0] == '.' && part[1] == '.') {
             if (!components.empty()) {
                 components.pop_back();
             }
             continue;
         }
-        if (part.size() > MAX_COMPONENT) {
+        if (length > MAX_COMPONENT) {
             return ERROR_FILENAME_EXCED_RANGE;
         }
-        components.push_back(part);
+        components.emplace_back(part, length);
     }
     if (kept && UseKeptMapping(FullName(drive, components), out)) {
         return NO_ERROR;
@@ -353,14 +429,16 @@ APIRET MapName(PCSZ name, MappedName &out)
         out.host = "/dev/null";
         return NO_ERROR;
     }
-    if (out.foldsCase) {
-        LookUpName(view.root, components, out);
-    }
-    out.components = components;
-    if (Os2FullName(out).size() >= CCHMAXPATH) {
+    /* A stored spelling differs from the written one only in case, so
+       the length is known before the look-up. */
+    if (FullNameLength(components) >= CCHMAXPATH) {
         return ERROR_FILENAME_EXCED_RANGE;
     }
     out.host = HostJoin(view.root, components);
+    if (out.foldsCase && LookUpName(components, out.host, out)) {
+        out.host = HostJoin(view.root, components);
+    }
+    out.components = std::move(components);
     return NO_ERROR;
 }
 
@@ -368,329 +446,6 @@ std::string Os2FullName(const MappedName &name)
 {
     std::string full = FullName(name.drive, name.components);
     return name.device ? full.substr(2) : full;
-}
-
-/* ---- Directory search.  A search holds the matching names of its
-   directory, in the order of the file system, and a descriptor of the
-   directory: each entry's status is taken relative to it when the entry is
-   handed out.  The names lie end to end in one text, each ending in a
-   null. */
-
-struct SearchName {
-    uint32_t offset;
-    uint32_t length;
-};
-
-struct Search {
-    int dirFd = -1;
-    std::string dirHost;
-    std::string text;
-    std::vector<SearchName> names;
-    size_t next = 0;
-    ULONG wanted = 0;
-    bool holdsStored = false;     /* the directory holds stored attributes */
-
-    Search() = default;
-    Search(const Search &) = delete;
-    Search &operator=(const Search &) = delete;
-    Search(Search &&other) noexcept { *this = std::move(other); }
-    Search &operator=(Search &&other) noexcept
-    {
-        if (this != &other) {
-            CloseDirectory();
-            dirFd = other.dirFd;
-            other.dirFd = -1;
-            dirHost = std::move(other.dirHost);
-            text = std::move(other.text);
-            names = std::move(other.names);
-            next = other.next;
-            wanted = other.wanted;
-            holdsStored = other.holdsStored;
-        }
-        return *this;
-    }
-    ~Search() { CloseDirectory(); }
-
-    void Add(const char *name, size_t length)
-    {
-        names.push_back({static_cast<uint32_t>(text.size()), static_cast<uint32_t>(length)});
-        text.append(name, length + 1);
-    }
-    const char *Name(size_t i) const { return text.data() + names[i].offset; }
-
-    void CloseDirectory()
-    {
-        if (dirFd >= 0) {
-            close(dirFd);
-            dirFd = -1;
-        }
-    }
-};
-
-static struct {
-    std::mutex lock;
-    std::map<HDIR, Search> searches;
-    HDIR lastHandle = HDIR_SYSTEM;
-} findState;
-
-/* The byte each byte folds to: tolower's answer where the drive folds
-   case, the byte itself where it does not. */
-struct FoldTable {
-    unsigned char to[256];
-
-    explicit FoldTable(bool fold)
-    {
-        for (int c = 0; c < 256; c++) {
-            to[c] = static_cast<unsigned char>(fold ? tolower(c) : c);
-        }
-    }
-    unsigned char operator()(char c) const { return to[static_cast<unsigned char>(c)]; }
-};
-
-static bool MatchWildcards(const char *pattern, const char *name, const FoldTable &fold)
-{
-    for (; *pattern != '\0'; pattern++, name++) {
-        if (*pattern == '*') {
-            while (*++pattern == '*') {
-            }
-            if (*pattern == '\0') {
-                return true;
-            }
-            for (const char *rest = name; *rest != '\0'; rest++) {
-                if (MatchWildcards(pattern, rest, fold)) {
-                    return true;
-                }
-            }
-            return false;
-        }
-        if (*name == '\0' || (*pattern != '?' && fold(*pattern) != fold(*name))) {
-            return false;
-        }
-    }
-    return *name == '\0';
-}
-
-/* OS/2 lets "x.*" match a name without any extension as well. */
-static bool MatchName(const std::string &pattern, const char *name, const FoldTable &fold)
-{
-    if (MatchWildcards(pattern.c_str(), name, fold)) {
-        return true;
-    }
-    size_t n = pattern.size();
-    return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 &&
-        strchr(name, '.') == nullptr &&
-        MatchWildcards(pattern.substr(0, n - 2).c_str(), name, fold);
-}
-
-/* The may-have rule: directories, hidden and system entries only when
-   asked, and every must-have attribute present. */
-static bool AttributesAllow(ULONG wanted, ULONG attributes)
-{
-    ULONG mayHave = wanted & 0xFF;
-    ULONG mustHave = (wanted >> 8) & 0xFF;
-    ULONG onlyWhenAsked = FILE_DIRECTORY | FILE_HIDDEN | FILE_SYSTEM;
-    if (attributes & onlyWhenAsked & ~mayHave) {
-        return false;
-    }
-    return (attributes & mustHave) == mustHave;
-}
-
-/* The first 16 bytes of a folded name, in an order that compares as the
-   bytes do. */
-struct SortKey {
-    uint64_t high, low;
-    uint32_t index;
-};
-
-static SortKey KeyOf(const Search &search, uint32_t index, const FoldTable &fold)
-{
-    const char *name = search.Name(index);
-    uint32_t length = search.names[index].length;
-    uint64_t part[2] = {0, 0};
-    for (uint32_t i = 0; i < 16; i++) {
-        part[i / 8] <<= 8;
-        if (i < length) {
-            part[i / 8] |= fold(name[i]);
-        }
-    }
-    return {part[0], part[1], index};
-}
-
-/* Orders the names from the first to sort on as HPFS does: without regard
-   to case where the drive folds case, the exact bytes deciding between
-   twins; elsewhere by their bytes. */
-static void SortNames(Search &search, size_t first, const FoldTable &fold)
-{
-    size_t count = search.names.size() - first;
-    std::vector<SortKey> keys;
-    keys.reserve(count);
-    for (size_t i = first; i < search.names.size(); i++) {
-        keys.push_back(KeyOf(search, static_cast<uint32_t>(i), fold));
-    }
-    auto compare = [&](const char *a, uint32_t aLength, const char *b, uint32_t bLength,
-            const FoldTable &f) {
-        uint32_t n = std::min(aLength, bLength);
-        for (uint32_t i = 0; i < n; i++) {
-            if (f(a[i]) != f(b[i])) {
-                return f(a[i]) < f(b[i]) ? -1 : 1;
-            }
-        }
-        return aLength == bLength ? 0 : aLength < bLength ? -1 : 1;
-    };
-    static const FoldTable exact(false);
-    std::sort(keys.begin(), keys.end(), [&](const SortKey &a, const SortKey &b) {
-        if (a.high != b.high) {
-            return a.high < b.high;
-        }
-        if (a.low != b.low) {
-            return a.low < b.low;
-        }
-        const SearchName &x = search.names[a.index];
-        const SearchName &y = search.names[b.index];
-        const char *xName = search.Name(a.index);
-        const char *yName = search.Name(b.index);
-        int order = x.length > 16 && y.length > 16 ?
-            compare(xName + 16, x.length - 16, yName + 16, y.length - 16, fold) :
-            compare(xName, x.length, yName, y.length, fold);
-        if (order == 0) {
-            order = compare(xName, x.length, yName, y.length, exact);
-        }
-        return order < 0;
-    });
-    std::vector<SearchName> sorted(search.names.begin(), search.names.begin() + first);
-    sorted.reserve(search.names.size());
-    for (const SortKey &key : keys) {
-        sorted.push_back(search.names[key.index]);
-    }
-    search.names.swap(sorted);
-}
-
-static APIRET CollectEntries(PCSZ spec, ULONG wanted, Search &search)
-{
-    std::string text(spec);
-    std::string::size_type cut = text.find_last_of("\\/:");
-    std::string dirPart = cut == std::string::npos ? "" : text.substr(0, cut + 1);
-    std::string pattern = cut == std::string::npos ? text : text.substr(cut + 1);
-    if (pattern.empty()) {
-        return ERROR_NO_MORE_FILES;
-    }
-    if (dirPart.size() > 1 && (dirPart.back() == '\\' || dirPart.back() == '/') &&
-            dirPart[dirPart.size() - 2] != ':') {
-        dirPart.pop_back();
-    }
-    MappedName dir;
-    APIRET rc = MapName(dirPart.empty() ? "." : dirPart.c_str(), dir);
-    if (rc != NO_ERROR) {
-        return rc;
-    }
-    if (dir.device) {
-        return ERROR_PATH_NOT_FOUND;
-    }
-    search.dirFd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (search.dirFd < 0) {
-        return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
-    }
-    FoldTable fold(dir.foldsCase);
-    /* "." and ".." come first, below a drive's root. */
-    if (!dir.components.empty()) {
-        for (const char *dot : {".", ".."}) {
-            if (MatchName(pattern, dot, fold)) {
-                search.Add(dot, strlen(dot));
-            }
-        }
-    }
-    size_t dots = search.names.size();
-    int err;
-    if (!ReadEntries(search.dirFd, err, [&](const char *name, size_t length) {
-                if (MatchName(pattern, name, fold)) {
-                    search.Add(name, length);
-                }
-            })) {
-        return err == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
-    }
-    /* In the process's own descriptor directories the search's descriptor
-       is no entry. */
-    struct statfs fs;
-    if (fstatfs(search.dirFd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
-        std::string own = std::to_string(search.dirFd);
-        search.names.erase(std::remove_if(search.names.begin() + dots, search.names.end(),
-            [&](const SearchName &n) { return own == search.text.c_str() + n.offset; }),
-            search.names.end());
-    }
-    SortNames(search, dots, fold);
-    search.dirHost = dir.host;
-    search.wanted = wanted;
-    search.holdsStored = DirectoryHoldsStored(search.dirFd);
-    return NO_ERROR;
-}
-
-static ULONG ClampSize(uint64_t size)
-{
-    return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<ULONG>(size);
-}
-
-/* The status and attributes of the next entry that the attributes
-   allow; false at the end. */
-static bool NextEntry(Search &search, struct stat &st, ULONG &stored)
-{
-    for (; search.next < search.names.size(); search.next++) {
-        const char *name = search.Name(search.next);
-        if (fstatat(search.dirFd, name, &st, 0) != 0 &&
-                fstatat(search.dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;
-        }
-        stored = search.holdsStored ?
-            StoredAttributes(ChildPath(search.dirHost, name)) : 0;
-        if (AttributesAllow(search.wanted, AttributesFromMode(st.st_mode) | stored)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/* Packs entries from the cursor on; records are aligned to 4 bytes. */
-static APIRET PackEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcount)
-{
-    ULONG wanted = *pcount;
-    ULONG packed = 0;
-    size_t offset = 0;
-    FILEFINDBUF3 *previous = nullptr;
-    char *base = static_cast<char *>(buffer);
-    struct stat st;
-    ULONG stored;
-    while (packed < wanted && NextEntry(search, st, stored)) {
-        const char *name = search.Name(search.next);
-        size_t length = search.names[search.next].length;
-        size_t size = offsetof(FILEFINDBUF3, achName) + length + 1;
-        if (offset + size > cbBuf) {
-            break;
-        }
-        FILEFINDBUF3 *record = reinterpret_cast<FILEFINDBUF3 *>(base + offset);
-        memset(record, 0, size);
-        FillStatus(*record, st, stored);
-        record->cbFile = ClampSize(static_cast<uint64_t>(st.st_size));
-        record->cbFileAlloc = ClampSize(static_cast<uint64_t>(st.st_blocks) * 512);
-        record->cchName = static_cast<UCHAR>(length);
-        memcpy(record->achName, name, length + 1);
-        if (previous != nullptr) {
-            previous->oNextEntryOffset =
-                static_cast<ULONG>(reinterpret_cast<char *>(record) -
-                    reinterpret_cast<char *>(previous));
-        }
-        previous = record;
-        offset = (offset + size + 3) & ~static_cast<size_t>(3);
-        search.next++;
-        packed++;
-    }
-    if (search.next >= search.names.size()) {
-        search.CloseDirectory();
-    }
-    if (packed == 0) {
-        return search.next < search.names.size() ? ERROR_BUFFER_OVERFLOW :
-            ERROR_NO_MORE_FILES;
-    }
-    *pcount = packed;
-    return NO_ERROR;
 }
 
 } // namespace os2dos
@@ -711,73 +466,6 @@ APIRET OS2API Os2HostMapName(PCSZ pszName, PCHAR pszHost, ULONG cbHost)
     }
     memcpy(pszHost, name.host.c_str(), name.host.size() + 1);
     return NO_ERROR;
-}
-
-APIRET OS2API DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute,
-    PVOID pfindbuf, ULONG cbBuf, PULONG pcFileNames, ULONG ulInfoLevel)
-{
-    if (pszFileSpec == nullptr || phdir == nullptr || pfindbuf == nullptr ||
-            pcFileNames == nullptr || *pcFileNames == 0) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    if (ulInfoLevel != FIL_STANDARD) {
-        return ERROR_INVALID_LEVEL;
-    }
-    HDIR handle = *phdir;
-    if (handle != HDIR_CREATE && handle != HDIR_SYSTEM) {
-        std::lock_guard<std::mutex> guard(findState.lock);
-        if (findState.searches.count(handle) == 0) {
-            return ERROR_INVALID_HANDLE;
-        }
-    }
-
-    Search search;
-    APIRET rc = CollectEntries(pszFileSpec, flAttribute, search);
-    if (rc == NO_ERROR) {
-        rc = PackEntries(search, pfindbuf, cbBuf, pcFileNames);
-    }
-
-    /* A failed search holds no handle; a reused handle is left empty. */
-    std::lock_guard<std::mutex> guard(findState.lock);
-    if (rc != NO_ERROR) {
-        if (handle != HDIR_CREATE) {
-            findState.searches[handle] = Search();
-        }
-        return rc;
-    }
-    if (handle == HDIR_CREATE) {
-        do {
-            findState.lastHandle = findState.lastHandle >= 0x7FFFFFFF ?
-                HDIR_SYSTEM + 1 : findState.lastHandle + 1;
-        } while (findState.searches.count(findState.lastHandle) != 0);
-        handle = findState.lastHandle;
-    }
-    findState.searches[handle] = std::move(search);
-    *phdir = handle;
-    return NO_ERROR;
-}
-
-APIRET OS2API DosFindNext(HDIR hDir, PVOID pfindbuf, ULONG cbfindbuf,
-    PULONG pcFilenames)
-{
-    std::lock_guard<std::mutex> guard(findState.lock);
-    auto found = findState.searches.find(hDir);
-    if (found == findState.searches.end()) {
-        return ERROR_INVALID_HANDLE;
-    }
-    if (pfindbuf == nullptr || pcFilenames == nullptr || *pcFilenames == 0) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    return PackEntries(found->second, pfindbuf, cbfindbuf, pcFilenames);
-}
-
-APIRET OS2API DosFindClose(HDIR hDir)
-{
-    if (hDir == HDIR_CREATE) {
-        return NO_ERROR;
-    }
-    std::lock_guard<std::mutex> guard(findState.lock);
-    return findState.searches.erase(hDir) != 0 ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
 
 OS2_EXTERN_C_END

@@ -3,6 +3,8 @@ target_sources(os2sys PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/doserror.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dosdrive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dospath.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dosfind.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dosworkers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dosnamecache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dosfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dospipe.cpp

@@ -224,6 +224,10 @@ struct GpiState {
     DevContext *screenDC = nullptr;
     std::vector<ULONG> physPalette;	/* 8-bit display: 256 entries */
     OS2DAMAGEPROC damageProc = nullptr;
+
+    /* Clip storage kept between canvases, so that a drawing call does not
+       allocate one; a canvas made while another holds it allocates its own. */
+    std::vector<RECTL> spareClip;
 };
 
 GpiState &State();
@@ -290,7 +294,9 @@ ULONG ColorToPel(const PresSpace &ps, const Bitmap &target, LONG color, ColorUse
 int MixToRop(LONG mix);
 ULONG EvalRop(unsigned rop, ULONG p, ULONG s, ULONG d);
 
-/* Where a space paints: its surface, the device offset and the clip. */
+/* Where a space paints: its surface, the device offset and the clip.  A
+   canvas lives under the engine's lock (a local of an entry point): its
+   clip storage comes from GpiState::spareClip and goes back there. */
 struct Canvas {
     Bitmap *surface = nullptr;
     LONG dx = 0, dy = 0;	/* space coordinates + (dx, dy) = surface */
@@ -298,6 +304,11 @@ struct Canvas {
     RECTL clipBox = {0, 0, 0, 0};
     RECTL damage = {0, 0, 0, 0};
     bool touched = false;
+
+    Canvas() = default;
+    Canvas(const Canvas &) = delete;
+    Canvas &operator=(const Canvas &) = delete;
+    ~Canvas();
 };
 
 /* How pels of a shape are coloured. */

@@ -139,9 +139,25 @@ const BYTE *PatternSymbolBits(LONG symbol)
     return PATTERNS[symbol];
 }
 
+Canvas::~Canvas()
+{
+    std::vector<RECTL> &spare = State().spareClip;
+    if (spare.capacity() < clip.rects.capacity()) {
+        spare.swap(clip.rects);
+    }
+}
+
 bool MakeCanvas(PresSpace &ps, Canvas &cv)
 {
-    cv = Canvas();
+    cv.surface = nullptr;
+    cv.dx = cv.dy = 0;
+    cv.clipBox = cv.damage = RECTL{0, 0, 0, 0};
+    cv.touched = false;
+    std::vector<RECTL> &spare = State().spareClip;
+    if (cv.clip.rects.capacity() < spare.capacity()) {
+        cv.clip.rects.swap(spare);
+    }
+    cv.clip.rects.clear();
     Bitmap *surface = ps.bitmap;
     if (surface == nullptr) {
         return false;
@@ -215,99 +231,107 @@ inline LONG Wrap(LONG v, LONG period)
     return m < 0 ? m + period : m;
 }
 
-/* Fills bytes [dst, dst + count * 3) with one 3-byte pel, 16 pels a store. */
-/* Up to 31 pels: two pels in the low six bytes of a word, whose top two
-   bytes are the next pel's first two: word stores 6 bytes apart, the last
-   pels apart. */
-void FillFew24(BYTE *dst, size_t count, ULONG pel)
+/* Pels below this many are stored a word at a time; runs of at least
+   this many from a block of the colour (at least one block long). */
+constexpr size_t FEW_PELS = 64;
+
+/* Fills bytes [dst, dst + count * 3) with one 3-byte pel: words of two
+   pels and the next one's first two bytes, 6 bytes apart, and a last word
+   that ends with the run. */
+inline void FillFew24(BYTE *dst, size_t count, ULONG pel)
 {
     uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
-    size_t i = 0;
-    for (; i + 3 <= count; i += 2) {
+    if (count < 3) {
+        for (size_t i = 0; i < count; i++) {
+            memcpy(dst + i * 3, &two, 2);
+            dst[i * 3 + 2] = (BYTE)(pel >> 16);
+        }
+        return;
+    }
+    for (size_t i = 0; i + 3 <= count; i += 2) {
         memcpy(dst + i * 3, &two, 8);
     }
-    for (; i < count; i++) {
-        memcpy(dst + i * 3, &two, 2);
-        dst[i * 3 + 2] = (BYTE)(pel >> 16);
-    }
+    /* The last 8 bytes begin one byte into a pel. */
+    uint64_t shifted = v >> 8 | (v & 0xFF) << 16, last = shifted | shifted << 24 | shifted << 48;
+    memcpy(dst + count * 3 - 8, &last, 8);
 }
 
 constexpr size_t BLOCK_BYTES = 192; /* 64 pels, three 64-byte words */
 
-/* Bytes of a run stored block after block from words held in registers:
-   64-byte words where the processor has them, else 16-byte ones. */
+/* A block of one colour, beginning with a whole pel: stored block after
+   block, it fills a run of the colour at the speed of plain stores. */
+struct ColourBlock {
+    alignas(64) BYTE bytes[BLOCK_BYTES + 8];
+
+    explicit ColourBlock(ULONG pel)
+    {
+        uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+        for (size_t i = 0; i < BLOCK_BYTES; i += 6) {
+            memcpy(bytes + i, &two, 8);
+        }
+    }
+};
+
+/* Rows of runs of `bytes` bytes (whole pels, at least one block), stride
+   apart, stored from words of the block held in registers.  A run that is
+   not a whole number of blocks ends with one more block, stored over the
+   end of the one before: the last BLOCK_BYTES bytes of a run of whole pels
+   begin with a whole pel too. */
 template <typename Word>
-inline __attribute__((always_inline)) void StoreBlocksIn(BYTE *dst, size_t bytes,
-    const BYTE *block)
+inline __attribute__((always_inline)) void StoreRowsIn(BYTE *dst, size_t stride, size_t rows,
+    size_t bytes, const BYTE *block)
 {
     constexpr size_t WORDS = BLOCK_BYTES / sizeof(Word);
     Word words[WORDS];
     memcpy(words, block, BLOCK_BYTES);
-    size_t done = 0;
-    for (; done + BLOCK_BYTES <= bytes; done += BLOCK_BYTES) {
-        for (size_t i = 0; i < WORDS; i++) {
-            memcpy(dst + done + i * sizeof(Word), &words[i], sizeof(Word));
+    for (size_t y = 0; y < rows; y++, dst += stride) {
+        size_t done = 0;
+        for (; done + BLOCK_BYTES <= bytes; done += BLOCK_BYTES) {
+            for (size_t i = 0; i < WORDS; i++) {
+                memcpy(dst + done + i * sizeof(Word), &words[i], sizeof(Word));
+            }
+        }
+        if (done < bytes) {
+            BYTE *end = dst + bytes - BLOCK_BYTES;
+            for (size_t i = 0; i < WORDS; i++) {
+                memcpy(end + i * sizeof(Word), &words[i], sizeof(Word));
+            }
         }
     }
-    memcpy(dst + done, block, bytes - done);
 }
 
 typedef char Word64 __attribute__((vector_size(64)));
 typedef char Word16 __attribute__((vector_size(16)));
 
-__attribute__((target("avx512f"))) void StoreBlocks64(BYTE *dst, size_t bytes,
-    const BYTE *block)
+__attribute__((target("avx512f"))) void StoreRows64(BYTE *dst, size_t stride, size_t rows,
+    size_t bytes, const BYTE *block)
 {
-    StoreBlocksIn<Word64>(dst, bytes, block);
+    StoreRowsIn<Word64>(dst, stride, rows, bytes, block);
 }
 
-void StoreBlocks16(BYTE *dst, size_t bytes, const BYTE *block)
+void StoreRows16(BYTE *dst, size_t stride, size_t rows, size_t bytes, const BYTE *block)
 {
-    StoreBlocksIn<Word16>(dst, bytes, block);
+    StoreRowsIn<Word16>(dst, stride, rows, bytes, block);
 }
 
-void StoreBlocks(BYTE *dst, size_t bytes, const BYTE *block)
+/* 64-byte words where the processor has them, else 16-byte ones. */
+void StoreRows(BYTE *dst, size_t stride, size_t rows, size_t bytes, const BYTE *block)
 {
-    using Store = void (*)(BYTE *, size_t, const BYTE *);
+    using Store = void (*)(BYTE *, size_t, size_t, size_t, const BYTE *);
     static const Store store = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") ? StoreBlocks64 : StoreBlocks16;
+        return __builtin_cpu_supports("avx512f") ? StoreRows64 : StoreRows16;
     }();
-    store(dst, bytes, block);
+    store(dst, stride, rows, bytes, block);
 }
-
-/* A block of one colour: stored block after block, it fills a run of the
-   colour at the speed of plain stores. */
-class Pattern24 {
-public:
-    explicit Pattern24(ULONG pel) : pel_(pel)
-    {
-        uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
-        for (size_t i = 0; i < BLOCK_BYTES; i += 6) {
-            memcpy(bytes_ + i, &two, 8);
-        }
-    }
-    void Store(BYTE *dst, size_t count) const
-    {
-        if (count < 32) {
-            FillFew24(dst, count, pel_);
-        } else {
-            StoreBlocks(dst, count * 3, bytes_);
-        }
-    }
-
-private:
-    ULONG pel_;
-    alignas(64) BYTE bytes_[BLOCK_BYTES + 8];
-};
 
 void Fill24(BYTE *dst, size_t count, ULONG pel)
 {
-    if (count < 32) {
+    if (count < FEW_PELS) {
         FillFew24(dst, count, pel);
         return;
     }
-    Pattern24(pel).Store(dst, count);
+    StoreRows(dst, 0, 1, count * 3, ColourBlock(pel).bytes);
 }
 
 struct PatternRow {
@@ -442,12 +466,14 @@ void FillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
         return;
     }
     /* A grey, whose three bytes are one, is a memset; other colours are
-       stored from a block of the colour.  Each clip rectangle is filled
-       whole, and one of whole rows, which follow one another in memory,
-       as one run. */
-    BYTE b0 = (BYTE)brush.fgPel, b1 = (BYTE)(brush.fgPel >> 8), b2 = (BYTE)(brush.fgPel >> 16);
+       stored a word at a time, or from a block of the colour.  Each clip
+       rectangle is filled whole, and one of whole rows, which follow one
+       another in memory, as one run. */
+    ULONG pel = brush.fgPel;
+    BYTE b0 = (BYTE)pel, b1 = (BYTE)(pel >> 8), b2 = (BYTE)(pel >> 16);
     bool grey = b0 == b1 && b1 == b2;
-    std::optional<Pattern24> colour;	/* made when a wide piece needs it */
+    std::optional<ColourBlock> colour;	/* made when a wide piece needs it */
+    size_t stride = cv.surface->bytesPerRow;
     for (auto it = BandOf(cv.clip, r.yBottom); it != cv.clip.rects.end() && it->yBottom < r.yTop;
             ++it) {
         RECTL piece = IntersectRects(*it, r);
@@ -456,25 +482,24 @@ void FillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
         }
         size_t pels = (size_t)(piece.xRight - piece.xLeft);
         size_t rows = (size_t)(piece.yTop - piece.yBottom);
-        size_t stride = cv.surface->bytesPerRow;
         if (pels * 3 == stride) {
             pels *= rows;
             rows = 1;
         }
         BYTE *dst = cv.surface->Row(piece.yBottom) + (size_t)piece.xLeft * 3;
-        for (size_t y = 0; y < rows; y++, dst += stride) {
-            if (grey) {
-                memset(dst, b0, pels * 3);
-            } else {
-                if (pels < 32) {
-                    FillFew24(dst, pels, brush.fgPel);
-                } else {
-                    if (!colour) {
-                        colour.emplace(brush.fgPel);
-                    }
-                    colour->Store(dst, pels);
-                }
+        if (pels < FEW_PELS) {
+            for (size_t y = 0; y < rows; y++, dst += stride) {
+                FillFew24(dst, pels, pel);
             }
+        } else if (grey) {
+            for (size_t y = 0; y < rows; y++, dst += stride) {
+                memset(dst, b0, pels * 3);
+            }
+        } else {
+            if (!colour) {
+                colour.emplace(pel);
+            }
+            StoreRows(dst, stride, rows, pels * 3, colour->bytes);
         }
         MarkDamage(cv, piece.xLeft, piece.yBottom, piece.xRight);
         MarkDamage(cv, piece.xLeft, piece.yTop - 1, piece.xRight);

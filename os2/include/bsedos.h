@@ -9,11 +9,11 @@
  *	Every call may be made from any thread.  The drives and current
  *	directories, the search handles, the loaded modules and resources, the
  *	memory objects and the children nobody waits for are tables of the
- *	process, each under its own lock.  DosFindNext holds the search
- *	table's lock while it fills the buffer, so searches of several threads
- *	are advanced one at a time.  A file handle is the host descriptor and
- *	has no lock: calls of several threads on one handle meet as the host's
- *	calls do.
+ *	process, each under its own lock.  Each search has a lock of its own:
+ *	calls on one search handle advance it one at a time, searches on
+ *	different handles go on at once.  A file handle is the host descriptor
+ *	and has no lock: calls of several threads on one handle meet as the
+ *	host's calls do.
  */
 
 #ifndef BSEDOS_H

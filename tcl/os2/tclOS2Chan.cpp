@@ -439,6 +439,32 @@ OpenAttribute(
     return 0;
 }
 
+/*
+ * The name "file%lu" of a channel on a handle, written without the cost
+ * of a formatted print.
+ */
+
+static void
+ChannelName(
+    char *buf,
+    HFILE handle)
+{
+    char digits[TCL_INTEGER_SPACE];
+    unsigned long value = (unsigned long) handle;
+    int n = 0;
+
+    do {
+	digits[n++] = (char) ('0' + value % 10);
+	value /= 10;
+    } while (value != 0);
+    memcpy(buf, "file", 4);
+    buf += 4;
+    while (n > 0) {
+	*buf++ = digits[--n];
+    }
+    *buf = '\0';
+}
+
 static FileState *
 NewFileState(
     HFILE handle,
@@ -527,8 +553,7 @@ TclpOpenFileChannel(
 
     fsPtr = NewFileState(handle, TCL_OS2_FILE, channelPermissions,
 	    (mode & O_APPEND) ? TCL_OS2_AT_END : TCL_OS2_AT_POINTER);
-    snprintf(channelName, sizeof(channelName), "file%lu",
-	    (unsigned long) handle);
+    ChannelName(channelName, handle);
     chan = Tcl_CreateChannel(&fileChannelType, channelName, fsPtr,
 	    channelPermissions);
     if (chan == NULL) {
@@ -578,8 +603,7 @@ Tcl_MakeFileChannel(
     }
     fsPtr = NewFileState(handle, TclOS2FileType(handle), mode,
 	    TCL_OS2_AT_POINTER);
-    snprintf(channelName, sizeof(channelName), "file%lu",
-	    (unsigned long) handle);
+    ChannelName(channelName, handle);
     chan = Tcl_CreateChannel(&fileChannelType, channelName, fsPtr, mode);
     if (chan == NULL) {
 	ckfree(fsPtr);

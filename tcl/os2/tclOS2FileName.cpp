@@ -26,14 +26,83 @@ ReplaceChar(
 }
 
 /*
+ * Whether the system encoding gives each ASCII character as itself both
+ * ways, as code page 850 does: a name in plain ASCII then needs no
+ * conversion.  Asked again when the system encoding changes.
+ */
+
+static int
+SystemEncodingKeepsAscii(void)
+{
+    static char checkedName[64];
+    static int keeps;
+    const char *name = Tcl_GetEncodingName(NULL);
+    char ascii[128];
+    Tcl_DString there, back;
+    int c;
+
+    if (strcmp(name, checkedName) == 0) {
+	return keeps;
+    }
+    for (c = 1; c < 128; c++) {
+	ascii[c - 1] = (char) c;
+    }
+    ascii[127] = '\0';
+    Tcl_UtfToExternalDString(NULL, ascii, 127, &there);
+    Tcl_ExternalToUtfDString(NULL, ascii, 127, &back);
+    keeps = Tcl_DStringLength(&there) == 127
+	    && memcmp(Tcl_DStringValue(&there), ascii, 127) == 0
+	    && Tcl_DStringLength(&back) == 127
+	    && memcmp(Tcl_DStringValue(&back), ascii, 127) == 0;
+    Tcl_DStringFree(&there);
+    Tcl_DStringFree(&back);
+    if (strlen(name) < sizeof(checkedName)) {
+	strcpy(checkedName, name);
+    }
+    return keeps;
+}
+
+/*
+ * A name of plain ASCII characters, without NUL (Tcl writes a NUL
+ * character as two bytes above 0x7F); length -1: up to its end.
+ */
+
+static int
+IsPlainAscii(
+    const char *name,
+    int *lengthPtr)
+{
+    const unsigned char *p = (const unsigned char *) name;
+    int length = *lengthPtr;
+    int i;
+
+    if (length < 0) {
+	for (i = 0; p[i] != '\0'; i++) {
+	    if (p[i] > 0x7F) {
+		return 0;
+	    }
+	}
+	*lengthPtr = i;
+	return 1;
+    }
+    for (i = 0; i < length; i++) {
+	if (p[i] == '\0' || p[i] > 0x7F) {
+	    return 0;
+	}
+    }
+    return 1;
+}
+
+/*
  *----------------------------------------------------------------------
  *
- * TclOS2ExternalName --
+ * TclOS2ExternalName, TclOS2ScriptName --
  *
  *	The system's form of a name given in UTF-8 (length -1: up to its
  *	end), in dsPtr.  A name holding a NUL character has none: the
  *	system would read it only up to the NUL.  Returns NULL with errno
- *	EINVAL then, with dsPtr freed.
+ *	EINVAL then, with dsPtr freed.  TclOS2ScriptName gives the UTF-8
+ *	form of a name of the system.
  *
  *----------------------------------------------------------------------
  */
@@ -44,6 +113,10 @@ TclOS2ExternalName(
     int length,
     Tcl_DString *dsPtr)
 {
+    if (IsPlainAscii(utf, &length) && SystemEncodingKeepsAscii()) {
+	Tcl_DStringInit(dsPtr);
+	return Tcl_DStringAppend(dsPtr, utf, length);
+    }
     Tcl_UtfToExternalDString(NULL, utf, length, dsPtr);
     if (strlen(Tcl_DStringValue(dsPtr))
 	    != (size_t) Tcl_DStringLength(dsPtr)) {
@@ -52,6 +125,19 @@ TclOS2ExternalName(
 	return NULL;
     }
     return Tcl_DStringValue(dsPtr);
+}
+
+const char *
+TclOS2ScriptName(
+    const char *native,
+    int length,
+    Tcl_DString *dsPtr)
+{
+    if (IsPlainAscii(native, &length) && SystemEncodingKeepsAscii()) {
+	Tcl_DStringInit(dsPtr);
+	return Tcl_DStringAppend(dsPtr, native, length);
+    }
+    return Tcl_ExternalToUtfDString(NULL, native, length, dsPtr);
 }
 
 /*
@@ -143,7 +229,7 @@ TclpNativeToNormalized(
     Tcl_DString ds;
     Tcl_Obj *objPtr;
 
-    Tcl_ExternalToUtfDString(NULL, (const char *) clientData, -1, &ds);
+    TclOS2ScriptName((const char *) clientData, -1, &ds);
     ReplaceChar(Tcl_DStringValue(&ds), '\\', '/');
     objPtr = Tcl_NewStringObj(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
     Tcl_DStringFree(&ds);
@@ -238,7 +324,7 @@ TclpObjNormalizePath(
 	if (DosQueryPathInfo(Tcl_DStringValue(&native), FIL_QUERYFULLNAME,
 		fullName, sizeof(fullName)) == NO_ERROR
 		&& isalpha((unsigned char) fullName[0]) && fullName[1] == ':') {
-	    Tcl_ExternalToUtfDString(NULL, fullName, -1, &full);
+	    TclOS2ScriptName(fullName, -1, &full);
 	    ReplaceChar(Tcl_DStringValue(&full), '\\', '/');
 	    Tcl_SetStringObj(pathPtr, Tcl_DStringValue(&full),
 		    Tcl_DStringLength(&full));

@@ -18,10 +18,11 @@
 #define CASE_PRESERVED 2
 
 /*
- * Entries are asked for by the bufferful.
+ * Entries are asked for by the bufferful: a megabyte holds the records of
+ * some 20,000 entries, whose statuses the search then takes at once.
  */
 
-#define GLOB_BUFFER_SIZE 32768
+#define GLOB_BUFFER_SIZE (1 << 20)
 
 static const struct {
     const char *name;
@@ -226,10 +227,11 @@ AppendMatch(
     Tcl_Interp *interp,
     Tcl_Obj *resultPtr,
     Tcl_Obj *pathPtr,
-    const char *utfName)
+    const char *utfName,
+    int length)
 {
     Tcl_ListObjAppendElement(interp, resultPtr,
-	    TclNewFSPathObj(pathPtr, utfName, (int) strlen(utfName)));
+	    TclNewFSPathObj(pathPtr, utfName, length));
 }
 
 /*
@@ -345,26 +347,28 @@ TclpMatchInDirectory(
 	FILEFINDBUF3 *found = (FILEFINDBUF3 *) buffer;
 
 	for (;;) {
-	    char *name;
-
 	    if (found->achName[0] != '.' || matchDots) {
-		if (IsAscii(found->achName) && (rule & CASE_PRESERVED)) {
-		    name = found->achName;
-		} else {
-		    Tcl_DStringSetLength(&utfName, 0);
+		const char *name = found->achName;
+		int length = found->cchName;
+		int converted = !(rule & CASE_PRESERVED) || !IsAscii(name);
+
+		if (converted) {
 		    Tcl_ExternalToUtfDString(NULL, found->achName, -1,
 			    &utfName);
-		    name = Tcl_DStringValue(&utfName);
 		    if (!(rule & CASE_PRESERVED)) {
-			Tcl_UtfToLower(name);
+			Tcl_UtfToLower(Tcl_DStringValue(&utfName));
 		    }
+		    name = Tcl_DStringValue(&utfName);
+		    length = (int) strlen(name);
 		}
 		if (Tcl_StringCaseMatch(name, Tcl_DStringValue(&utfPattern),
 			!(rule & CASE_SENSITIVE))
 			&& MatchesTypes(found->attrFile, found->achName, types)) {
-		    AppendMatch(interp, resultPtr, pathPtr, name);
+		    AppendMatch(interp, resultPtr, pathPtr, name, length);
 		}
-		Tcl_DStringFree(&utfName);
+		if (converted) {
+		    Tcl_DStringFree(&utfName);
+		}
 	    }
 	    if (found->oNextEntryOffset == 0) {
 		break;

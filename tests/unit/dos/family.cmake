@@ -7,4 +7,4 @@ set_target_properties(dostest_module PROPERTIES PREFIX "" SUFFIX ".dll"
     OUTPUT_NAME "DosTestMod")
 target_link_libraries(dostest_module PRIVATE os2sys)
 
-add_dependencies(test_${family} dostest_echoargs dostest_module)
+add_dependencies(test_${family} dostest_echoargs dostest_module CMD)

@@ -129,3 +129,33 @@ TEST(SolidFill, PaddedBitmapFillsMatchTheModel)
         }
     }
 }
+
+/* Every run width up to past four blocks of the colour, from starts of
+   each phase, over two rows of a padded bitmap: nothing outside the run
+   changes, whatever the run is stored with. */
+TEST(SolidFill, EveryWidthAndStartMatchesTheModel)
+{
+    const LONG cx = 401, cy = 4;
+    const ULONG stride = ((ULONG)cx * 24 + 31) / 32 * 4;
+    MemorySurface s(cx, cy);
+    std::vector<BYTE> want = s.scans();
+    const ULONG colours[] = {0x123456, 0x777777, 0xFFFFFF, 0x010000};
+    int n = 0;
+    for (LONG width = 1; width <= 260; width++) {
+        for (LONG x0 : {0, 1, 2, 3, 5, 400 - 260}) {
+            ULONG colour = colours[n++ % 4];
+            RECTL box = {x0, 1, x0 + width, 3};
+            for (LONG y = box.yBottom; y < box.yTop; y++) {
+                for (LONG x = box.xLeft; x < box.xRight; x++) {
+                    SetPel(want, stride, x, y, colour);
+                }
+            }
+            FillBox(s.ps, box, colour);
+            std::vector<BYTE> got = s.scans();
+            for (LONG y = 0; y < cy; y++) {
+                ASSERT_EQ(memcmp(want.data() + (size_t)y * stride, got.data() + (size_t)y * stride,
+                    (size_t)cx * 3), 0) << "width " << width << " from " << x0 << " row " << y;
+            }
+        }
+    }
+}

@@ -1,0 +1,237 @@
+/* Creating names on a drive that ignores case: a name its directory's
+   cached names do not hold is created at once, and every answer stays the
+   file system's own.  Changes made by another process are made straight
+   on the host: between two creates, between the mapping of a name and its
+   open, and by replacing the directory. */
+
+#include "dostest.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+class CreateNameTest : public DriveTest {
+protected:
+    void SetUp() override
+    {
+        DriveTest::SetUp();
+        std::filesystem::create_directories(dDir + "/dir");
+    }
+
+    std::string fullName(const char *name)
+    {
+        char full[CCHMAXPATH];
+        if (DosQueryPathInfo(name, FIL_QUERYFULLNAME, full, sizeof full) != NO_ERROR) {
+            return "?";
+        }
+        return full;
+    }
+
+    APIRET status(const char *name)
+    {
+        FILESTATUS3 info;
+        return DosQueryPathInfo(name, FIL_STANDARD, &info, sizeof info);
+    }
+
+    /* Opens for writing with an action and closes again; the action
+       taken, or 0 on failure. */
+    APIRET open(const char *name, ULONG openFlags, ULONG &taken)
+    {
+        HFILE file;
+        taken = 0;
+        APIRET rc = DosOpen(name, &file, &taken, 0, FILE_NORMAL, openFlags,
+            OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE, nullptr);
+        if (rc == NO_ERROR) {
+            DosClose(file);
+        } else {
+            taken = 0;
+        }
+        return rc;
+    }
+
+    APIRET create(const char *name)
+    {
+        ULONG taken;
+        return open(name, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, taken);
+    }
+
+    std::string host(const std::string &leaf)
+    {
+        return dDir + "/dir/" + leaf;
+    }
+
+    /* The entries of the host directory, sorted. */
+    std::vector<std::string> entries(const std::string &dir)
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+/* Each way another process can be there first, for each open action: the
+   answer is the one of a DosOpen whose name was looked at afresh. */
+TEST_F(CreateNameTest, NameMadeFromOutsideAfterItsMappingOpensAsMadeThere)
+{
+    enum class Outside { NOTHING, FILE, DIRECTORY, TWIN };
+    const ULONG actions[] = {
+        OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
+        OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
+        OPEN_ACTION_REPLACE_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
+        OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+    };
+    int round = 0;
+    for (Outside outside : {Outside::NOTHING, Outside::FILE, Outside::DIRECTORY, Outside::TWIN}) {
+        for (ULONG action : actions) {
+            for (bool mappedFirst : {false, true}) {
+                round++;
+                std::string leaf = "name" + std::to_string(round) + ".txt";
+                std::string os2 = "D:\\dir\\" + leaf;
+                /* A miss makes the directory's names cached and current. */
+                ASSERT_EQ(status(("D:\\dir\\miss" + std::to_string(round)).c_str()),
+                    ERROR_FILE_NOT_FOUND);
+                if (mappedFirst) {
+                    /* The open that follows takes this mapping over. */
+                    ASSERT_EQ(fullName(os2.c_str()), os2);
+                }
+                std::string made = outside == Outside::TWIN ? "NAME" + std::to_string(round) + ".TXT" : leaf;
+                if (outside == Outside::DIRECTORY) {
+                    std::filesystem::create_directory(host(made));
+                } else if (outside != Outside::NOTHING) {
+                    writeFile(host(made), "kept");
+                }
+
+                ULONG taken;
+                APIRET rc = open(os2.c_str(), action, taken);
+                bool there = outside != Outside::NOTHING;
+                SCOPED_TRACE(testing::Message() << "round " << round << " action " << action
+                    << " mapped first " << mappedFirst);
+                if (outside == Outside::TWIN && mappedFirst) {
+                    /* A twin made between the mapping and the open cannot
+                       be told from a change of ours (the window of every
+                       look-up): the name as written may be made.  The
+                       next look-up sees what is there. */
+                    EXPECT_TRUE(rc == NO_ERROR || rc == ERROR_OPEN_FAILED ||
+                        rc == ERROR_FILE_NOT_FOUND) << rc;
+                    EXPECT_EQ(status(os2.c_str()), NO_ERROR);
+                    EXPECT_EQ(readFile(host(made)), (action & 0x0F) == OPEN_ACTION_REPLACE_IF_EXISTS &&
+                        !std::filesystem::exists(host(leaf)) ? "" : "kept");
+                    continue;
+                }
+                bool twinSeen = true;
+                if (outside == Outside::DIRECTORY) {
+                    EXPECT_EQ(rc, ERROR_ACCESS_DENIED);
+                } else if (there && twinSeen && (action & 0x0F) == OPEN_ACTION_FAIL_IF_EXISTS) {
+                    EXPECT_EQ(rc, ERROR_OPEN_FAILED);
+                } else if (!(there && twinSeen) && (action & 0xF0) == OPEN_ACTION_FAIL_IF_NEW) {
+                    EXPECT_EQ(rc, ERROR_FILE_NOT_FOUND);
+                } else if (there && twinSeen) {
+                    EXPECT_EQ(rc, NO_ERROR);
+                    bool replaced = (action & 0x0F) == OPEN_ACTION_REPLACE_IF_EXISTS;
+                    EXPECT_EQ(taken, replaced ? ULONG(FILE_TRUNCATED) : ULONG(FILE_EXISTED));
+                    EXPECT_EQ(readFile(host(made)), replaced ? "" : "kept");
+                } else {
+                    EXPECT_EQ(rc, NO_ERROR);
+                    EXPECT_EQ(taken, ULONG(FILE_CREATED));
+                    EXPECT_TRUE(std::filesystem::exists(host(leaf)));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CreateNameTest, TwinMadeFromOutsideBetweenTwoCreatesIsOpened)
+{
+    for (int i = 0; i < 40; i++) {
+        std::string own = "D:\\dir\\own" + std::to_string(i) + ".txt";
+        ASSERT_EQ(create(own.c_str()), NO_ERROR) << i;
+        std::string stored = "Twin" + std::to_string(i) + ".TXT";
+        writeFile(host(stored), "outside");
+        std::string asked = "D:\\dir\\twin" + std::to_string(i) + ".txt";
+        ULONG taken;
+        if (i % 2 == 0) {
+            ASSERT_EQ(open(asked.c_str(), OPEN_ACTION_REPLACE_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
+                taken), NO_ERROR) << i;
+            EXPECT_EQ(taken, ULONG(FILE_TRUNCATED)) << i;
+            EXPECT_EQ(readFile(host(stored)), "") << i;
+        } else {
+            EXPECT_EQ(create(asked.c_str()), ERROR_OPEN_FAILED) << i;
+            EXPECT_EQ(readFile(host(stored)), "outside") << i;
+        }
+        /* No second spelling was made. */
+        EXPECT_FALSE(std::filesystem::exists(host("twin" + std::to_string(i) + ".txt"))) << i;
+    }
+    EXPECT_EQ(entries(dDir + "/dir").size(), 80u);
+}
+
+TEST_F(CreateNameTest, NamesGoneFromOutsideBetweenCreatesAreMadeAgain)
+{
+    ASSERT_EQ(create("D:\\dir\\First.txt"), NO_ERROR);
+    ASSERT_EQ(create("D:\\dir\\second.txt"), NO_ERROR);
+    ASSERT_EQ(unlink(host("First.txt").c_str()), 0);
+    ASSERT_EQ(rename(host("second.txt").c_str(), host("Third.txt").c_str()), 0);
+    EXPECT_EQ(create("D:\\dir\\FIRST.TXT"), NO_ERROR);
+    EXPECT_EQ(create("D:\\dir\\Second.txt"), NO_ERROR);
+    EXPECT_EQ(create("D:\\dir\\third.txt"), ERROR_OPEN_FAILED);
+    EXPECT_EQ(entries(dDir + "/dir"),
+        (std::vector<std::string>{"FIRST.TXT", "Second.txt", "Third.txt"}));
+}
+
+TEST_F(CreateNameTest, DirectoryReplacedFromOutsideBetweenCreates)
+{
+    std::filesystem::create_directories(dDir + "/dir/Sub");
+    for (int i = 0; i < 5; i++) {
+        std::string name = "D:\\dir\\sub\\old" + std::to_string(i) + ".txt";
+        ASSERT_EQ(create(name.c_str()), NO_ERROR);
+    }
+    /* Another directory, holding other names, takes its place. */
+    ASSERT_EQ(rename((dDir + "/dir/Sub").c_str(), (dDir + "/dir/Gone").c_str()), 0);
+    std::filesystem::create_directories(dDir + "/dir/Sub");
+    writeFile(dDir + "/dir/Sub/Fresh.txt", "");
+    EXPECT_EQ(create("D:\\dir\\SUB\\FRESH.TXT"), ERROR_OPEN_FAILED);
+    EXPECT_EQ(create("D:\\dir\\sub\\OLD1.TXT"), NO_ERROR);
+    EXPECT_EQ(fullName("D:\\dir\\sub\\old1.txt"), "D:\\dir\\Sub\\OLD1.TXT");
+    EXPECT_EQ(entries(dDir + "/dir/Sub"), (std::vector<std::string>{"Fresh.txt", "OLD1.TXT"}));
+    EXPECT_EQ(entries(dDir + "/dir/Gone").size(), 5u);
+}
+
+TEST_F(CreateNameTest, CreatedNamesAreFoundInEveryCase)
+{
+    for (int i = 0; i < 300; i++) {
+        std::string name = "D:\\dir\\Made" + std::to_string(i) + ".Txt";
+        ASSERT_EQ(create(name.c_str()), NO_ERROR) << i;
+    }
+    for (int i = 0; i < 300; i += 7) {
+        std::string upper = "D:\\DIR\\MADE" + std::to_string(i) + ".TXT";
+        EXPECT_EQ(fullName(upper.c_str()), "D:\\dir\\Made" + std::to_string(i) + ".Txt");
+        EXPECT_EQ(create(upper.c_str()), ERROR_OPEN_FAILED);
+        EXPECT_EQ(status(upper.c_str()), NO_ERROR);
+    }
+    EXPECT_EQ(entries(dDir + "/dir").size(), 300u);
+}
+
+TEST_F(CreateNameTest, KeptMappingIsForTheDriveItWasMadeOn)
+{
+    /* The same text from the root names another file on another current
+       drive. */
+    ASSERT_EQ(fullName("D:\\dir\\here.txt"), "D:\\dir\\here.txt");
+    ASSERT_EQ(DosSetDefaultDisk(5), NO_ERROR);
+    std::filesystem::create_directories(eDir + "/dir");
+    EXPECT_EQ(create("\\dir\\here.txt"), NO_ERROR);
+    EXPECT_TRUE(std::filesystem::exists(eDir + "/dir/here.txt"));
+    EXPECT_FALSE(std::filesystem::exists(host("here.txt")));
+    ASSERT_EQ(DosSetDefaultDisk(4), NO_ERROR);
+    /* A drive letter in either case is the same drive. */
+    ASSERT_EQ(fullName("D:\\dir\\there.txt"), "D:\\dir\\there.txt");
+    EXPECT_EQ(create("d:\\dir\\there.txt"), NO_ERROR);
+    EXPECT_TRUE(std::filesystem::exists(host("there.txt")));
+}
+
+} // namespace
