@@ -180,13 +180,13 @@ std::string HostJoin(const std::string &root,
         length += c.size() + 1;
     }
     std::string path(length, '/');
-    size_t at = 0;
+    char *at = &path[0];
     if (root != "/") {
-        root.copy(&path[0], root.size());
-        at = root.size();
+        memcpy(at, root.data(), root.size());
+        at += root.size();
     }
     for (const std::string &c : components) {
-        c.copy(&path[at + 1], c.size());
+        memcpy(at + 1, c.data(), c.size());
         at += c.size() + 1;
     }
     return path;

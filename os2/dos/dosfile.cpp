@@ -336,18 +336,34 @@ APIRET OS2API DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction,
         return opened;
     };
 
-    /* A name without another spelling in its directory is created at
-       once where it may be: only when it is there already do its status
-       and the action for an existing file decide. */
+    /* A name that its mapping found missing, or without another spelling
+       in its directory, is created at once where it may be; a name that
+       is only opened where it exists is opened at once.  When that finds
+       the name there after all, or cannot open it, the status of now and
+       the action decide, as without the attempt: what the mapping found
+       missing may have been made since by another process. */
     int fd = -1;
     ULONG action = FILE_CREATED;
-    if (name.lookup == HostLookup::NO_TWIN && ifNew == OPEN_ACTION_CREATE_IF_NEW) {
+    if ((name.lookup == HostLookup::NO_TWIN || name.lookup == HostLookup::MISSING) &&
+            ifNew == OPEN_ACTION_CREATE_IF_NEW) {
         fd = openHost(flags | O_CREAT | O_EXCL);
         if (fd < 0 && errno != EEXIST) {
             return ErrorFromErrnoAt(errno, name.host);
         }
+    } else if (ifNew == OPEN_ACTION_FAIL_IF_NEW && ifExists == OPEN_ACTION_OPEN_IF_EXISTS) {
+        fd = openHost(flags);
+        action = FILE_EXISTED;
+        if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            if (name.lookup == HostLookup::PATH_MISSING) {
+                name.lookup = HostLookup::UNKNOWN;
+            }
+            return MappedError(name, ENOENT);
+        }
     }
     if (fd < 0) {
+        if (name.lookup != HostLookup::PRESENT) {
+            name.lookup = HostLookup::UNKNOWN;
+        }
         struct stat st;
         bool exists = MappedStatus(name, st) == 0;
         if (exists && S_ISDIR(st.st_mode)) {

@@ -305,16 +305,13 @@ static size_t FullNameLength(const std::vector<std::string> &components)
 
 static std::string FullName(ULONG drive, const std::vector<std::string> &components)
 {
-    std::string full;
-    full.reserve(FullNameLength(components));
-    full += static_cast<char>('A' + drive - 1);
-    full += ':';
+    std::string full(FullNameLength(components), '\\');
+    full[0] = static_cast<char>('A' + drive - 1);
+    full[1] = ':';
+    char *at = &full[2];
     for (const std::string &c : components) {
-        full += '\\';
-        full += c;
-    }
-    if (components.empty()) {
-        full += '\\';
+        memcpy(at + 1, c.data(), c.size());
+        at += c.size() + 1;
     }
     return full;
 }

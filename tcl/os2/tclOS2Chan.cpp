@@ -419,6 +419,7 @@ TclOS2MapOpenError(
 /*
  * The attribute of a created or replaced file: read-only when the
  * permissions lack the owner's write bit; an existing file keeps its own.
+ * An open that neither creates nor replaces needs none.
  */
 
 static ULONG
@@ -431,6 +432,9 @@ OpenAttribute(
 
     if (mode & O_CREAT) {
 	return (permissions & 0200) ? FILE_NORMAL : FILE_READONLY;
+    }
+    if (!(mode & O_TRUNC)) {
+	return 0;
     }
     if (DosQueryPathInfo(native, FIL_STANDARD, &info, sizeof(info))
 	    == NO_ERROR) {

@@ -90,18 +90,25 @@ TEST_F(CreateNameTest, NameMadeFromOutsideAfterItsMappingOpensAsMadeThere)
     int round = 0;
     for (Outside outside : {Outside::NOTHING, Outside::FILE, Outside::DIRECTORY, Outside::TWIN}) {
         for (ULONG action : actions) {
-            for (bool mappedFirst : {false, true}) {
+            for (int mapping = 0; mapping < 4; mapping++) {
+                bool mappedFirst = mapping & 1;
+                bool cachedFirst = mapping & 2;
                 round++;
-                std::string leaf = "name" + std::to_string(round) + ".txt";
-                std::string os2 = "D:\\dir\\" + leaf;
-                /* A miss makes the directory's names cached and current. */
-                ASSERT_EQ(status(("D:\\dir\\miss" + std::to_string(round)).c_str()),
-                    ERROR_FILE_NOT_FOUND);
+                std::string sub = "r" + std::to_string(round);
+                std::filesystem::create_directory(host(sub));
+                std::string leaf = sub + "/name.txt";
+                std::string os2 = "D:\\dir\\" + sub + "\\name.txt";
+                /* A miss makes the directory's names cached and current;
+                   without it, the mapping finds the name missing. */
+                if (cachedFirst) {
+                    ASSERT_EQ(status(("D:\\dir\\" + sub + "\\miss").c_str()),
+                        ERROR_FILE_NOT_FOUND);
+                }
                 if (mappedFirst) {
                     /* The open that follows takes this mapping over. */
                     ASSERT_EQ(fullName(os2.c_str()), os2);
                 }
-                std::string made = outside == Outside::TWIN ? "NAME" + std::to_string(round) + ".TXT" : leaf;
+                std::string made = outside == Outside::TWIN ? sub + "/NAME.TXT" : leaf;
                 if (outside == Outside::DIRECTORY) {
                     std::filesystem::create_directory(host(made));
                 } else if (outside != Outside::NOTHING) {
@@ -112,7 +119,7 @@ TEST_F(CreateNameTest, NameMadeFromOutsideAfterItsMappingOpensAsMadeThere)
                 APIRET rc = open(os2.c_str(), action, taken);
                 bool there = outside != Outside::NOTHING;
                 SCOPED_TRACE(testing::Message() << "round " << round << " action " << action
-                    << " mapped first " << mappedFirst);
+                    << " mapped first " << mappedFirst << " cached first " << cachedFirst);
                 if (outside == Outside::TWIN && mappedFirst) {
                     /* A twin made between the mapping and the open cannot
                        be told from a change of ours (the window of every
@@ -232,6 +239,73 @@ TEST_F(CreateNameTest, KeptMappingIsForTheDriveItWasMadeOn)
     ASSERT_EQ(fullName("D:\\dir\\there.txt"), "D:\\dir\\there.txt");
     EXPECT_EQ(create("d:\\dir\\there.txt"), NO_ERROR);
     EXPECT_TRUE(std::filesystem::exists(host("there.txt")));
+}
+
+} // namespace
+
+namespace {
+
+/* Opens that only open an existing file, on every kind of name: each
+   answer is the one the name's status gives, whether the name was just
+   looked at by a full-name query or not. */
+TEST_F(CreateNameTest, OpeningExistingNamesAnswersByTheirStatus)
+{
+    writeFile(host("plain.txt"), "text");
+    writeFile(host("Stored.TXT"), "twin");
+    writeFile(host("readonly.txt"), "ro");
+    chmod(host("readonly.txt").c_str(), 0444);
+    std::filesystem::create_directory(host("sub"));
+    ASSERT_EQ(symlink("plain.txt", host("link").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", host("dangling").c_str()), 0);
+    ASSERT_EQ(symlink("sub", host("dirlink").c_str()), 0);
+    bool root = geteuid() == 0;
+    struct {
+        const char *name;
+        ULONG access;
+        APIRET rc;
+        const char *content;
+    } cases[] = {
+        {"plain.txt", OPEN_ACCESS_READONLY, NO_ERROR, "text"},
+        {"PLAIN.TXT", OPEN_ACCESS_READWRITE, NO_ERROR, "text"},
+        {"stored.txt", OPEN_ACCESS_READONLY, NO_ERROR, "twin"},
+        {"readonly.txt", OPEN_ACCESS_READONLY, NO_ERROR, "ro"},
+        {"readonly.txt", OPEN_ACCESS_WRITEONLY, APIRET(root ? NO_ERROR : ERROR_ACCESS_DENIED), "ro"},
+        {"sub", OPEN_ACCESS_READONLY, ERROR_ACCESS_DENIED, nullptr},
+        {"SUB", OPEN_ACCESS_WRITEONLY, ERROR_ACCESS_DENIED, nullptr},
+        {"link", OPEN_ACCESS_READONLY, NO_ERROR, "text"},
+        {"dangling", OPEN_ACCESS_READONLY, ERROR_FILE_NOT_FOUND, nullptr},
+        {"dirlink", OPEN_ACCESS_READWRITE, ERROR_ACCESS_DENIED, nullptr},
+        {"missing.txt", OPEN_ACCESS_READONLY, ERROR_FILE_NOT_FOUND, nullptr},
+        {"plain.txt\\below", OPEN_ACCESS_READONLY, ERROR_PATH_NOT_FOUND, nullptr},
+        {"nodir\\below", OPEN_ACCESS_READONLY, ERROR_PATH_NOT_FOUND, nullptr},
+    };
+    for (const auto &c : cases) {
+        std::string name = std::string("D:\\dir\\") + c.name;
+        for (bool queried : {false, true}) {
+            SCOPED_TRACE(testing::Message() << name << " queried " << queried);
+            if (queried) {
+                fullName(name.c_str());
+            }
+            HFILE file;
+            ULONG taken = 0;
+            APIRET rc = DosOpen(name.c_str(), &file, &taken, 0, FILE_NORMAL,
+                OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                c.access | OPEN_SHARE_DENYNONE, nullptr);
+            EXPECT_EQ(rc, c.rc);
+            if (rc != NO_ERROR) {
+                continue;
+            }
+            EXPECT_EQ(taken, ULONG(FILE_EXISTED));
+            if (c.access != OPEN_ACCESS_WRITEONLY) {
+                char buffer[16] = {};
+                ULONG got = 0;
+                EXPECT_EQ(DosRead(file, buffer, sizeof buffer - 1, &got), NO_ERROR);
+                EXPECT_STREQ(buffer, c.content);
+            }
+            DosClose(file);
+        }
+    }
+    chmod(host("readonly.txt").c_str(), 0644);
 }
 
 } // namespace
