@@ -235,7 +235,9 @@ struct Reading {
             size_t capacity = std::max(block.used + length + 1,
                 std::max(2 * block.capacity, TASK_ENTRIES * 24));
             std::unique_ptr<char[]> text(new char[capacity]);
-            memcpy(text.get(), block.text.get(), block.used);
+            if (block.used > 0) {
+                memcpy(text.get(), block.text.get(), block.used);
+            }
             block.text = std::move(text);
             block.capacity = capacity;
         }
