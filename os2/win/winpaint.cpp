@@ -172,7 +172,7 @@ void ValidateTree(Window *w, const RECTL *area, Children children)
     } else {
         rest.Clear();
     }
-    SetUpdate(w, rest);
+    SetUpdate(w, std::move(rest));
     if (children == Children::EXCLUDED) {
         return;
     }
@@ -249,9 +249,13 @@ void AddToUpdate(Window *w, const RectSet &area)
     if (area.Empty() || !w->queue) {
         return;
     }
+    if (w->update.Empty()) {
+        SetUpdate(w, area);
+        return;
+    }
     RectSet region = w->update;
     region.Unite(area);
-    SetUpdate(w, region);
+    SetUpdate(w, std::move(region));
 }
 
 void ExposeWindow(Window *w)

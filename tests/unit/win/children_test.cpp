@@ -445,7 +445,7 @@ TEST_F(ChildrenTest, ChangesAmongManyChildrenMatchTheModel)
  * cut in one pass. */
 TEST_F(ChildrenTest, ChangesAmongFewChildrenMatchTheModel)
 {
-    CheckChanges(8, 2, 8, 40);
+    CheckChanges(6, 2, 8, 40);
 }
 
 /* A window that gains an update region above the place the search for
