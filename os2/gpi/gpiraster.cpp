@@ -256,6 +256,39 @@ inline void FillFew24(BYTE *dst, size_t count, ULONG pel)
     memcpy(dst + count * 3 - 8, &last, 8);
 }
 
+/* Rows of count (< FEW_PELS) pels, stride apart.  The narrowest, as
+   borders and edges are, take stores chosen once for all the rows. */
+inline void FillFewRows24(BYTE *dst, size_t stride, size_t rows, size_t count, ULONG pel)
+{
+    uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+    uint64_t shifted = v >> 8 | (v & 0xFF) << 16, last = shifted | shifted << 24 | shifted << 48;
+    uint64_t fromThird = two >> 16;	/* the bytes of two pels from the third on */
+    switch (count) {
+    case 1:
+        for (size_t y = 0; y < rows; y++, dst += stride) {
+            memcpy(dst, &two, 2);
+            dst[2] = (BYTE)(pel >> 16);
+        }
+        return;
+    case 2:
+        for (size_t y = 0; y < rows; y++, dst += stride) {
+            memcpy(dst, &two, 4);
+            memcpy(dst + 2, &fromThird, 4);
+        }
+        return;
+    case 3:
+    case 4:
+        for (size_t y = 0; y < rows; y++, dst += stride) {
+            memcpy(dst, &two, 8);
+            memcpy(dst + count * 3 - 8, &last, 8);
+        }
+        return;
+    }
+    for (size_t y = 0; y < rows; y++, dst += stride) {
+        FillFew24(dst, count, pel);
+    }
+}
+
 constexpr size_t BLOCK_BYTES = 192; /* 64 pels, three 64-byte words */
 
 /* A block of one colour, beginning with a whole pel: stored block after
@@ -501,9 +534,7 @@ void FillRectDevice(Canvas &cv, const RECTL &rcl, const Brush &brush)
         }
         BYTE *dst = cv.surface->Row(piece.yBottom) + (size_t)piece.xLeft * 3;
         if (pels < FEW_PELS) {
-            for (size_t y = 0; y < rows; y++, dst += stride) {
-                FillFew24(dst, pels, pel);
-            }
+            FillFewRows24(dst, stride, rows, pels, pel);
         } else if (grey) {
             for (size_t y = 0; y < rows; y++, dst += stride) {
                 memset(dst, b0, pels * 3);
