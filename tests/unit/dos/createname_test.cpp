@@ -4,7 +4,7 @@
    on the host: between two creates, between the mapping of a name and its
    open, and by replacing the directory. */
 
-#include "dostest.h"
+#include "nametest.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -43,29 +43,8 @@ extern "C" int lstat(const char *path, struct stat *st)
 
 namespace {
 
-class CreateNameTest : public DriveTest {
+class CreateNameTest : public NameTest {
 protected:
-    void SetUp() override
-    {
-        DriveTest::SetUp();
-        std::filesystem::create_directories(dDir + "/dir");
-    }
-
-    std::string fullName(const char *name)
-    {
-        char full[CCHMAXPATH];
-        if (DosQueryPathInfo(name, FIL_QUERYFULLNAME, full, sizeof full) != NO_ERROR) {
-            return "?";
-        }
-        return full;
-    }
-
-    APIRET status(const char *name)
-    {
-        FILESTATUS3 info;
-        return DosQueryPathInfo(name, FIL_STANDARD, &info, sizeof info);
-    }
-
     /* Opens for writing with an action and closes again; the action
        taken, or 0 on failure. */
     APIRET open(const char *name, ULONG openFlags, ULONG &taken)
@@ -80,12 +59,6 @@ protected:
             taken = 0;
         }
         return rc;
-    }
-
-    APIRET create(const char *name)
-    {
-        ULONG taken;
-        return open(name, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, taken);
     }
 
     std::string host(const std::string &leaf)
