@@ -940,6 +940,15 @@ void StrokeWide(PresSpace &ps, Canvas &cv, const std::vector<Figure> &figures)
     FillPolygons(cv, brush, pieces, FILL_WINDING);
 }
 
+/* A plain box from low to high, both corners included, in the area colour and pattern. */
+void FillPlainBox(const PresSpace &ps, Canvas &cv, POINTL low, POINTL high)
+{
+    auto edge = [](int64_t v) { return (LONG)std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); };
+    RECTL r = {edge((int64_t)low.x + cv.dx), edge((int64_t)low.y + cv.dy),
+        edge((int64_t)high.x + cv.dx + 1), edge((int64_t)high.y + cv.dy + 1)};
+    FillRectDevice(cv, r, AreaBrush(ps, cv));
+}
+
 /* Runs draw(cv) on the space's canvas and reports the damage; nothing without a surface. */
 template <typename Draw> void OnCanvas(PresSpace &ps, Draw draw)
 {
@@ -1194,6 +1203,46 @@ void FillFigures(Canvas &cv, const Brush &brush, const std::vector<Figure> &figu
         (how & FILL_INCLUSIVE) != 0 ? &figures : nullptr);
 }
 
+bool FillBoxes(HPS hps, const ColourBox *boxes, size_t count)
+{
+    auto ps = LockPS(hps);
+    if (ps == nullptr) {
+        return false;
+    }
+    if (InFigureMode(*ps)) {	/* the boxes become figures */
+        for (size_t i = 0; i < count; i++) {
+            const RECTL &r = boxes[i].rect;
+            POINTL from = {r.xLeft, r.yBottom}, to = {r.xRight - 1, r.yTop - 1};
+            if (GpiSetColor(hps, boxes[i].color)) {
+                GpiMove(hps, &from);
+                GpiBox(hps, DRO_FILL, &to, 0, 0);
+            }
+        }
+        return true;
+    }
+    /* Only colours change from box to box: one canvas serves them all. */
+    Canvas cv;
+    bool drawable = MakeCanvas(*ps, cv);
+    for (size_t i = 0; i < count; i++) {
+        const ColourBox &b = boxes[i];
+        if (!ValidColor(*ps, b.color)) {
+            SetError(PMERR_INV_COLOR_ATTR);
+            continue;
+        }
+        for (PrimAttrs &p : ps->prim) {
+            p.color = b.color;
+        }
+        ps->current = {b.rect.xLeft, b.rect.yBottom};
+        ps->lineStylePos = 0;
+        if (drawable) {
+            FillPlainBox(*ps, cv, ps->current, POINTL{b.rect.xRight - 1, b.rect.yTop - 1});
+            FinishCanvas(cv);
+            cv.touched = false;
+        }
+    }
+    return true;
+}
+
 }  // namespace os2gpi
 
 using namespace os2gpi;
@@ -1280,13 +1329,8 @@ LONG OS2API GpiBox(HPS hps, LONG lControl, const POINTL *pptlPoint, LONG lHRound
         return Fail(PMERR_INV_ARC_CONTROL, GPI_ERROR);
     }
     bool plainFill = lControl == DRO_FILL && !InFigureMode(*ps);
-    auto fill = [&](POINTL low, POINTL high) {	/* a plain box: both corners included */
-        OnCanvas(*ps, [&](Canvas &cv) {
-            auto edge = [](int64_t v) { return (LONG)std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); };
-            RECTL r = {edge((int64_t)low.x + cv.dx), edge((int64_t)low.y + cv.dy),
-                edge((int64_t)high.x + cv.dx + 1), edge((int64_t)high.y + cv.dy + 1)};
-            FillRectDevice(cv, r, AreaBrush(*ps, cv));
-        });
+    auto fill = [&](POINTL low, POINTL high) {
+        OnCanvas(*ps, [&](Canvas &cv) { FillPlainBox(*ps, cv, low, high); });
     };
     BoxShape box = ShapeOfBox(ps->current, *pptlPoint, lHRound, lVRound);
     if (plainFill && box.Square()) {

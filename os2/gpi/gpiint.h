@@ -334,6 +334,16 @@ const BYTE *PatternSymbolBits(LONG symbol);
 Brush SolidBrush(const PresSpace &ps, const Bitmap &target, Prim prim);
 Brush AreaBrush(const PresSpace &ps, const Canvas &cv);
 
+/* Boxes of the window manager's own drawing, each in its colour (space
+   coordinates, right and top edges excluded); empty ones are not given. */
+struct ColourBox {
+    RECTL rect;
+    LONG color;
+};
+/* Fills the boxes one after another as GpiSetColor, GpiMove to the lower
+   left corner and GpiBox(DRO_FILL) to the upper right one would (gpidraw.cpp). */
+bool FillBoxes(HPS hps, const ColourBox *boxes, size_t count);
+
 /* Thin lines and filled figures in space coordinates (gpidraw.cpp). */
 /* Whether a thin line lights its first pel: a line that goes on from the
    end of the one before does not, so no pel of a figure is painted twice. */

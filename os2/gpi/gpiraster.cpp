@@ -535,14 +535,29 @@ ULONG PatternPel(const Brush &brush, const Bitmap &target, LONG x, LONG y)
     return brush.fgPel;
 }
 
+namespace {
+
+ULONG BackPel(const PresSpace &ps, const Bitmap &target, Prim prim)
+{
+    return ColorToPel(ps, target, ps.prim[prim].backColor, ColorUse::BACKGROUND);
+}
+
+}  // namespace
+
+/* The background colour shows where a pattern has no pel and where the
+   background mix paints (a character cell): a brush without a pattern
+   whose background mix leaves the pels alone never uses it, and AreaBrush
+   converts it when it adds a pattern. */
 Brush SolidBrush(const PresSpace &ps, const Bitmap &target, Prim prim)
 {
     Brush b;
     b.fgPel = ColorToPel(ps, target, ps.prim[prim].color, ColorUse::FOREGROUND);
-    b.bgPel = ColorToPel(ps, target, ps.prim[prim].backColor, ColorUse::BACKGROUND);
     b.fgRop = MixToRop(ps.prim[prim].mix);
     LONG backMix = ps.prim[prim].backMix;
     b.bgRop = backMix == BM_DEFAULT ? 0xAA : MixToRop(backMix);
+    if (b.bgRop != 0xAA) {
+        b.bgPel = BackPel(ps, target, prim);
+    }
     return b;
 }
 
@@ -558,12 +573,14 @@ Brush AreaBrush(const PresSpace &ps, const Canvas &cv)
             if (bm != State().bitmaps.end()) {
                 b.patBitmap = bm->second.get();
                 b.patSpace = &ps;
+                b.bgPel = BackPel(ps, *cv.surface, AREA_PRIM);
                 return b;
             }
         }
     }
     if (ps.patternSymbol != PATSYM_SOLID && ps.patternSymbol != PATSYM_DEFAULT) {
         b.symbol = PatternSymbolBits(ps.patternSymbol);
+        b.bgPel = BackPel(ps, *cv.surface, AREA_PRIM);
     }
     return b;
 }

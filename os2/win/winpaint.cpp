@@ -37,6 +37,20 @@ SpaceTable &Spaces()
     return *t;
 }
 
+/* The clip a window's space has now (desktop coordinates). */
+RectSet ClipNow(Window *w, const WindowSpace &s, POINTL o)
+{
+    if (s.painting) {
+        RectSet region = s.paintRegion;
+        region.Offset(o.x, o.y);
+        RECTL bounds = region.Bounds();
+        RectSet clip = VisibleRegion(w, ChildClipOf(w), &bounds);
+        clip.Intersect(region);
+        return clip;
+    }
+    return VisibleRegion(w, ChildClipOf(w));
+}
+
 /* known, when given, is the clip just computed by the caller (desktop
    coordinates). */
 void ApplyClip(HPS hps, const WindowSpace &s, const RectSet *known = nullptr)
@@ -53,30 +67,37 @@ void ApplyClip(HPS hps, const WindowSpace &s, const RectSet *known = nullptr)
         return;
     }
     POINTL o = DesktopOrigin(w);
-    RectSet clip;
-    if (known) {
-        clip = *known;
-    } else if (s.painting) {
-        RectSet region = s.paintRegion;
-        region.Offset(o.x, o.y);
-        RECTL bounds = region.Bounds();
-        clip = VisibleRegion(w, ChildClipOf(w), &bounds);
-        clip.Intersect(region);
-    } else {
-        clip = VisibleRegion(w, ChildClipOf(w));
+    RectSet computed;
+    if (!known) {
+        computed = ClipNow(w, s, o);
+        known = &computed;
     }
-    const auto &r = clip.Rects();
+    const auto &r = known->Rects();
     Os2ScreenSetPSClip(hps, o.x, o.y, r.data(), ULONG(r.size()));
 }
 
-HPS NewWindowSpace(Window *w, const WindowSpace &s, const RectSet *known = nullptr)
+/* A space of w's made with the clip the caller has just computed. */
+HPS NewWindowSpace(Window *w, const WindowSpace &s, const RectSet &clip)
+{
+    EnsureDesktopPainted();
+    POINTL o = DesktopOrigin(w);
+    const auto &r = clip.Rects();
+    HPS hps = Os2ScreenCreatePS(o.x, o.y, r.data(), ULONG(r.size()));
+    if (!hps) {
+        return 0;
+    }
+    Spaces().Insert(hps, s);
+    return hps;
+}
+
+HPS NewWindowSpace(Window *w, const WindowSpace &s)
 {
     EnsureDesktopPainted();
     HPS hps = Os2ScreenCreatePS(0, 0, nullptr, 0);
     if (!hps) {
         return 0;
     }
-    ApplyClip(hps, s, known);
+    ApplyClip(hps, s);
     Spaces().Insert(hps, s);
     return hps;
 }
@@ -369,7 +390,7 @@ HPS OS2API WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
     RectSet clip = region;
     clip.Offset(o.x, o.y);
     if (!hps) {
-        return NewWindowSpace(w, WindowSpace{w->hwnd, true, true, false, region}, &clip);
+        return NewWindowSpace(w, WindowSpace{w->hwnd, true, true, false, region}, clip);
     }
     auto e = Spaces().Lock(hps);
     if (e != nullptr) {

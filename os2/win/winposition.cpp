@@ -86,13 +86,35 @@ void ExposeIn(Window *w, POINTL origin, const RectSet &share)
         part.Offset(-origin.x, -origin.y);
         AddToUpdate(w, part);
     }
-    RectSet rest = share; /* what the higher children leave */
-    for (const auto &e : reached) {
-        Window *c = e.first;
-        RectSet mine = ClipsSiblings(c) ? rest : share;
-        mine.Intersect(e.second);
-        ExposeIn(c, POINTL{e.second.xLeft, e.second.yBottom}, mine);
-        rest.Subtract(e.second);
+    /* What the higher children leave, made when a child that clips its
+       siblings meets one of them: until then a child's share is the part
+       of share inside it. */
+    constexpr size_t FEW_ABOVE = 16;
+    RectSet rest;
+    bool restMade = false;
+    for (size_t i = 0; i < reached.size(); i++) {
+        Window *c = reached[i].first;
+        const RECTL &rect = reached[i].second;
+        bool cut = false;
+        if (ClipsSiblings(c)) {
+            cut = restMade || i > FEW_ABOVE;
+            for (size_t k = 0; k < i && !cut; k++) {
+                cut = !RectIsEmpty(RectIntersect(rect, reached[k].second));
+            }
+        }
+        if (cut && !restMade) {
+            rest = share;
+            for (size_t k = 0; k < i; k++) {
+                rest.Subtract(reached[k].second);
+            }
+            restMade = true;
+        }
+        RectSet mine = cut ? rest : share;
+        mine.Intersect(rect);
+        ExposeIn(c, POINTL{rect.xLeft, rect.yBottom}, mine);
+        if (restMade && i + 1 < reached.size()) {
+            rest.Subtract(rect);
+        }
     }
 }
 

@@ -288,9 +288,14 @@ int MsUntilNextTimer(MessageQueue &q)
 bool WaitForActivity(MessageQueue &q, Wait wait)
 {
     bool block = wait == Wait::BLOCK;
+    int hostFd = os2host::DisplayDescriptor();
+    if (!block && hostFd < 0 && CurrentThread().watches.empty() && !os2host::DisplayPending()) {
+        /* Nothing to look at but the wake-up, which only says that the
+           queue, just looked at, may hold something: a later wait reads it. */
+        return false;
+    }
     std::vector<pollfd> fds;
     fds.push_back(pollfd{q.wakeFd, POLLIN, 0});
-    int hostFd = os2host::DisplayDescriptor();
     if (hostFd >= 0) {
         fds.push_back(pollfd{hostFd, POLLIN, 0});
     }

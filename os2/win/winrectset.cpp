@@ -30,6 +30,15 @@ bool Overlap(const RECTL &a, const RECTL &b)
     return !RectIsEmpty(RectIntersect(a, b));
 }
 
+bool SameRects(const std::vector<RECTL> &a, const std::vector<RECTL> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const RECTL &p, const RECTL &q) {
+            return p.xLeft == q.xLeft && p.yBottom == q.yBottom && p.xRight == q.xRight
+                && p.yTop == q.yTop;
+        });
+}
+
 /* A banded set (bands bottom to top, each band's spans left to right, no
    two touching bands alike) cut by a rectangle without a sweep: inside the
    rectangle's rows each band keeps its spans' part inside the rectangle
@@ -252,6 +261,9 @@ void RectSet::Intersect(const RECTL &clip)
 
 void RectSet::Intersect(const RectSet &other)
 {
+    if (SameRects(other.rects_, rects_)) {	/* a set has one banded form */
+        return;
+    }
     if (other.rects_.size() == 1) {
         Intersect(other.rects_.front());
         return;

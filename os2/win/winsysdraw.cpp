@@ -9,6 +9,7 @@
 #include "winint.h"
 #include "os2screen.h"
 #include "pmgpi.h"
+#include "../gpi/gpiint.h"
 
 namespace os2win {
 
@@ -16,26 +17,31 @@ namespace {
 
 /* A space to fill rectangles in.  In a space of the caller's, fills go
    through WinFillRect, which leaves its colour and current position as
-   they were; a space of the window manager's own is set as each fill
-   needs and left so. */
+   they were; in a space of the window manager's own they are gathered and
+   filled together (Flush), the space set as each fill needs and left so. */
 struct Space {
     HPS hps;
-    bool own;
+    std::vector<os2gpi::ColourBox> *boxes; /* own space: the fills not yet made */
 };
 
 void Fill(const Space &s, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
 {
-    if (!s.own) {
+    if (!s.boxes) {
         RECTL r = {x0, y0, x1, y1};
         WinFillRect(s.hps, &r, color);
         return;
     }
-    if (x0 >= x1 || y0 >= y1 || !GpiSetColor(s.hps, color)) {
-        return;
+    if (x0 < x1 && y0 < y1) {
+        s.boxes->push_back(os2gpi::ColourBox{RECTL{x0, y0, x1, y1}, color});
     }
-    POINTL from = {x0, y0}, to = {x1 - 1, y1 - 1};
-    GpiMove(s.hps, &from);
-    GpiBox(s.hps, DRO_FILL, &to, 0, 0);
+}
+
+void Flush(const Space &s)
+{
+    if (s.boxes && !s.boxes->empty()) {
+        os2gpi::FillBoxes(s.hps, s.boxes->data(), s.boxes->size());
+        s.boxes->clear();
+    }
 }
 
 /* A raised button face with a one-pel light and dark edge. */
@@ -131,7 +137,11 @@ template <typename Draw> void Painted(Window *w, Draw draw)
         return;
     }
     GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-    draw(Space{hps, true});
+    std::vector<os2gpi::ColourBox> boxes;
+    boxes.reserve(32);
+    Space space = {hps, &boxes};
+    draw(space);
+    Flush(space);
     WinEndPaint(hps);
 }
 
@@ -150,7 +160,10 @@ void PaintDesktopArea(const RectSet &area)
     }
     GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
     RECTL b = area.Bounds();
-    Fill(Space{hps, true}, b.xLeft, b.yBottom, b.xRight, b.yTop, SysColor(SYSCLR_BACKGROUND));
+    std::vector<os2gpi::ColourBox> boxes;
+    Space space = {hps, &boxes};
+    Fill(space, b.xLeft, b.yBottom, b.xRight, b.yTop, SysColor(SYSCLR_BACKGROUND));
+    Flush(space);
     Os2ScreenDestroyPS(hps);
 }
 
@@ -177,6 +190,7 @@ void PaintTitleBar(Window *bar, bool active)
     Painted(bar, [bar, active](const Space &space) {
         Fill(space, 0, 0, bar->cx, bar->cy,
             SysColor(active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE));
+        Flush(space);
         DrawText(space.hps, bar->text, RECTL{2, 0, bar->cx - 2, bar->cy},
             SysColor(active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT),
             Align::CENTRE);
@@ -186,7 +200,7 @@ void PaintTitleBar(Window *bar, bool active)
 void PaintRaisedButton(HPS hps, const RECTL &r, const std::string &label,
     ButtonKind kind)
 {
-    Space caller = {hps, false};
+    Space caller = {hps, nullptr};
     RaisedFace(caller, r);
     if (kind == ButtonKind::DEFAULT) {
         Outline(caller, r.xLeft, r.yBottom, r.xRight, r.yTop, SysColor(SYSCLR_BUTTONDEFAULT));

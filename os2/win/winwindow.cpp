@@ -299,7 +299,7 @@ void EnsureDesktopPainted()
 {
     static std::atomic<bool> painted{false};
     Window *d = Desktop();
-    if (d && !painted.exchange(true)) {
+    if (d && !painted.load(std::memory_order_relaxed) && !painted.exchange(true)) {
         PaintDesktopArea(RectSet(RECTL{0, 0, d->cx, d->cy}));
     }
 }
