@@ -241,12 +241,34 @@ template <int BYTES> struct PelStore {
             q[2] = (BYTE)word[2];
         }
     }
-    /* n >= 1 pels from q up: words at most 8 bytes apart, the last ones
-       overlapping what is already stored, nothing stored past the span. */
+    /* 16 bytes of the pattern from byte ph; stored at any offset
+       BLOCK_STEP apart from byte ph, it repeats the pel. */
+    using Block = uint8_t __attribute__((vector_size(16)));
+    static constexpr int64_t BLOCK_STEP = BYTES == 3 ? 12 : 16;
+    Block BlockAt(int64_t ph) const
+    {
+        uint64_t two[2] = {At(ph), At(ph + 8)};
+        Block b;
+        memcpy(&b, two, sizeof b);
+        return b;
+    }
+    /* length >= 16 bytes from q, a pel's first byte, in blocks: head is
+       BlockAt(0), tail BlockAt(length - 16), the last block. */
+    static void Blocks(BYTE *q, int64_t length, const Block &head, const Block &tail)
+    {
+        for (int64_t off = 0; off + 16 <= length; off += BLOCK_STEP) {
+            memcpy(q + off, &head, 16);
+        }
+        memcpy(q + length - 16, &tail, 16);
+    }
+    /* n >= 1 pels from q up: blocks or words, the last ones overlapping
+       what is already stored, nothing stored past the span. */
     void Span(BYTE *q, int64_t n) const
     {
         int64_t length = BYTES * n;
-        if (length >= 8) {
+        if (length >= 16) {
+            Blocks(q, length, BlockAt(0), BlockAt(length - 16));
+        } else if (length >= 8) {
             for (int64_t off = 0; off + 8 <= length; off += BYTES == 3 ? 6 : 8) {
                 memcpy(q + off, &word[0], 8);
             }
@@ -296,6 +318,22 @@ struct Carry {
         f = next;
         return carried;
     }
+    /* One step that sets a to aCarried and b to bCarried when the error
+       term steps past d.  The steps follow no pattern a branch would learn,
+       so these are conditional moves. */
+    template <typename A, typename B> void StepSelect(A &a, A aCarried, B &b, B bCarried)
+    {
+#if defined(__x86_64__)
+        asm("add %[add], %[f]\n\tcmovc %[aC], %[a]\n\tcmovc %[bC], %[b]"
+            : [f] "+r"(f), [a] "+r"(a), [b] "+r"(b)
+            : [add] "r"(add), [aC] "r"(aCarried), [bC] "r"(bCarried)
+            : "cc");
+#else
+        bool carried = Step();
+        a = carried ? aCarried : a;
+        b = carried ? bCarried : b;
+#endif
+    }
 };
 
 /* count pels from p along x (MS = +1 or -1); a carry goes rowStep on. */
@@ -339,19 +377,16 @@ template <int BYTES> void PelsAlongY(BYTE *p, int64_t count, Carry carry, int64_
 }
 
 /* The first q pels of a run from p up (length = BYTES q bytes): WIDTH 2 or
-   4, two stores of that width; 16, two words; 8, words 6 or 8 bytes apart. */
+   4, two stores of that width; 16, two words; 8, blocks (more than 16 bytes). */
 template <int BYTES, int WIDTH> inline void RunStore(BYTE *p, int64_t length, const PelStore<BYTES> &put,
-    uint64_t last)
+    uint64_t last, const typename PelStore<BYTES>::Block &head, const typename PelStore<BYTES>::Block &tail)
 {
     if (WIDTH == 8) {
-        for (int64_t off = 0; off + 8 <= length; off += BYTES == 3 ? 6 : 8) {
-            memcpy(p + off, &put.word[0], 8);
-        }
+        PelStore<BYTES>::Blocks(p, length, head, tail);
+        return;
     }
     constexpr int size = WIDTH >= 8 ? 8 : WIDTH;
-    if (WIDTH != 8) {
-        memcpy(p, &put.word[0], size);
-    }
+    memcpy(p, &put.word[0], size);
     memcpy(p + length - size, &last, size);
 }
 
@@ -385,13 +420,14 @@ template <int BYTES, int MS, int WIDTH> void RunsAlongX(Bitmap &bm, const LineWa
     span(w.k, w.iLo, i - 1);
     const int64_t length = BYTES * q;
     const uint64_t last = put.At(length - (WIDTH >= 8 ? 8 : WIDTH));
+    const typename PelStore<BYTES>::Block head = put.BlockAt(0), tail = put.BlockAt(WIDTH == 8 ? length - 16 : 0);
     /* The first q pels of the run on row k + 1. */
     BYTE *p = bits + (w.c0 + w.cs * (w.k + 1)) * stride + (w.m0 + w.ms * i - (MS > 0 ? 0 : q - 1)) * BYTES;
     const int64_t rows = kLast - w.k - 1;
     if (r0 == 0) {
         const int64_t step = rowStep + MS * q * BYTES;
         for (int64_t r = rows; r > 0; r--) {
-            RunStore<BYTES, WIDTH>(p, length, put, last);
+            RunStore<BYTES, WIDTH>(p, length, put, last, head, tail);
             p += step;
         }
     } else {
@@ -403,11 +439,14 @@ template <int BYTES, int MS, int WIDTH> void RunsAlongX(Bitmap &bm, const LineWa
         /* e < r0 exactly when adding 2 across - r0 does not step past 2 across. */
         int64_t e = (2 * i * w.across + w.along) % twoAlong;
         Carry carry(e, twoAcross - r0, twoAcross);
+        const int64_t shortStep = longStep - MS * BYTES;
         for (int64_t r = rows; r > 0; r--) {
-            uint64_t shorter = -(uint64_t)carry.Step();
-            RunStore<BYTES, WIDTH>(p, length, put, last);
-            memcpy(shorter ? scratch : p + extraAt, &extraWord, BYTES == 3 ? 4 : 1);
-            p += longStep - (int64_t)(shorter & (uint64_t)(MS * BYTES));
+            BYTE *extra = p + extraAt;
+            int64_t step = longStep;
+            carry.StepSelect(extra, (BYTE *)scratch, step, shortStep);
+            RunStore<BYTES, WIDTH>(p, length, put, last, head, tail);
+            memcpy(extra, &extraWord, BYTES == 3 ? 4 : 1);
+            p += step;
         }
     }
     span(kLast, firstStep(kLast), w.iHi);

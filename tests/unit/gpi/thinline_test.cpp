@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -155,8 +156,6 @@ struct Case {
     uint64_t expected;
 };
 
-}  // namespace
-
 TEST(ThinLine, ScenesLightTheSamePelsAsTheClipTestingWalk)
 {
     const Options plain = {false, false}, mixed = {true, false}, styled = {true, true};
@@ -199,9 +198,26 @@ TEST(ThinLine, ScenesLightTheSamePelsAsTheClipTestingWalk)
     }
 }
 
-/* A line lights, for each step i along its major axis (both ends
+/* The pels a line lights, for each step i along its major axis (both ends
    included), the pel at minor offset floor((2 i across + along) / (2 along)):
    the rounded course, halves rounded up. */
+std::vector<POINTL> roundedCourse(POINTL a, POINTL b)
+{
+    std::vector<POINTL> pels;
+    LONG adx = std::labs(b.x - a.x), ady = std::labs(b.y - a.y);
+    bool xMajor = adx >= ady;
+    int64_t along = xMajor ? adx : ady, across = xMajor ? ady : adx;
+    for (int64_t i = 0; i <= along; i++) {
+        int64_t q = along == 0 ? 0 : (2 * i * across + along) / (2 * along);
+        int64_t m = i * ((xMajor ? b.x >= a.x : b.y >= a.y) ? 1 : -1);
+        int64_t c = q * ((xMajor ? b.y >= a.y : b.x >= a.x) ? 1 : -1);
+        pels.push_back({(LONG)(a.x + (xMajor ? m : c)), (LONG)(a.y + (xMajor ? c : m))});
+    }
+    return pels;
+}
+
+}  // namespace
+
 TEST(ThinLine, LinesLightTheRoundedCourse)
 {
     Random r(7);
@@ -215,19 +231,52 @@ TEST(ThinLine, LinesLightTheRoundedCourse)
         GpiMove(s.ps, &a);
         GpiLine(s.ps, &b);
         std::vector<std::string> want(H, std::string(W, '.'));
-        LONG adx = std::labs(b.x - a.x), ady = std::labs(b.y - a.y);
-        bool xMajor = adx >= ady;
-        int64_t along = xMajor ? adx : ady, across = xMajor ? ady : adx;
-        for (int64_t i = 0; i <= along; i++) {
-            int64_t q = along == 0 ? 0 : (2 * i * across + along) / (2 * along);
-            int64_t m = i * ((xMajor ? b.x >= a.x : b.y >= a.y) ? 1 : -1);
-            int64_t c = q * ((xMajor ? b.y >= a.y : b.x >= a.x) ? 1 : -1);
-            int64_t x = a.x + (xMajor ? m : c), y = a.y + (xMajor ? c : m);
-            if (x >= 0 && x < W && y >= 0 && y < H) {
-                want[(size_t)(H - 1 - y)][(size_t)x] = '#';
+        for (POINTL p : roundedCourse(a, b)) {
+            if (p.x >= 0 && p.x < W && p.y >= 0 && p.y < H) {
+                want[(size_t)(H - 1 - p.y)][(size_t)p.x] = '#';
             }
         }
         ASSERT_EQ(s.picture(), want) << "line " << k << " (" << a.x << "," << a.y << ")-("
                                      << b.x << "," << b.y << ")";
+    }
+}
+
+/* Lines of every lean along x and y, in both directions, long enough for
+   runs of many pels, some leaving the surface: each byte of the surface is
+   the line's colour exactly where the rounded course lies, else untouched. */
+TEST(ThinLine, RunsOfEveryLengthStoreTheirPelsAndNoOthers)
+{
+    constexpr LONG CX = 301, CY = 61;
+    Random r(11);
+    for (ULONG bits : {24u, 8u}) {
+        MemorySurface s(CX, CY, bits, bits == 24);
+        const ULONG stride = (CX * bits + 31) / 32 * 4, bytes = bits / 8;
+        for (int k = 0; k < 300; k++) {
+            s.clear(k % 2);
+            std::vector<BYTE> want = s.scans();
+            GpiSetColor(s.ps, bits == 24 ? 0x5A3C1E : 9);
+            BYTE pel[3] = {0x1E, 0x3C, 0x5A};
+            if (bits == 8) {
+                POINTL at = {0, 0};
+                GpiSetPel(s.ps, &at);
+                pel[0] = s.scans()[0];
+                s.clear(k % 2);
+            }
+            /* Along x up to 300 pels with 0 to 60 across, or the same along y. */
+            LONG along = r.in(1, k % 3 ? 300 : 60), across = r.in(0, std::min<LONG>(along, 60));
+            bool xMajor = k % 5 != 0;
+            LONG dx = xMajor ? along : across, dy = xMajor ? across : along;
+            POINTL a = {r.in(-20, CX + 20), r.in(-10, CY + 10)};
+            POINTL b = {a.x + (r.in(0, 1) ? dx : -dx), a.y + (r.in(0, 1) ? dy : -dy)};
+            GpiMove(s.ps, &a);
+            GpiLine(s.ps, &b);
+            for (POINTL p : roundedCourse(a, b)) {
+                if (p.x >= 0 && p.x < CX && p.y >= 0 && p.y < CY) {
+                    memcpy(want.data() + (size_t)p.y * stride + (size_t)p.x * bytes, pel, bytes);
+                }
+            }
+            ASSERT_EQ(s.scans(), want) << bits << "-bit line " << k << " (" << a.x << "," << a.y
+                                       << ")-(" << b.x << "," << b.y << ")";
+        }
     }
 }
