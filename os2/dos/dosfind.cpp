@@ -30,28 +30,40 @@ namespace os2dos {
 static const size_t PARALLEL_MIN = 512;
 /* Entries per task of the workers. */
 static const size_t TASK_ENTRIES = 256;
+/* How far ahead a walk in sorted order fetches what it reads next. */
+static const size_t PREFETCH_AHEAD = 8;
 
-/* What a record says of an entry, and the call that took it. */
-struct EntryStatus {
-    uint64_t call = 0;
-    bool present = false;
+/* The fields of a record that an entry's status gives, in the record's
+   own layout. */
+struct RecordStatus {
     FDATE fdateCreation;
     FTIME ftimeCreation;
     FDATE fdateLastAccess;
     FTIME ftimeLastAccess;
     FDATE fdateLastWrite;
     FTIME ftimeLastWrite;
-    ULONG cbFile = 0;
-    ULONG cbFileAlloc = 0;
-    ULONG attrFile = 0;
+    ULONG cbFile;
+    ULONG cbFileAlloc;
+    ULONG attrFile;
+};
+static_assert(offsetof(FILEFINDBUF3, cchName) - offsetof(FILEFINDBUF3, fdateCreation) ==
+    sizeof(RecordStatus), "a record's status fields lie together");
+
+/* An entry's status and the call that took it (0: none). */
+struct EntryStatus {
+    uint64_t call;
+    bool present;
+    RecordStatus record;
 };
 
 /* Names lie end to end in the text of their block, each ending in a null;
    a block is sealed when it is full, and then neither its text nor its
    statuses move again. */
 struct NameBlock {
-    std::string text;
-    std::vector<EntryStatus> statuses;
+    std::unique_ptr<char[]> text;
+    size_t used = 0, capacity = 0;
+    std::unique_ptr<EntryStatus[]> statuses;
+    size_t count = 0;
 };
 
 struct Entry {
@@ -72,10 +84,10 @@ struct Search {
     std::vector<Entry> entries;
     size_t next = 0;
 
-    Search() = default;
+    Search();
     Search(const Search &) = delete;
     Search &operator=(const Search &) = delete;
-    ~Search() { CloseDirectory(); }
+    ~Search();
 
     void CloseDirectory()
     {
@@ -195,9 +207,9 @@ static void TakeStatus(const Search &search, int dirFd, const char *name,
         return;
     }
     ULONG stored = search.holdsStored ? StoredAttributes(ChildPath(search.dirHost, name)) : 0;
-    FillStatus(status, st, stored);
-    status.cbFile = ClampSize(static_cast<uint64_t>(st.st_size));
-    status.cbFileAlloc = ClampSize(static_cast<uint64_t>(st.st_blocks) * 512);
+    FillStatus(status.record, st, stored);
+    status.record.cbFile = ClampSize(static_cast<uint64_t>(st.st_size));
+    status.record.cbFileAlloc = ClampSize(static_cast<uint64_t>(st.st_blocks) * 512);
 }
 
 /* ---- Reading the directory.  The names are kept in blocks; the workers
@@ -217,12 +229,22 @@ struct Reading {
         if (search.blocks.empty() || search.entries.size() - sealed >= TASK_ENTRIES) {
             Seal();
             search.blocks.push_back(std::make_unique<NameBlock>());
-            search.blocks.back()->text.reserve(TASK_ENTRIES * 32);
         }
-        std::string &text = search.blocks.back()->text;
+        NameBlock &block = *search.blocks.back();
+        if (block.used + length + 1 > block.capacity) {
+            size_t capacity = std::max(block.used + length + 1,
+                std::max(2 * block.capacity, TASK_ENTRIES * 24));
+            std::unique_ptr<char[]> text(new char[capacity]);
+            if (block.used > 0) {
+                memcpy(text.get(), block.text.get(), block.used);
+            }
+            block.text = std::move(text);
+            block.capacity = capacity;
+        }
         search.entries.push_back({nullptr, static_cast<uint32_t>(length),
-            static_cast<uint32_t>(text.size()), nullptr});
-        text.append(name, length + 1);
+            static_cast<uint32_t>(block.used), nullptr});
+        memcpy(block.text.get() + block.used, name, length + 1);
+        block.used += length + 1;
     }
 
     /* Seals the last block.  While all that was read would fit in the
@@ -235,11 +257,13 @@ struct Reading {
             return;
         }
         NameBlock &block = *search.blocks.back();
-        block.statuses.resize(end - sealed);
+        block.count = end - sealed;
+        block.statuses.reset(new EntryStatus[block.count]);
         for (size_t i = sealed; i < end; i++) {
             Entry &entry = search.entries[i];
-            entry.name = block.text.data() + entry.offset;
+            entry.name = block.text.get() + entry.offset;
             entry.status = &block.statuses[i - sealed];
+            entry.status->call = 0;
             size_t size = RecordSize(entry.length);
             if (batch != nullptr && size <= room && countLeft > 0) {
                 room -= size;
@@ -258,9 +282,9 @@ struct Reading {
             uint64_t call = search.call;
             batch->Add([of, own, call] {
                 TaskDirectory dir(*of);
-                const char *name = own->text.data();
-                for (EntryStatus &status : own->statuses) {
-                    TakeStatus(*of, dir.fd, name, status, call);
+                const char *name = own->text.get();
+                for (size_t i = 0; i < own->count; i++) {
+                    TakeStatus(*of, dir.fd, name, own->statuses[i], call);
                     name += strlen(name) + 1;
                 }
             });
@@ -274,6 +298,53 @@ struct SortKey {
     uint64_t high, low;
     uint32_t index;
 };
+
+/* The large arrays of a search are kept for the thread's next search, up
+   to KEEP_MAX elements each, so that searching a large directory again
+   maps no new memory: while the workers run, every unmapping makes each
+   processor that runs one of them drop its address translations. */
+static const size_t KEEP_MAX = 1 << 17;
+
+/* Set when the thread's kept arrays are gone, as the thread ends (a search
+   may still end after that, as the tables of the process are destroyed). */
+static thread_local bool keptGone = false;
+
+static thread_local struct Kept {
+    std::vector<Entry> entries, sorted;
+    std::vector<SortKey> keys, other;
+
+    ~Kept() { keptGone = true; }
+} kept;
+
+template <class T>
+static std::vector<T> TakeArray(std::vector<T> &spare)
+{
+    std::vector<T> taken;
+    if (!keptGone) {
+        taken.swap(spare);
+        taken.clear();
+    }
+    return taken;
+}
+
+template <class T>
+static void KeepArray(std::vector<T> &spare, std::vector<T> &array)
+{
+    if (!keptGone && array.capacity() <= KEEP_MAX && array.capacity() > spare.capacity()) {
+        array.clear();
+        spare.swap(array);
+    }
+}
+
+Search::Search() : entries(TakeArray(kept.entries))
+{
+}
+
+Search::~Search()
+{
+    CloseDirectory();
+    KeepArray(kept.entries, entries);
+}
 
 static SortKey KeyOf(const Entry &entry, uint32_t index, const FoldTable &fold)
 {
@@ -316,14 +387,14 @@ static bool TieBefore(const Entry &x, const Entry &y, const FoldTable &fold)
 
 /* Sorts the keys by (high, low), stably, one byte at a time from the last;
    bytes that all keys share are passed over. */
-static void RadixSort(std::vector<SortKey> &keys)
+static void RadixSort(std::vector<SortKey> &keys, std::vector<SortKey> &other)
 {
     uint64_t differHigh = 0, differLow = 0;
     for (const SortKey &key : keys) {
         differHigh |= key.high ^ keys[0].high;
         differLow |= key.low ^ keys[0].low;
     }
-    std::vector<SortKey> other(keys.size());
+    other.resize(keys.size());
     auto pass = [&](uint64_t SortKey::*part, int shift) {
         size_t count[256] = {};
         for (const SortKey &key : keys) {
@@ -362,7 +433,7 @@ static void SortEntries(Search &search, size_t first, const FoldTable &fold)
     if (count < 2) {
         return;
     }
-    std::vector<SortKey> keys;
+    std::vector<SortKey> keys = TakeArray(kept.keys);
     keys.reserve(count);
     for (size_t i = first; i < entries.size(); i++) {
         keys.push_back(KeyOf(entries[i], static_cast<uint32_t>(i), fold));
@@ -374,7 +445,9 @@ static void SortEntries(Search &search, size_t first, const FoldTable &fold)
         return TieBefore(entries[a.index], entries[b.index], fold);
     };
     if (count >= 64) {
-        RadixSort(keys);
+        std::vector<SortKey> other = TakeArray(kept.other);
+        RadixSort(keys, other);
+        KeepArray(kept.other, other);
         for (size_t i = 0; i < count; ) {
             size_t j = i + 1;
             while (j < count && sameKey(keys[i], keys[j])) {
@@ -396,12 +469,18 @@ static void SortEntries(Search &search, size_t first, const FoldTable &fold)
             return tieBefore(a, b);
         });
     }
-    std::vector<Entry> sorted(entries.begin(), entries.begin() + first);
+    std::vector<Entry> sorted = TakeArray(kept.sorted);
     sorted.reserve(entries.size());
-    for (const SortKey &key : keys) {
-        sorted.push_back(entries[key.index]);
+    sorted.insert(sorted.end(), entries.begin(), entries.begin() + first);
+    for (size_t i = 0; i < keys.size(); i++) {
+        if (i + PREFETCH_AHEAD < keys.size()) {
+            __builtin_prefetch(&entries[keys[i + PREFETCH_AHEAD].index]);
+        }
+        sorted.push_back(entries[keys[i].index]);
     }
     entries.swap(sorted);
+    KeepArray(kept.sorted, sorted);
+    KeepArray(kept.keys, keys);
 }
 
 /* Reads the names of the search specification's directory that match its
@@ -518,11 +597,18 @@ static APIRET PackEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
     char *base = static_cast<char *>(buffer);
     while (packed < wanted && search.next < search.entries.size()) {
         const Entry &entry = search.entries[search.next];
+        /* The entries are in the order of the file system, their names and
+           statuses in the order they were read. */
+        if (search.next + PREFETCH_AHEAD < search.entries.size()) {
+            const Entry &ahead = search.entries[search.next + PREFETCH_AHEAD];
+            __builtin_prefetch(ahead.status);
+            __builtin_prefetch(ahead.name);
+        }
         if (entry.status->call != search.call) {
             TakeStatuses(search, cbBuf - offset, wanted - packed);
         }
         const EntryStatus &status = *entry.status;
-        if (!status.present || !AttributesAllow(search.wanted, status.attrFile)) {
+        if (!status.present || !AttributesAllow(search.wanted, status.record.attrFile)) {
             search.next++;
             continue;
         }
@@ -532,15 +618,7 @@ static APIRET PackEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
         }
         FILEFINDBUF3 *record = reinterpret_cast<FILEFINDBUF3 *>(base + offset);
         record->oNextEntryOffset = 0;
-        record->fdateCreation = status.fdateCreation;
-        record->ftimeCreation = status.ftimeCreation;
-        record->fdateLastAccess = status.fdateLastAccess;
-        record->ftimeLastAccess = status.ftimeLastAccess;
-        record->fdateLastWrite = status.fdateLastWrite;
-        record->ftimeLastWrite = status.ftimeLastWrite;
-        record->cbFile = status.cbFile;
-        record->cbFileAlloc = status.cbFileAlloc;
-        record->attrFile = status.attrFile;
+        memcpy(&record->fdateCreation, &status.record, sizeof status.record);
         record->cchName = static_cast<UCHAR>(entry.length);
         memcpy(record->achName, entry.name, entry.length + 1);
         if (previous != nullptr) {

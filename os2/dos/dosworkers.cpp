@@ -4,26 +4,33 @@
  *	A few threads of the stand-in that run the tasks of a call at once
  *	(the statuses of a large directory's entries).  They are started at
  *	the first task and then wait for the next; they block every signal, so
- *	that signals still reach the program's own threads.  The thread that
- *	gave the tasks runs those no worker has taken yet, so a batch ends even
- *	when no worker is free.  The child of a fork has no workers and starts
- *	none: it runs every task itself.
+ *	that signals still reach the program's own threads, and run at a lower
+ *	priority than those.  The thread that gave the tasks runs those no
+ *	worker has taken yet, so a batch ends even when no worker is free.
+ *	The child of a fork has no workers and starts none: it runs every task
+ *	itself.
  */
 
 #include "dosint.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace os2dos {
 
 static const int MAX_WORKERS = 6;
+/* How much nicer than the program's threads the workers are, so that the
+   thread that gave the tasks keeps its processor. */
+static const int WORKER_NICENESS = 5;
 
 namespace {
 
@@ -63,6 +70,12 @@ static int WorkerCount()
 
 static void Work(Pool *own)
 {
+    id_t self = static_cast<id_t>(gettid());
+    errno = 0;
+    int niceness = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) {
+        setpriority(PRIO_PROCESS, self, std::min(niceness + WORKER_NICENESS, 19));
+    }
     std::unique_lock<std::mutex> guard(own->lock);
     for (;;) {
         own->wake.wait(guard, [&] { return !own->tasks.empty(); });

@@ -165,7 +165,7 @@ protected:
 TEST_F(FindManyTest, OrderIsThePlainSortOfFoldedNames)
 {
     std::mt19937 random(19);
-    for (size_t count : {70u, 700u, 1500u}) {
+    for (size_t count : {40u, 70u, 700u, 1500u}) {
         for (bool fold : {true, false}) {
             std::string host = (fold ? dDir : eDir) + "/many" + std::to_string(count);
             std::filesystem::create_directories(host);
@@ -328,6 +328,25 @@ TEST_F(FindManyTest, ForkedChildSearchesOnItsOwn)
     ASSERT_GE(child, 0);
     if (child == 0) {
         _exit(Search("D:\\big\\*", 0, 1 << 20) == parent ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(FindManyTest, SearchLeftOpenWhenTheProcessEnds)
+{
+    MakeFiles(dDir + "/big", 1200);
+    ASSERT_EQ(Search("D:\\big\\*", 0, 1 << 20).size(), 1200u);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<char> buffer(4096);
+        HDIR handle = HDIR_CREATE;
+        ULONG count = 100;
+        APIRET rc = DosFindFirst("D:\\big\\*", &handle, 0, buffer.data(), 4096, &count,
+            FIL_STANDARD);
+        exit(rc == NO_ERROR ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
