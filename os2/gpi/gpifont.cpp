@@ -640,13 +640,13 @@ void DrawString(PresSpace &ps, const Font &font, RenderedFont &rf, POINTL at, co
         }
     };
     pen = 0;
-    for (LONG i = 0; i < n; i++) {
+    for (LONG i = 0; i < n; i++) {	/* each glyph lies inside the mask */
         const Glyph &g = GlyphOf(rf, s[i]);
         for (LONG r = 0; r < g.rows; r++) {
+            BYTE *to = mask.data() + (size_t)(g.top - 1 - r - bottom) * mw + (pen + g.left - left);
+            const BYTE *from = g.bits.data() + (size_t)r * g.width;
             for (LONG c = 0; c < g.width; c++) {
-                if (g.bits[(size_t)(r * g.width + c)]) {
-                    set(pen + g.left + c, g.top - 1 - r);
-                }
+                to[c] |= from[c] != 0;
             }
         }
         pen += g.advance;

@@ -314,7 +314,10 @@ void StoreRows16(BYTE *dst, size_t stride, size_t rows, size_t bytes, const BYTE
     StoreRowsIn<Word16>(dst, stride, rows, bytes, block);
 }
 
-/* 64-byte words where the processor has them, else 16-byte ones. */
+/* 64-byte words where the processor has them, else 16-byte ones.  A long
+   run is stored a chunk at a time: the rest is copied from its first
+   chunk (a whole number of pels), which string copies store faster than
+   words from registers. */
 void StoreRows(BYTE *dst, size_t stride, size_t rows, size_t bytes, const BYTE *block)
 {
     using Store = void (*)(BYTE *, size_t, size_t, size_t, const BYTE *);
@@ -322,6 +325,16 @@ void StoreRows(BYTE *dst, size_t stride, size_t rows, size_t bytes, const BYTE *
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") ? StoreRows64 : StoreRows16;
     }();
+    constexpr size_t CHUNK = 128 * BLOCK_BYTES;
+    if (rows == 1 && bytes >= 4 * CHUNK) {
+        store(dst, 0, 1, CHUNK, block);
+        size_t done = CHUNK;
+        for (; done + CHUNK <= bytes; done += CHUNK) {
+            memcpy(dst + done, dst, CHUNK);
+        }
+        memcpy(dst + done, dst, bytes - done);
+        return;
+    }
     store(dst, stride, rows, bytes, block);
 }
 

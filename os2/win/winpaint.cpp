@@ -77,7 +77,7 @@ void ApplyClip(HPS hps, const WindowSpace &s, const RectSet *known = nullptr)
 }
 
 /* A space of w's made with the clip the caller has just computed. */
-HPS NewWindowSpace(Window *w, const WindowSpace &s, const RectSet &clip)
+HPS NewWindowSpace(Window *w, WindowSpace s, const RectSet &clip)
 {
     EnsureDesktopPainted();
     POINTL o = DesktopOrigin(w);
@@ -86,11 +86,11 @@ HPS NewWindowSpace(Window *w, const WindowSpace &s, const RectSet &clip)
     if (!hps) {
         return 0;
     }
-    Spaces().Insert(hps, s);
+    Spaces().Insert(hps, std::move(s));
     return hps;
 }
 
-HPS NewWindowSpace(Window *w, const WindowSpace &s)
+HPS NewWindowSpace(Window *w, WindowSpace s)
 {
     EnsureDesktopPainted();
     HPS hps = Os2ScreenCreatePS(0, 0, nullptr, 0);
@@ -98,7 +98,7 @@ HPS NewWindowSpace(Window *w, const WindowSpace &s)
         return 0;
     }
     ApplyClip(hps, s);
-    Spaces().Insert(hps, s);
+    Spaces().Insert(hps, std::move(s));
     return hps;
 }
 
@@ -172,7 +172,7 @@ void ValidateTree(Window *w, const RECTL *area, Children children)
     } else {
         rest.Clear();
     }
-    SetUpdate(w, rest);
+    SetUpdate(w, std::move(rest));
     if (children == Children::EXCLUDED) {
         return;
     }
@@ -249,9 +249,13 @@ void AddToUpdate(Window *w, const RectSet &area)
     if (area.Empty() || !w->queue) {
         return;
     }
+    if (w->update.Empty()) {
+        SetUpdate(w, area);
+        return;
+    }
     RectSet region = w->update;
     region.Unite(area);
-    SetUpdate(w, region);
+    SetUpdate(w, std::move(region));
 }
 
 void ExposeWindow(Window *w)
@@ -390,7 +394,7 @@ HPS OS2API WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
     RectSet clip = region;
     clip.Offset(o.x, o.y);
     if (!hps) {
-        return NewWindowSpace(w, WindowSpace{w->hwnd, true, true, false, region}, clip);
+        return NewWindowSpace(w, WindowSpace{w->hwnd, true, true, false, std::move(region)}, clip);
     }
     auto e = Spaces().Lock(hps);
     if (e != nullptr) {

@@ -202,6 +202,9 @@ bool TakeTimer(MessageQueue &q, QMSG *out, HWND filter, ULONG first,
     ULONG last, Take take)
 {
     std::lock_guard<std::mutex> guard(q.lock);
+    if (q.timers.empty()) {
+        return false;
+    }
     uint64_t now = MonotonicMs();
     Timer *t = DueTimer(q, now, filter, first, last);
     if (!t) {

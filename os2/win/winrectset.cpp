@@ -122,6 +122,80 @@ std::vector<RECTL> CutByRect(const std::vector<RECTL> &set, const RECTL &cut,
     return out;
 }
 
+/* A banded set less a few rectangles in one pass: each band is cut at
+   the edges of the holes that cross it, and each piece keeps its spans
+   less the holes that cover it.  Touching pieces that come out alike are
+   joined, so the answer is in the banded form the sweep gives. */
+std::vector<RECTL> CutHoles(const std::vector<RECTL> &set, const RECTL *holes, size_t n)
+{
+    std::vector<RECTL> out;
+    out.reserve(set.size() + 4 * n);
+    size_t lastStart = 0;
+    bool haveLast = false;
+    std::vector<RECTL> spans, cut;
+    std::vector<LONG> edges;
+    for (size_t i = 0; i < set.size();) {
+        size_t end = i;
+        while (end < set.size() && set[end].yBottom == set[i].yBottom) {
+            end++;
+        }
+        LONG y0 = set[i].yBottom, y1 = set[i].yTop;
+        edges.assign({y0, y1});
+        for (size_t h = 0; h < n; h++) {
+            for (LONG e : {holes[h].yBottom, holes[h].yTop}) {
+                if (e > y0 && e < y1) {
+                    edges.push_back(e);
+                }
+            }
+        }
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        for (size_t k = 0; k + 1 < edges.size(); k++) {
+            LONG a = edges[k], b = edges[k + 1];
+            spans.assign(set.begin() + long(i), set.begin() + long(end));
+            for (size_t h = 0; h < n && !spans.empty(); h++) {
+                const RECTL &hole = holes[h];
+                if (hole.yBottom > a || hole.yTop < b) {
+                    continue;
+                }
+                cut.clear();
+                for (const RECTL &sp : spans) {
+                    if (sp.xLeft < std::min(sp.xRight, hole.xLeft)) {
+                        cut.push_back({sp.xLeft, 0, std::min(sp.xRight, hole.xLeft), 0});
+                    }
+                    if (std::max(sp.xLeft, hole.xRight) < sp.xRight) {
+                        cut.push_back({std::max(sp.xLeft, hole.xRight), 0, sp.xRight, 0});
+                    }
+                }
+                spans.swap(cut);
+            }
+            if (spans.empty()) {
+                continue;
+            }
+            if (haveLast && out[lastStart].yTop == a && out.size() - lastStart == spans.size()) {
+                bool alike = true;
+                for (size_t m = 0; m < spans.size() && alike; m++) {
+                    alike = out[lastStart + m].xLeft == spans[m].xLeft
+                        && out[lastStart + m].xRight == spans[m].xRight;
+                }
+                if (alike) {
+                    for (size_t m = lastStart; m < out.size(); m++) {
+                        out[m].yTop = b;
+                    }
+                    continue;
+                }
+            }
+            lastStart = out.size();
+            haveLast = true;
+            for (const RECTL &sp : spans) {
+                out.push_back({sp.xLeft, a, sp.xRight, b});
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
 } // namespace
 
 bool RectIsEmpty(const RECTL &r)
@@ -225,18 +299,35 @@ void RectSet::Subtract(const RectSet &other)
     rects_ = Combine(rects_, other.rects_, os2gpi::SetOp::DIFF);
 }
 
-/* A few holes are cut one by one, band by band; many are first made a set
-   by one sweep. */
+/* A few holes are cut in one pass over the bands; many are first made a
+   set by one sweep. */
 void RectSet::Subtract(const std::vector<RECTL> &holes)
 {
-    constexpr size_t CUT_ONE_BY_ONE = 8;
-    if (holes.size() <= CUT_ONE_BY_ONE) {
-        for (const RECTL &hole : holes) {
-            Subtract(hole);
-        }
+    constexpr size_t CUT_IN_ONE_PASS = 8;
+    if (holes.size() > CUT_IN_ONE_PASS) {
+        Subtract(FromRects(holes));
         return;
     }
-    Subtract(FromRects(holes));
+    if (rects_.empty()) {
+        return;
+    }
+    RECTL bounds = Bounds();
+    RECTL meeting[CUT_IN_ONE_PASS];
+    size_t n = 0;
+    for (const RECTL &hole : holes) {
+        if (Covers(hole, bounds)) {
+            rects_.clear();
+            return;
+        }
+        if (!RectIsEmpty(hole) && Overlap(bounds, hole)) {
+            meeting[n++] = hole;
+        }
+    }
+    if (n == 1) {
+        rects_ = CutByRect(rects_, meeting[0], Keep::OUTSIDE);
+    } else if (n > 1) {
+        rects_ = CutHoles(rects_, meeting, n);
+    }
 }
 
 void RectSet::Intersect(const RECTL &clip)

@@ -15,32 +15,42 @@ namespace os2win {
 
 namespace {
 
+/* Fills of a space of the window manager's own, not yet made. */
+struct Pending {
+    static constexpr size_t MOST = 32;
+    os2gpi::ColourBox boxes[MOST];
+    size_t count = 0;
+};
+
 /* A space to fill rectangles in.  In a space of the caller's, fills go
    through WinFillRect, which leaves its colour and current position as
    they were; in a space of the window manager's own they are gathered and
    filled together (Flush), the space set as each fill needs and left so. */
 struct Space {
     HPS hps;
-    std::vector<os2gpi::ColourBox> *boxes; /* own space: the fills not yet made */
+    Pending *pending; /* own space */
 };
+
+void Flush(const Space &s)
+{
+    if (s.pending && s.pending->count > 0) {
+        os2gpi::FillBoxes(s.hps, s.pending->boxes, s.pending->count);
+        s.pending->count = 0;
+    }
+}
 
 void Fill(const Space &s, LONG x0, LONG y0, LONG x1, LONG y1, LONG color)
 {
-    if (!s.boxes) {
+    if (!s.pending) {
         RECTL r = {x0, y0, x1, y1};
         WinFillRect(s.hps, &r, color);
         return;
     }
     if (x0 < x1 && y0 < y1) {
-        s.boxes->push_back(os2gpi::ColourBox{RECTL{x0, y0, x1, y1}, color});
-    }
-}
-
-void Flush(const Space &s)
-{
-    if (s.boxes && !s.boxes->empty()) {
-        os2gpi::FillBoxes(s.hps, s.boxes->data(), s.boxes->size());
-        s.boxes->clear();
+        if (s.pending->count == Pending::MOST) {
+            Flush(s);
+        }
+        s.pending->boxes[s.pending->count++] = os2gpi::ColourBox{RECTL{x0, y0, x1, y1}, color};
     }
 }
 
@@ -137,9 +147,8 @@ template <typename Draw> void Painted(Window *w, Draw draw)
         return;
     }
     GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-    std::vector<os2gpi::ColourBox> boxes;
-    boxes.reserve(32);
-    Space space = {hps, &boxes};
+    Pending pending;
+    Space space = {hps, &pending};
     draw(space);
     Flush(space);
     WinEndPaint(hps);
@@ -160,8 +169,8 @@ void PaintDesktopArea(const RectSet &area)
     }
     GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
     RECTL b = area.Bounds();
-    std::vector<os2gpi::ColourBox> boxes;
-    Space space = {hps, &boxes};
+    Pending pending;
+    Space space = {hps, &pending};
     Fill(space, b.xLeft, b.yBottom, b.xRight, b.yTop, SysColor(SYSCLR_BACKGROUND));
     Flush(space);
     Os2ScreenDestroyPS(hps);

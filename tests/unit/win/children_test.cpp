@@ -255,7 +255,7 @@ protected:
         return MakeWindow(parent, RandomStyle(), x, y, cx, cy);
     }
 
-    void Build()
+    void Build(int fewest, int most)
     {
         tops.clear();
         /* Side by side, overlapping a little. */
@@ -263,7 +263,7 @@ protected:
             HWND top = MakeWindow(HWND_DESKTOP, WS_VISIBLE | (i ? WS_CLIPCHILDREN : 0),
                 i * 60, Random(0, 10), Random(70, 90), Random(100, 120));
             tops.push_back(top);
-            for (int j = Random(40, 70); j > 0; j--) {
+            for (int j = Random(fewest, most); j > 0; j--) {
                 HWND c = NewChild(top);
                 if (Random(0, 9) == 0) {
                     for (int k = Random(1, 3); k > 0; k--) {
@@ -346,88 +346,106 @@ protected:
         }
     }
 
+    /* Rounds of random trees, each window with fewest to most children:
+     * random changes, then changes of a child that shows, each checked. */
+    void CheckChanges(int ROUNDS, int fewest, int most, int changedPercent)
+    {
+        int checked = 0;
+        constexpr int STEPS = 8;
+        for (int round = 0; round < ROUNDS; round++) {
+            Build(fewest, most);
+            for (int i = 0; i < 60; i++) {
+                Scramble();
+            }
+            for (HWND top : tops) {
+                ExpectOrder(top);
+            }
+            for (int step = 0; step < STEPS; step++) {
+                ValidateAll();
+                /* A child that shows, changed in one way; its update regions
+                 * are checked pel by pel. */
+                HWND m = 0;
+                std::vector<bool> before;
+                for (int tries = 0; tries < 40; tries++) {
+                    m = AnyChild();
+                    before = SubtreePels(m);
+                    if (std::count(before.begin(), before.end(), true) > 0) {
+                        break;
+                    }
+                }
+                if (!m) {
+                    NewChild(tops[size_t(step % 2)]);
+                    continue;
+                }
+                int kind = step % 5;
+                LONG x, y, cx, cy;
+                RandomPlace(&x, &y, &cx, &cy);
+                switch (kind) {
+                case 0:
+                    ASSERT_TRUE(WinSetWindowPos(m, 0, x, y, 0, 0, SWP_MOVE));
+                    break;
+                case 1:
+                    ASSERT_TRUE(WinSetWindowPos(m, 0, x, y, cx, cy, SWP_MOVE | SWP_SIZE));
+                    break;
+                case 2:
+                    ASSERT_TRUE(WinSetWindowPos(m, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+                    break;
+                case 3:
+                    ASSERT_TRUE(WinShowWindow(m, FALSE));
+                    break;
+                case 4:
+                    /* Shown again after it was hidden. */
+                    ASSERT_TRUE(WinShowWindow(m, FALSE));
+                    ValidateAll();
+                    before = SubtreePels(m);
+                    ASSERT_TRUE(WinShowWindow(m, TRUE));
+                    break;
+                }
+                std::vector<bool> after = SubtreePels(m);
+                std::vector<bool> changed(before.size());
+                for (size_t i = 0; i < changed.size(); i++) {
+                    changed[i] = kind < 2 ? before[i] || after[i] : before[i] != after[i];
+                }
+                checked += std::count(changed.begin(), changed.end(), true) > 0;
+                ExpectUpdates(changed, round);
+                ExpectOrder(WinQueryWindow(m, QW_PARENT));
+
+                /* Painted in the order of the tree, each window once. */
+                std::vector<HWND> want;
+                for (HWND h : TreeOrder()) {
+                    if (WinIsWindowVisible(h) && WinQueryUpdateRect(h, nullptr)) {
+                        want.push_back(h);
+                    }
+                }
+                Clear();
+                Pump();
+                std::vector<HWND> got;
+                for (const Received &r : Take(WM_PAINT)) {
+                    got.push_back(r.hwnd);
+                }
+                EXPECT_EQ(got, want) << "round " << round;
+            }
+            for (HWND top : tops) {
+                WinDestroyWindow(top);
+            }
+        }
+        /* The changes were seen: enough of them changed pels. */
+        EXPECT_GT(checked, ROUNDS * STEPS * changedPercent / 100);
+    }
+
     std::vector<HWND> tops;
 };
 
 TEST_F(ChildrenTest, ChangesAmongManyChildrenMatchTheModel)
 {
-    int checked = 0;
-    constexpr int ROUNDS = 6, STEPS = 8;
-    for (int round = 0; round < ROUNDS; round++) {
-        Build();
-        for (int i = 0; i < 60; i++) {
-            Scramble();
-        }
-        for (HWND top : tops) {
-            ExpectOrder(top);
-        }
-        for (int step = 0; step < STEPS; step++) {
-            ValidateAll();
-            /* A child that shows, changed in one way; its update regions
-             * are checked pel by pel. */
-            HWND m = 0;
-            std::vector<bool> before;
-            for (int tries = 0; tries < 40; tries++) {
-                m = AnyChild();
-                before = SubtreePels(m);
-                if (std::count(before.begin(), before.end(), true) > 0) {
-                    break;
-                }
-            }
-            int kind = step % 5;
-            LONG x, y, cx, cy;
-            RandomPlace(&x, &y, &cx, &cy);
-            switch (kind) {
-            case 0:
-                ASSERT_TRUE(WinSetWindowPos(m, 0, x, y, 0, 0, SWP_MOVE));
-                break;
-            case 1:
-                ASSERT_TRUE(WinSetWindowPos(m, 0, x, y, cx, cy, SWP_MOVE | SWP_SIZE));
-                break;
-            case 2:
-                ASSERT_TRUE(WinSetWindowPos(m, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
-                break;
-            case 3:
-                ASSERT_TRUE(WinShowWindow(m, FALSE));
-                break;
-            case 4:
-                /* Shown again after it was hidden. */
-                ASSERT_TRUE(WinShowWindow(m, FALSE));
-                ValidateAll();
-                before = SubtreePels(m);
-                ASSERT_TRUE(WinShowWindow(m, TRUE));
-                break;
-            }
-            std::vector<bool> after = SubtreePels(m);
-            std::vector<bool> changed(before.size());
-            for (size_t i = 0; i < changed.size(); i++) {
-                changed[i] = kind < 2 ? before[i] || after[i] : before[i] != after[i];
-            }
-            checked += std::count(changed.begin(), changed.end(), true) > 0;
-            ExpectUpdates(changed, round);
-            ExpectOrder(WinQueryWindow(m, QW_PARENT));
+    CheckChanges(6, 40, 70, 75);
+}
 
-            /* Painted in the order of the tree, each window once. */
-            std::vector<HWND> want;
-            for (HWND h : TreeOrder()) {
-                if (WinIsWindowVisible(h) && WinQueryUpdateRect(h, nullptr)) {
-                    want.push_back(h);
-                }
-            }
-            Clear();
-            Pump();
-            std::vector<HWND> got;
-            for (const Received &r : Take(WM_PAINT)) {
-                got.push_back(r.hwnd);
-            }
-            EXPECT_EQ(got, want) << "round " << round;
-        }
-        for (HWND top : tops) {
-            WinDestroyWindow(top);
-        }
-    }
-    /* The changes were seen: most of them changed pels. */
-    EXPECT_GT(checked, ROUNDS * STEPS * 3 / 4);
+/* Few children: a window's holes and what its higher siblings take are
+ * cut in one pass. */
+TEST_F(ChildrenTest, ChangesAmongFewChildrenMatchTheModel)
+{
+    CheckChanges(6, 2, 8, 40);
 }
 
 /* A window that gains an update region above the place the search for
