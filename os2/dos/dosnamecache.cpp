@@ -57,7 +57,8 @@ struct CachedDirectory {
     };
     std::unordered_map<std::string, Stored> names;
     size_t count = 0;
-    bool lost = false;               /* a twin went: read again */
+    bool lost = false;               /* a twin went, or the entry is out
+                                        of date: read again */
     size_t notes = 0;                /* own changes since the last read */
     unsigned long long used = 0;
 };
@@ -196,16 +197,22 @@ bool CachedWithout(const std::string &hostDir, const std::string &component)
 {
     std::lock_guard<std::mutex> guard(cache.lock);
     auto found = cache.dirs.find(hostDir);
-    return found != cache.dirs.end() &&
+    return found != cache.dirs.end() && !found->second.lost &&
         found->second.names.find(Fold(component)) == found->second.names.end();
 }
 
+/* An entry found out of date is read again at its next look-up; until
+   then names are looked up as written first, as without it. */
 bool CurrentWithout(const std::string &hostDir, const struct stat &dirStatus,
     const std::string &component)
 {
     std::lock_guard<std::mutex> guard(cache.lock);
     auto found = cache.dirs.find(hostDir);
-    if (found == cache.dirs.end() || !IsCurrent(found->second, dirStatus)) {
+    if (found == cache.dirs.end()) {
+        return false;
+    }
+    if (!IsCurrent(found->second, dirStatus)) {
+        found->second.lost = true;
         return false;
     }
     found->second.used = ++cache.clock;

@@ -4,9 +4,11 @@
    on the host: between two creates, between the mapping of a name and its
    open, and by replacing the directory. */
 
-#include "dostest.h"
+#include "nametest.h"
 
 #include <algorithm>
+#include <atomic>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -14,29 +16,36 @@
 
 namespace {
 
-class CreateNameTest : public DriveTest {
+/* Every status of a name the process takes is counted, in any thread. */
+std::atomic<int> nameStatuses{0};
+
+using StatusProc = int (*)(const char *, struct stat *);
+
+StatusProc NextStatus(const char *name)
+{
+    return reinterpret_cast<StatusProc>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int stat(const char *path, struct stat *st)
+{
+    static StatusProc next = NextStatus("stat");
+    nameStatuses++;
+    return next(path, st);
+}
+
+extern "C" int lstat(const char *path, struct stat *st)
+{
+    static StatusProc next = NextStatus("lstat");
+    nameStatuses++;
+    return next(path, st);
+}
+
+namespace {
+
+class CreateNameTest : public NameTest {
 protected:
-    void SetUp() override
-    {
-        DriveTest::SetUp();
-        std::filesystem::create_directories(dDir + "/dir");
-    }
-
-    std::string fullName(const char *name)
-    {
-        char full[CCHMAXPATH];
-        if (DosQueryPathInfo(name, FIL_QUERYFULLNAME, full, sizeof full) != NO_ERROR) {
-            return "?";
-        }
-        return full;
-    }
-
-    APIRET status(const char *name)
-    {
-        FILESTATUS3 info;
-        return DosQueryPathInfo(name, FIL_STANDARD, &info, sizeof info);
-    }
-
     /* Opens for writing with an action and closes again; the action
        taken, or 0 on failure. */
     APIRET open(const char *name, ULONG openFlags, ULONG &taken)
@@ -51,12 +60,6 @@ protected:
             taken = 0;
         }
         return rc;
-    }
-
-    APIRET create(const char *name)
-    {
-        ULONG taken;
-        return open(name, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, taken);
     }
 
     std::string host(const std::string &leaf)
@@ -306,6 +309,37 @@ TEST_F(CreateNameTest, OpeningExistingNamesAnswersByTheirStatus)
         }
     }
     chmod(host("readonly.txt").c_str(), 0644);
+}
+
+/* In a directory whose names are cached, a create as Tcl makes it (the
+   full name, then the open) takes the status of the directory before and
+   after; a present name takes its own status only, also after another
+   process changed the directory. */
+TEST_F(CreateNameTest, StatusesOfCreatesAndLookUps)
+{
+    ASSERT_EQ(create("D:\\dir\\first.txt"), NO_ERROR);
+    for (int i = 0; i < 20; i++) {
+        std::string name = "D:\\dir\\made" + std::to_string(i) + ".txt";
+        nameStatuses = 0;
+        ASSERT_EQ(fullName(name.c_str()), name);
+        ASSERT_EQ(create(name.c_str()), NO_ERROR);
+        EXPECT_EQ(nameStatuses.load(), 2) << i;
+    }
+    for (int i = 0; i < 20; i++) {
+        writeFile(host("outside" + std::to_string(i) + ".txt"), "");
+    }
+    std::vector<int> counts;
+    for (int i = 0; i < 20; i++) {
+        std::string name = "D:\\dir\\outside" + std::to_string(i) + ".txt";
+        nameStatuses = 0;
+        ASSERT_EQ(status(name.c_str()), NO_ERROR);
+        counts.push_back(nameStatuses.load());
+    }
+    /* The first finds the cached names out of date. */
+    EXPECT_EQ(counts[0], 2);
+    EXPECT_EQ(std::count(counts.begin() + 1, counts.end(), 1), 19);
+    /* The next miss reads the directory again and finds every name. */
+    EXPECT_EQ(fullName("D:\\dir\\OUTSIDE7.TXT"), "D:\\dir\\outside7.txt");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
    directories changed behind the stand-in's back, twins that differ only
    in case, a very large directory, and the stand-in's own changes. */
 
-#include "dostest.h"
+#include "nametest.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,43 +11,8 @@
 
 namespace {
 
-class NameCacheTest : public DriveTest {
+class NameCacheTest : public NameTest {
 protected:
-    void SetUp() override
-    {
-        DriveTest::SetUp();
-        std::filesystem::create_directories(dDir + "/dir");
-    }
-
-    /* The full name the system gives, with the stored case. */
-    std::string fullName(const char *name)
-    {
-        char full[CCHMAXPATH];
-        if (DosQueryPathInfo(name, FIL_QUERYFULLNAME, full, sizeof full) != NO_ERROR) {
-            return "?";
-        }
-        return full;
-    }
-
-    APIRET status(const char *name)
-    {
-        FILESTATUS3 info;
-        return DosQueryPathInfo(name, FIL_STANDARD, &info, sizeof info);
-    }
-
-    APIRET create(const char *name)
-    {
-        HFILE file;
-        ULONG action;
-        APIRET rc = DosOpen(name, &file, &action, 0, FILE_NORMAL,
-            OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
-            OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr);
-        if (rc == NO_ERROR) {
-            DosClose(file);
-        }
-        return rc;
-    }
-
     /* Changes made by another process: straight on the host. */
     void outsideCreate(const std::string &leaf)
     {
