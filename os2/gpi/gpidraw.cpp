@@ -392,26 +392,38 @@ template <int BYTES, int WIDTH> inline void RunStore(BYTE *p, int64_t length, co
 
 /*
  * A line along x in runs, one per row: every run between the first and the
- * last is q or q + 1 pels (q = 2 along / 2 across >= 2), the longer ones
+ * last is q or q + 1 pels (q = 2 along / 2 across >= 1), the longer ones
  * when the error term at the run's start is below r0 = 2 along mod
  * 2 across.  A run's first q pels take a fixed set of stores; its extra pel
  * one more, made in a scratch word when the run has none; the carry walk
  * tells which.
  */
 template <int BYTES, int MS, int WIDTH> void RunsAlongX(Bitmap &bm, const LineWalk &w,
-    const PelStore<BYTES> &put)
+    const PelStore<BYTES> &put, int64_t q)
 {
     const int64_t stride = bm.bytesPerRow, rowStep = w.cs * stride;
     const int64_t twoAcross = 2 * w.across, twoAlong = 2 * w.along;
-    const int64_t q = twoAlong / twoAcross, r0 = twoAlong % twoAcross;
+    const int64_t r0 = twoAlong - twoAcross * q;
     BYTE *const bits = bm.bits.data();
-    /* The first step on row k of the walk (k >= 1), and the pels i0..i1 of row k. */
-    auto firstStep = [&](int64_t k) { return (w.along * (2 * k - 1) + twoAcross - 1) / twoAcross; };
+    /* The first step on row k of the walk (1 <= k <= across): on the first
+       and the last row, where most walks start and end, ceil(along / 2
+       across) and along - floor(along / 2 across), found from q. */
+    auto firstStep = [&](int64_t k) {
+        if (k == 1) {
+            return q % 2 != 0 ? (q + 1) / 2 : q / 2 + (r0 > 0);
+        }
+        if (k == w.across) {
+            return w.along - q / 2;
+        }
+        return (w.along * (2 * k - 1) + twoAcross - 1) / twoAcross;
+    };
+    /* The pels i0..i1 of row k. */
     auto span = [&](int64_t k, int64_t i0, int64_t i1) {
         int64_t x = w.m0 + w.ms * (MS > 0 ? i0 : i1);
         put.Span(bits + (w.c0 + w.cs * k) * stride + x * BYTES, i1 - i0 + 1);
     };
-    const int64_t kLast = (2 * w.iHi * w.across + w.along) / twoAlong;
+    /* The last step of a line is on row across. */
+    const int64_t kLast = w.iHi == w.along ? w.across : (2 * w.iHi * w.across + w.along) / twoAlong;
     if (kLast == w.k) {
         span(w.k, w.iLo, w.iHi);
         return;
@@ -436,8 +448,9 @@ template <int BYTES, int MS, int WIDTH> void RunsAlongX(Bitmap &bm, const LineWa
         const int64_t extraAt = BYTES == 3 ? (MS > 0 ? length - 1 : -3) : (MS > 0 ? length : -1);
         const int64_t longStep = rowStep + MS * (q + 1) * BYTES;
         BYTE scratch[8];
-        /* e < r0 exactly when adding 2 across - r0 does not step past 2 across. */
-        int64_t e = (2 * i * w.across + w.along) % twoAlong;
+        /* e < r0 exactly when adding 2 across - r0 does not step past 2 across;
+           step i is the first on row k + 1. */
+        int64_t e = 2 * i * w.across + w.along - (w.k + 1) * twoAlong;
         Carry carry(e, twoAcross - r0, twoAcross);
         const int64_t shortStep = longStep - MS * BYTES;
         for (int64_t r = rows; r > 0; r--) {
@@ -454,10 +467,10 @@ template <int BYTES, int MS, int WIDTH> void RunsAlongX(Bitmap &bm, const LineWa
 
 /*
  * A solid overpainting line on an 8- or 24-bit surface: the pels of the walk
- * w, which lies in the surface.  Lines along x with runs of two pels or
- * more store them in words; others go pel by pel with the carry walk, with
- * no branch per pel; straight and diagonal lines, short walks and very long
- * ones step by the error term itself.
+ * w, which lies in the surface.  Lines along x store their runs in words
+ * (at 8 bits, runs of two pels or more); others go pel by pel with the
+ * carry walk, with no branch per pel; straight and diagonal lines, short
+ * walks and very long ones step by the error term itself.
  */
 template <int BYTES> void SolidLine(Bitmap &bm, const LineWalk &w, ULONG pel)
 {
@@ -490,13 +503,13 @@ template <int BYTES> void SolidLine(Bitmap &bm, const LineWalk &w, ULONG pel)
         return;
     }
     const int64_t q = w.along / w.across, length = BYTES * q;
-    if (w.xMajor && q >= 2) {
+    if (w.xMajor && (q >= 2 || BYTES == 3)) {
         auto runs = [&](auto width) {
             constexpr int WIDTH = decltype(width)::value;
             if (w.ms > 0) {
-                RunsAlongX<BYTES, 1, WIDTH>(bm, w, put);
+                RunsAlongX<BYTES, 1, WIDTH>(bm, w, put, q);
             } else {
-                RunsAlongX<BYTES, -1, WIDTH>(bm, w, put);
+                RunsAlongX<BYTES, -1, WIDTH>(bm, w, put, q);
             }
         };
         if (length > 16) {
@@ -1173,6 +1186,9 @@ void DrawThinLine(PresSpace &ps, Canvas &cv, const Brush &brush, POINTL a, POINT
     if (solid && cv.clip.rects.size() == 1) {
         if (solidPart(cv.clipBox).Empty()) {
             return;
+        }
+        if (!bm.isScreen) {
+            return;	/* only the screen reports damage */
         }
         RECTL reach = IntersectRects({(LONG)std::clamp<int64_t>(std::min(x0, x1), INT32_MIN, INT32_MAX),
             (LONG)std::clamp<int64_t>(std::min(y0, y1), INT32_MIN, INT32_MAX),
