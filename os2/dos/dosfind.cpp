@@ -303,7 +303,7 @@ struct SortKey {
    to KEEP_MAX elements each, so that searching a large directory again
    maps no new memory: while the workers run, every unmapping makes each
    processor that runs one of them drop its address translations. */
-static const size_t KEEP_MAX = 1 << 17;
+static const size_t KEEP_MAX = 1 << 16;
 
 /* Set when the thread's kept arrays are gone, as the thread ends (a search
    may still end after that, as the tables of the process are destroyed). */

@@ -7,7 +7,6 @@
 #include "nametest.h"
 
 #include <algorithm>
-#include <atomic>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
@@ -16,8 +15,9 @@
 
 namespace {
 
-/* Every status of a name the process takes is counted, in any thread. */
-std::atomic<int> nameStatuses{0};
+/* Every status of a name is counted, in the thread that takes it: the
+   test's own count is not moved by the searches of other threads. */
+thread_local int nameStatuses = 0;
 
 using StatusProc = int (*)(const char *, struct stat *);
 
@@ -323,7 +323,7 @@ TEST_F(CreateNameTest, StatusesOfCreatesAndLookUps)
         nameStatuses = 0;
         ASSERT_EQ(fullName(name.c_str()), name);
         ASSERT_EQ(create(name.c_str()), NO_ERROR);
-        EXPECT_EQ(nameStatuses.load(), 2) << i;
+        EXPECT_EQ(nameStatuses, 2) << i;
     }
     for (int i = 0; i < 20; i++) {
         writeFile(host("outside" + std::to_string(i) + ".txt"), "");
@@ -333,7 +333,7 @@ TEST_F(CreateNameTest, StatusesOfCreatesAndLookUps)
         std::string name = "D:\\dir\\outside" + std::to_string(i) + ".txt";
         nameStatuses = 0;
         ASSERT_EQ(status(name.c_str()), NO_ERROR);
-        counts.push_back(nameStatuses.load());
+        counts.push_back(nameStatuses);
     }
     /* The first finds the cached names out of date. */
     EXPECT_EQ(counts[0], 2);
