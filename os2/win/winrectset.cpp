@@ -39,24 +39,15 @@ bool SameRects(const std::vector<RECTL> &a, const std::vector<RECTL> &b)
         });
 }
 
-/* A banded set (bands bottom to top, each band's spans left to right, no
-   two touching bands alike) cut by a rectangle without a sweep: inside the
-   rectangle's rows each band keeps its spans' part inside the rectangle
-   (Keep::INSIDE) or outside it; outside those rows a band is dropped
-   (Keep::INSIDE) or kept whole.  Touching bands that come out alike are
-   joined, so the answer is in the banded form the sweep gives. */
-enum class Keep { OUTSIDE, INSIDE };
-
-std::vector<RECTL> CutByRect(const std::vector<RECTL> &set, const RECTL &cut,
-    Keep keep)
-{
-    bool keepInside = keep == Keep::INSIDE;
+/* Writes bands bottom to top in the banded form: a band that touches the
+   one before and has the same spans is joined to it. */
+struct BandWriter {
     std::vector<RECTL> out;
-    out.reserve(set.size() + 4);
     size_t lastStart = 0;
     bool haveLast = false;
-    std::vector<RECTL> spans; /* x extents of one piece */
-    auto emit = [&](LONG y0, LONG y1) {
+
+    void Emit(const std::vector<RECTL> &spans, LONG y0, LONG y1)
+    {
         if (y0 >= y1 || spans.empty()) {
             return;
         }
@@ -78,7 +69,25 @@ std::vector<RECTL> CutByRect(const std::vector<RECTL> &set, const RECTL &cut,
         for (const RECTL &sp : spans) {
             out.push_back({sp.xLeft, y0, sp.xRight, y1});
         }
-    };
+    }
+};
+
+/* A banded set (bands bottom to top, each band's spans left to right, no
+   two touching bands alike) cut by a rectangle without a sweep: inside the
+   rectangle's rows each band keeps its spans' part inside the rectangle
+   (Keep::INSIDE) or outside it; outside those rows a band is dropped
+   (Keep::INSIDE) or kept whole.  Touching bands that come out alike are
+   joined, so the answer is in the banded form the sweep gives. */
+enum class Keep { OUTSIDE, INSIDE };
+
+std::vector<RECTL> CutByRect(const std::vector<RECTL> &set, const RECTL &cut,
+    Keep keep)
+{
+    bool keepInside = keep == Keep::INSIDE;
+    BandWriter w;
+    w.out.reserve(set.size() + 4);
+    std::vector<RECTL> spans; /* x extents of one piece */
+    auto emit = [&](LONG y0, LONG y1) { w.Emit(spans, y0, y1); };
     for (size_t i = 0; i < set.size();) {
         size_t end = i;
         while (end < set.size() && set[end].yBottom == set[i].yBottom) {
@@ -119,7 +128,7 @@ std::vector<RECTL> CutByRect(const std::vector<RECTL> &set, const RECTL &cut,
         emit(in1, y1);
         i = end;
     }
-    return out;
+    return std::move(w.out);
 }
 
 /* A banded set less a few rectangles in one pass: each band is cut at
@@ -128,10 +137,8 @@ std::vector<RECTL> CutByRect(const std::vector<RECTL> &set, const RECTL &cut,
    joined, so the answer is in the banded form the sweep gives. */
 std::vector<RECTL> CutHoles(const std::vector<RECTL> &set, const RECTL *holes, size_t n)
 {
-    std::vector<RECTL> out;
-    out.reserve(set.size() + 4 * n);
-    size_t lastStart = 0;
-    bool haveLast = false;
+    BandWriter w;
+    w.out.reserve(set.size() + 4 * n);
     std::vector<RECTL> spans, cut;
     std::vector<LONG> edges;
     for (size_t i = 0; i < set.size();) {
@@ -169,31 +176,11 @@ std::vector<RECTL> CutHoles(const std::vector<RECTL> &set, const RECTL *holes, s
                 }
                 spans.swap(cut);
             }
-            if (spans.empty()) {
-                continue;
-            }
-            if (haveLast && out[lastStart].yTop == a && out.size() - lastStart == spans.size()) {
-                bool alike = true;
-                for (size_t m = 0; m < spans.size() && alike; m++) {
-                    alike = out[lastStart + m].xLeft == spans[m].xLeft
-                        && out[lastStart + m].xRight == spans[m].xRight;
-                }
-                if (alike) {
-                    for (size_t m = lastStart; m < out.size(); m++) {
-                        out[m].yTop = b;
-                    }
-                    continue;
-                }
-            }
-            lastStart = out.size();
-            haveLast = true;
-            for (const RECTL &sp : spans) {
-                out.push_back({sp.xLeft, a, sp.xRight, b});
-            }
+            w.Emit(spans, a, b);
         }
         i = end;
     }
-    return out;
+    return std::move(w.out);
 }
 
 } // namespace

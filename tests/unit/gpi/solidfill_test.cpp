@@ -68,6 +68,16 @@ void SetPel(std::vector<BYTE> &bits, ULONG stride, LONG x, LONG y, ULONG colour)
     p[2] = (BYTE)(colour >> 16);
 }
 
+/* The model of a fill of a box of a bitmap's rows. */
+void ModelFill(std::vector<BYTE> &bits, ULONG stride, const RECTL &box, ULONG colour)
+{
+    for (LONG y = box.yBottom; y < box.yTop; y++) {
+        for (LONG x = box.xLeft; x < box.xRight; x++) {
+            SetPel(bits, stride, x, y, colour);
+        }
+    }
+}
+
 }  // namespace
 
 TEST(SolidFill, ScreenFillsThroughClipRectanglesMatchTheModel)
@@ -114,11 +124,7 @@ TEST(SolidFill, PaddedBitmapFillsMatchTheModel)
         for (int n = 0; n < 4; n++) {
             RECTL box = RandomBox(rng, cx, cy);
             ULONG colour = RandomColour(rng);
-            for (LONG y = box.yBottom; y < box.yTop; y++) {
-                for (LONG x = box.xLeft; x < box.xRight; x++) {
-                    SetPel(want, stride, x, y, colour);
-                }
-            }
+            ModelFill(want, stride, box, colour);
             FillBox(s.ps, box, colour);
         }
         /* Padding bytes are not the model's business. */
@@ -145,11 +151,7 @@ TEST(SolidFill, EveryWidthAndStartMatchesTheModel)
         for (LONG x0 : {0, 1, 2, 3, 5, 400 - 260}) {
             ULONG colour = colours[n++ % 4];
             RECTL box = {x0, 1, x0 + width, 3};
-            for (LONG y = box.yBottom; y < box.yTop; y++) {
-                for (LONG x = box.xLeft; x < box.xRight; x++) {
-                    SetPel(want, stride, x, y, colour);
-                }
-            }
+            ModelFill(want, stride, box, colour);
             FillBox(s.ps, box, colour);
             std::vector<BYTE> got = s.scans();
             for (LONG y = 0; y < cy; y++) {
