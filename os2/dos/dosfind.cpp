@@ -604,8 +604,9 @@ static APIRET PackEntries(Search &search, PVOID buffer, ULONG cbBuf, PULONG pcou
             __builtin_prefetch(ahead.status);
             __builtin_prefetch(ahead.name);
         }
+        /* The last record's padding may end past the buffer. */
         if (entry.status->call != search.call) {
-            TakeStatuses(search, cbBuf - offset, wanted - packed);
+            TakeStatuses(search, offset < cbBuf ? cbBuf - offset : 0, wanted - packed);
         }
         const EntryStatus &status = *entry.status;
         if (!status.present || !AttributesAllow(search.wanted, status.record.attrFile)) {
