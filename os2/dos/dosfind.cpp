@@ -34,18 +34,8 @@ static const size_t TASK_ENTRIES = 256;
 static const size_t PREFETCH_AHEAD = 8;
 
 /* The fields of a record that an entry's status gives, in the record's
-   own layout. */
-struct RecordStatus {
-    FDATE fdateCreation;
-    FTIME ftimeCreation;
-    FDATE fdateLastAccess;
-    FTIME ftimeLastAccess;
-    FDATE fdateLastWrite;
-    FTIME ftimeLastWrite;
-    ULONG cbFile;
-    ULONG cbFileAlloc;
-    ULONG attrFile;
-};
+   own layout: that of a path's standard information. */
+using RecordStatus = FILESTATUS3;
 static_assert(offsetof(FILEFINDBUF3, cchName) - offsetof(FILEFINDBUF3, fdateCreation) ==
     sizeof(RecordStatus), "a record's status fields lie together");
 
