@@ -175,11 +175,6 @@ static bool ValidHandle(HFILE hFile)
     return hFile <= 0x7FFFFFFF && fcntl(static_cast<int>(hFile), F_GETFD) >= 0;
 }
 
-static ULONG ClampSize(off_t size)
-{
-    return size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<ULONG>(size);
-}
-
 static APIRET FillInfo(const struct stat &st, ULONG stored, ULONG level,
     PVOID info, ULONG cb)
 {
@@ -193,8 +188,6 @@ static APIRET FillInfo(const struct stat &st, ULONG stored, ULONG level,
         FILESTATUS3 *status = static_cast<FILESTATUS3 *>(info);
         *status = FILESTATUS3();
         FillStatus(*status, st, stored);
-        status->cbFile = ClampSize(st.st_size);
-        status->cbFileAlloc = ClampSize(st.st_blocks * 512);
         return NO_ERROR;
     }
     if (level == FIL_STANDARDL) {
@@ -204,8 +197,6 @@ static APIRET FillInfo(const struct stat &st, ULONG stored, ULONG level,
         FILESTATUS3L *status = static_cast<FILESTATUS3L *>(info);
         *status = FILESTATUS3L();
         FillStatus(*status, st, stored);
-        status->cbFile = st.st_size;
-        status->cbFileAlloc = st.st_blocks * 512;
         return NO_ERROR;
     }
     return ERROR_INVALID_LEVEL;

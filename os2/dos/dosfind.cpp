@@ -156,11 +156,6 @@ static bool AttributesAllow(ULONG wanted, ULONG attributes)
     return (attributes & mustHave) == mustHave;
 }
 
-static ULONG ClampSize(uint64_t size)
-{
-    return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<ULONG>(size);
-}
-
 /* The bytes of an entry's record, aligned to 4 as records are packed. */
 static size_t RecordSize(uint32_t length)
 {
@@ -198,8 +193,6 @@ static void TakeStatus(const Search &search, int dirFd, const char *name,
     }
     ULONG stored = search.holdsStored ? StoredAttributes(ChildPath(search.dirHost, name)) : 0;
     FillStatus(status.record, st, stored);
-    status.record.cbFile = ClampSize(static_cast<uint64_t>(st.st_size));
-    status.record.cbFileAlloc = ClampSize(static_cast<uint64_t>(st.st_blocks) * 512);
 }
 
 /* ---- Reading the directory.  The names are kept in blocks; the workers

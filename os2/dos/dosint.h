@@ -21,6 +21,7 @@
 
 #include "bsedos.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -157,6 +158,17 @@ APIRET StoreAttributes(const std::string &host, ULONG attributes);
 /* Whether entries of the directory may hold stored attributes. */
 bool DirectoryHoldsStored(int dirFd);
 
+/* A size as a record's field holds it: a 32-bit field at most 0xFFFFFFFF. */
+template <class Field>
+Field SizeField(int64_t size)
+{
+    if (sizeof(Field) < sizeof(int64_t) && size > 0xFFFFFFFF) {
+        return static_cast<Field>(0xFFFFFFFFu);
+    }
+    return static_cast<Field>(size);
+}
+
+/* Dates, sizes and attributes of a standard record (32- or 64-bit sizes). */
 template <class Record>
 void FillStatus(Record &rec, const struct stat &st, ULONG stored)
 {
@@ -164,6 +176,8 @@ void FillStatus(Record &rec, const struct stat &st, ULONG stored)
     rec.fdateCreation = rec.fdateLastWrite;
     rec.ftimeCreation = rec.ftimeLastWrite;
     DateTimeFromHost(st.st_atime, rec.fdateLastAccess, rec.ftimeLastAccess);
+    rec.cbFile = SizeField<decltype(rec.cbFile)>(st.st_size);
+    rec.cbFileAlloc = SizeField<decltype(rec.cbFileAlloc)>(int64_t(st.st_blocks) * 512);
     rec.attrFile = AttributesFromMode(st.st_mode) | stored;
 }
 
