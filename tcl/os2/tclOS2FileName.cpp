@@ -94,6 +94,19 @@ IsPlainAscii(
 }
 
 /*
+ * A name that reads the same in the system's form and in UTF-8 (length
+ * -1: up to its end, then set to the name's length).
+ */
+
+int
+TclOS2PlainName(
+    const char *name,
+    int *lengthPtr)
+{
+    return IsPlainAscii(name, lengthPtr) && SystemEncodingKeepsAscii();
+}
+
+/*
  *----------------------------------------------------------------------
  *
  * TclOS2ExternalName, TclOS2ScriptName --
@@ -113,7 +126,7 @@ TclOS2ExternalName(
     int length,
     Tcl_DString *dsPtr)
 {
-    if (IsPlainAscii(utf, &length) && SystemEncodingKeepsAscii()) {
+    if (TclOS2PlainName(utf, &length)) {
 	Tcl_DStringInit(dsPtr);
 	return Tcl_DStringAppend(dsPtr, utf, length);
     }
@@ -133,7 +146,7 @@ TclOS2ScriptName(
     int length,
     Tcl_DString *dsPtr)
 {
-    if (IsPlainAscii(native, &length) && SystemEncodingKeepsAscii()) {
+    if (TclOS2PlainName(native, &length)) {
 	Tcl_DStringInit(dsPtr);
 	return Tcl_DStringAppend(dsPtr, native, length);
     }

@@ -210,18 +210,6 @@ IsRootName(
 	    && native[3] == '\0') || (native[0] == '\\' && native[1] == '\0');
 }
 
-static int
-IsAscii(
-    const char *name)
-{
-    for (const char *p = name; *p != '\0'; p++) {
-	if ((unsigned char) *p > 0x7F) {
-	    return 0;
-	}
-    }
-    return 1;
-}
-
 static void
 AppendMatch(
     Tcl_Interp *interp,
@@ -350,7 +338,8 @@ TclpMatchInDirectory(
 	    if (found->achName[0] != '.' || matchDots) {
 		const char *name = found->achName;
 		int length = found->cchName;
-		int converted = !(rule & CASE_PRESERVED) || !IsAscii(name);
+		int converted = !(rule & CASE_PRESERVED)
+			|| !TclOS2PlainName(name, &length);
 
 		if (converted) {
 		    Tcl_ExternalToUtfDString(NULL, found->achName, -1,

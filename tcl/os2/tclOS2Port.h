@@ -103,6 +103,7 @@ TCLOS2_EXPORT void TclOS2ConvertError(ULONG code);
  */
 
 TCLOS2_EXPORT int TclOS2FileType(HFILE handle);
+TCLOS2_EXPORT int TclOS2PlainName(const char *name, int *lengthPtr);
 TCLOS2_EXPORT const char *TclOS2ExternalName(const char *utf, int length,
     Tcl_DString *dsPtr);
 TCLOS2_EXPORT const char *TclOS2ScriptName(const char *native, int length,
