@@ -221,14 +221,12 @@ template <int BYTES> struct PelStore {
 
     explicit PelStore(ULONG pel)
     {
-        uint64_t v = BYTES == 3 ? pel & 0xFFFFFF : pel & 0xFF;
         if (BYTES == 3) {
-            /* Little-endian words of B G R B G R ... from bytes 0, 1 and 2. */
-            word[0] = v | v << 24 | v << 48;
-            word[1] = v >> 8 | v << 16 | v << 40;
-            word[2] = v >> 16 | v << 8 | v << 32 | v << 56;
+            for (int ph = 0; ph < 3; ph++) {
+                word[ph] = RepeatedPel24(pel, ph);
+            }
         } else {
-            word[0] = word[1] = word[2] = v * 0x0101010101010101ULL;
+            word[0] = word[1] = word[2] = (pel & 0xFF) * 0x0101010101010101ULL;
         }
     }
     /* The word to store at byte offset off of a span that starts at a pel. */

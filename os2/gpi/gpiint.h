@@ -95,6 +95,15 @@ struct Bitmap {
 };
 
 ULONG BytesPerRowFor(LONG cx, ULONG bitCount);
+/* The 8 bytes of a 24-bit pel repeated, from byte phase (0, 1 or 2) of the
+   repetition, as a little-endian word: B G R B G R B G from phase 0. */
+inline uint64_t RepeatedPel24(ULONG pel, int phase)
+{
+    uint64_t v = pel & 0xFFFFFF;
+    uint64_t first = phase == 0 ? v : phase == 1 ? (v >> 8 | (v & 0xFF) << 16) :
+        (v >> 16 | (v & 0xFFFF) << 8);
+    return first | first << 24 | first << 48;
+}
 /* The pel value at x of a row of pels of bitCount bits (24: bytes B, G, R,
    the value 0xRRGGBB). */
 ULONG ReadScanPel(const BYTE *row, LONG x, ULONG bitCount);

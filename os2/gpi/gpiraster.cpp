@@ -240,7 +240,7 @@ constexpr size_t FEW_PELS = 64;
    that ends with the run. */
 inline void FillFew24(BYTE *dst, size_t count, ULONG pel)
 {
-    uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+    uint64_t two = RepeatedPel24(pel, 0);
     if (count < 3) {
         for (size_t i = 0; i < count; i++) {
             memcpy(dst + i * 3, &two, 2);
@@ -252,7 +252,7 @@ inline void FillFew24(BYTE *dst, size_t count, ULONG pel)
         memcpy(dst + i * 3, &two, 8);
     }
     /* The last 8 bytes begin one byte into a pel. */
-    uint64_t shifted = v >> 8 | (v & 0xFF) << 16, last = shifted | shifted << 24 | shifted << 48;
+    uint64_t last = RepeatedPel24(pel, 1);
     memcpy(dst + count * 3 - 8, &last, 8);
 }
 
@@ -260,8 +260,7 @@ inline void FillFew24(BYTE *dst, size_t count, ULONG pel)
    borders and edges are, take stores chosen once for all the rows. */
 inline void FillFewRows24(BYTE *dst, size_t stride, size_t rows, size_t count, ULONG pel)
 {
-    uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
-    uint64_t shifted = v >> 8 | (v & 0xFF) << 16, last = shifted | shifted << 24 | shifted << 48;
+    uint64_t two = RepeatedPel24(pel, 0), last = RepeatedPel24(pel, 1);
     uint64_t fromThird = two >> 16;	/* the bytes of two pels from the third on */
     switch (count) {
     case 1:
@@ -298,7 +297,7 @@ struct ColourBlock {
 
     explicit ColourBlock(ULONG pel)
     {
-        uint64_t v = pel & 0xFFFFFF, two = v | v << 24 | v << 48;
+        uint64_t two = RepeatedPel24(pel, 0);
         for (size_t i = 0; i < BLOCK_BYTES; i += 6) {
             memcpy(bytes + i, &two, 8);
         }
