@@ -1278,15 +1278,11 @@ bool FillBoxes(HPS hps, const ColourBox *boxes, size_t count)
     bool drawable = MakeCanvas(*ps, cv);
     for (size_t i = 0; i < count; i++) {
         const ColourBox &b = boxes[i];
-        if (!ValidColor(*ps, b.color)) {
+        if (!SetPrimColors(*ps, b.color)) {
             SetError(PMERR_INV_COLOR_ATTR);
             continue;
         }
-        for (PrimAttrs &p : ps->prim) {
-            p.color = b.color;
-        }
-        ps->current = {b.rect.xLeft, b.rect.yBottom};
-        ps->lineStylePos = 0;
+        MoveTo(*ps, POINTL{b.rect.xLeft, b.rect.yBottom});
         if (drawable) {
             FillPlainBox(*ps, cv, ps->current, POINTL{b.rect.xRight - 1, b.rect.yTop - 1});
             FinishCanvas(cv);

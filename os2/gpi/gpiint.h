@@ -207,6 +207,11 @@ struct PresSpace {
 };
 
 void ResetAttributes(PresSpace &ps);
+/* Moving the current position starts a new figure of an area or path. */
+void MoveTo(PresSpace &ps, POINTL pt);
+/* Sets the colour of every primitive; false, changing nothing, for a colour
+   the space cannot take. */
+bool SetPrimColors(PresSpace &ps, LONG color);
 
 /* ---- The engine's state (gpidevice.cpp). */
 

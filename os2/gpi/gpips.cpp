@@ -55,12 +55,6 @@ void ResetAttributes(PresSpace &ps)
     ps.figures.clear();
 }
 
-}  // namespace os2gpi
-
-using namespace os2gpi;
-
-namespace {
-
 /* Moving the current position starts a new figure of an area or path. */
 void MoveTo(PresSpace &ps, POINTL pt)
 {
@@ -74,6 +68,23 @@ void MoveTo(PresSpace &ps, POINTL pt)
         }
     }
 }
+
+bool SetPrimColors(PresSpace &ps, LONG color)
+{
+    if (!ValidColor(ps, color)) {
+        return false;
+    }
+    for (PrimAttrs &p : ps.prim) {
+        p.color = color;
+    }
+    return true;
+}
+
+}  // namespace os2gpi
+
+using namespace os2gpi;
+
+namespace {
 
 template <typename Bundle> void FillCommon(const PresSpace &ps, Prim prim, Bundle *b)
 {
@@ -501,11 +512,8 @@ BOOL OS2API GpiSetColor(HPS hps, LONG lColor)
     if (ps == nullptr) {
         return FALSE;
     }
-    if (!ValidColor(*ps, lColor)) {
+    if (!SetPrimColors(*ps, lColor)) {
         return Fail(PMERR_INV_COLOR_ATTR, FALSE);
-    }
-    for (PrimAttrs &p : ps->prim) {
-        p.color = lColor;
     }
     return TRUE;
 }
