@@ -444,29 +444,18 @@ OpenAttribute(
 }
 
 /*
- * The name "file%lu" of a channel on a handle, written without the cost
- * of a formatted print.
+ * The name "file%lu" of a channel on a handle; buf holds
+ * CHANNEL_NAME_SIZE bytes.
  */
+
+#define CHANNEL_NAME_SIZE (16 + TCL_INTEGER_SPACE)
 
 static void
 ChannelName(
     char *buf,
     HFILE handle)
 {
-    char digits[TCL_INTEGER_SPACE];
-    unsigned long value = (unsigned long) handle;
-    int n = 0;
-
-    do {
-	digits[n++] = (char) ('0' + value % 10);
-	value /= 10;
-    } while (value != 0);
-    memcpy(buf, "file", 4);
-    buf += 4;
-    while (n > 0) {
-	*buf++ = digits[--n];
-    }
-    *buf = '\0';
+    snprintf(buf, CHANNEL_NAME_SIZE, "file%lu", (unsigned long) handle);
 }
 
 static FileState *
@@ -512,7 +501,7 @@ TclpOpenFileChannel(
     APIRET rc;
     FileState *fsPtr;
     Tcl_Channel chan;
-    char channelName[16 + TCL_INTEGER_SPACE];
+    char channelName[CHANNEL_NAME_SIZE];
 
     switch (mode & O_ACCMODE) {
     case O_RDONLY:
@@ -599,7 +588,7 @@ Tcl_MakeFileChannel(
     HFILE handle = (HFILE) PTR2INT(rawHandle);
     FileState *fsPtr;
     Tcl_Channel chan;
-    char channelName[16 + TCL_INTEGER_SPACE];
+    char channelName[CHANNEL_NAME_SIZE];
 
     mode &= TCL_READABLE | TCL_WRITABLE;
     if (mode == 0) {
